@@ -1,0 +1,71 @@
+#include "console/formatting.h"
+
+#include <string>
+
+#include "pc/machine.h"
+
+namespace semator {
+
+namespace {
+
+// The digits of n (with "-" when negative), right-aligned in width characters.
+String Decimal(std::int64_t n, std::size_t width = 0) {
+    std::string digits = std::to_string(n < 0 ? -n : n);
+    if (n < 0) digits.insert(digits.begin(), '-');
+    if (digits.size() < width) digits.insert(0, width - digits.size(), ' ');
+    return TextView(reinterpret_cast<const Byte*>(digits.data()), digits.size());
+}
+
+}  // namespace
+
+Text<2> TwoDigits(Byte n) {
+    Text<2> t = Decimal(n, 2);
+    if (t[0] == ' ') t[0] = '0';
+    return t;
+}
+
+Text<2> TwoWide(Byte n) { return Decimal(n, 2); }
+
+Text<14> Thousands(std::int32_t n) {
+    std::int64_t magnitude = n < 0 ? -static_cast<std::int64_t>(n) : n;
+    std::string digits = std::to_string(magnitude);
+    // Insert "," before character p (1-based), counting down in groups of three.
+    for (int p = static_cast<int>(digits.size()) - 2; p > 1; p -= 3) digits.insert(static_cast<std::size_t>(p - 1), 1, ',');
+    if (n < 0) digits.insert(digits.begin(), '-');
+    return TextView(reinterpret_cast<const Byte*>(digits.data()), digits.size());
+}
+
+Text<7> NumberText(Word n) { return Decimal(n); }
+Text<7> NumberText6(Word n) { return Decimal(n, 6); }
+Text<3> ByteText(Byte n) { return Decimal(n); }
+
+String UpperText(TextView text) {
+    String s(text);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] >= 'a' && s[i] <= 'z') s[i] = static_cast<Byte>(s[i] - 'a' + 'A');
+    }
+    return s;
+}
+
+Text<80> RepeatChar(Byte count, Byte character) {
+    Text<80> t;
+    for (int i = 0; i < count; ++i) t.Append(character);
+    return t;
+}
+
+Text<80> Spaces(Byte count) { return RepeatChar(count, ' '); }
+
+Word FindSwitch(TextView switchText) {
+    const String wanted = UpperText(switchText.First(80));
+    Word result = 0;
+    const auto& arguments = pc::machine().dos.Arguments();
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        const String given = UpperText(TextView(reinterpret_cast<const Byte*>(a.data()), a.size()));
+        // An argument longer than a text can hold never equals a switch.
+        if (a.size() <= String::capacity && given == wanted) result = static_cast<Word>(i + 1);
+    }
+    return result;
+}
+
+}  // namespace semator

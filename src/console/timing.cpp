@@ -1,0 +1,34 @@
+#include "console/timing.h"
+
+#include "pc/machine.h"
+
+namespace semator {
+
+TimeOfDay timeOfDay;
+
+void ReadTime() {
+    const pc::DosTime t = pc::machine().dos.GetTime();
+    timeOfDay = TimeOfDay{t.hours, t.minutes, t.seconds, t.hundredths};
+}
+
+std::int32_t HundredthsOfDay(Word hours, Word minutes, Word seconds, Word hundredths) {
+    return static_cast<std::int32_t>(hours) * 360000 + static_cast<std::int32_t>(minutes) * 6000 +
+           static_cast<std::int32_t>(seconds) * 100 + hundredths;
+}
+
+std::int32_t HundredthsOfDay() {
+    return HundredthsOfDay(timeOfDay.timeHours, timeOfDay.timeMinutes, timeOfDay.timeSeconds, timeOfDay.timeHundredths);
+}
+
+void Pause(Word n) {
+    ReadTime();
+    const std::int32_t start = HundredthsOfDay();
+    for (;;) {
+        ReadTime();
+        std::int32_t now = HundredthsOfDay();
+        if (now < start) now += kHundredthsOfOneDay;
+        if (now > start + n) return;
+    }
+}
+
+}  // namespace semator

@@ -1,0 +1,55 @@
+#pragma once
+// The one interface to the outside world: the time of day, the keys, the screen, standard output,
+// the environment, the arguments and the country code page. Only the emulated PC calls it.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace semator::pc {
+class VideoAdapter;
+}
+
+namespace semator {
+
+// One key as the PC keyboard delivers it: a character code, or 0 with a scan code.
+struct HostKey {
+    std::uint8_t character = 0;
+    std::uint8_t scan = 0;
+    friend constexpr bool operator==(HostKey, HostKey) = default;
+};
+
+inline constexpr std::uint32_t kHundredthsPerDay = 8'640'000;
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // The adapter whose displayed page the host shows whenever the program waits.
+    virtual void Attach(const pc::VideoAdapter& adapter) { adapter_ = &adapter; }
+
+    // Hundredths of a second since local midnight. A reading that would equal the previous one
+    // first waits (presenting the screen) until the next hundredth or until a key arrives, so a
+    // program that polls the clock costs nothing while it waits.
+    virtual std::uint32_t ReadClock() = 0;
+    // A key, if one has been typed; never waits.
+    virtual std::optional<HostKey> PollKey() = 0;
+    // Presents the screen and waits until a key can be polled.
+    virtual void WaitForKey() = 0;
+
+    virtual void WriteStandardOutput(std::span<const std::uint8_t> bytes) = 0;
+    virtual std::optional<std::string> Environment(std::string_view name) = 0;
+    virtual std::vector<std::string> Arguments() = 0;
+    // The code page the emulated DOS reports in its country information.
+    virtual std::uint16_t CountryCodePage() = 0;
+    // The video mode the machine starts in: 3 for colour, 7 for monochrome.
+    virtual std::uint8_t StartVideoMode() { return 3; }
+
+protected:
+    const pc::VideoAdapter* adapter_ = nullptr;
+};
+
+}  // namespace semator

@@ -1,0 +1,83 @@
+#include "host/scripted_host.h"
+
+#include "pc/video_adapter.h"
+
+namespace semator {
+
+namespace {
+// Scan codes of the keys a script types as characters.
+std::uint8_t ScanOf(std::uint8_t c) {
+    switch (c) {
+        case 8: return 0x0E;
+        case 9: return 0x0F;
+        case 13: return 0x1C;
+        case 27: return 0x01;
+        case 3: return 0x2E;
+        case ' ': return 0x39;
+        default: return 0;
+    }
+}
+}  // namespace
+
+ScriptedHost::ScriptedHost(std::uint32_t startTimeOfDay) : start_(startTimeOfDay % kHundredthsPerDay) {}
+
+HostKey ScriptedHost::Char(std::uint8_t character) { return HostKey{character, ScanOf(character)}; }
+
+std::uint32_t ScriptedHost::TimeOfDay() const {
+    return static_cast<std::uint32_t>((start_ + elapsed_) % kHundredthsPerDay);
+}
+
+void ScriptedHost::Advance(std::uint64_t hundredths) {
+    elapsed_ += hundredths;
+    if (elapsed_ > timeLimit) throw ScriptEnded{};
+}
+
+std::uint32_t ScriptedHost::ReadClock() {
+    // A reading equal to the last one means the program waits: time moves on by a hundredth.
+    if (lastReading_ && *lastReading_ == elapsed_) Advance(1);
+    lastReading_ = elapsed_;
+    return TimeOfDay();
+}
+
+std::optional<HostKey> ScriptedHost::PollKey() {
+    if (keys_.empty() || keys_.front().at > elapsed_) return std::nullopt;
+    HostKey key = keys_.front().key;
+    keys_.pop_front();
+    return key;
+}
+
+void ScriptedHost::WaitForKey() {
+    ++waitsForKey;
+    if (keys_.empty()) throw ScriptEnded{};
+    if (keys_.front().at > elapsed_) Advance(keys_.front().at - elapsed_);
+}
+
+void ScriptedHost::WriteStandardOutput(std::span<const std::uint8_t> bytes) {
+    standardOutput.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+std::optional<std::string> ScriptedHost::Environment(std::string_view name) {
+    auto it = environment.find(name);
+    if (it == environment.end()) return std::nullopt;
+    return it->second;
+}
+
+void ScriptedHost::TypeAt(std::uint64_t elapsed, HostKey key) {
+    if (!keys_.empty() && keys_.back().at > elapsed) elapsed = keys_.back().at;
+    keys_.push_back({elapsed, key});
+}
+
+void ScriptedHost::TypeAt(std::uint64_t elapsed, std::string_view characters) {
+    for (char c : characters) TypeAt(elapsed, Char(static_cast<std::uint8_t>(c)));
+}
+
+std::uint8_t ScriptedHost::CharAt(int column, int row) const { return adapter_->ShownChar(column, row); }
+std::uint8_t ScriptedHost::AttrAt(int column, int row) const { return adapter_->ShownAttr(column, row); }
+
+std::string ScriptedHost::Row(int row) const {
+    std::string s;
+    for (int c = 1; c <= 80; ++c) s += static_cast<char>(CharAt(c, row));
+    return s;
+}
+
+}  // namespace semator

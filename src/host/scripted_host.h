@@ -1,0 +1,76 @@
+#pragma once
+// A host for tests, benchmarks and fuzzing: virtual time that moves only when the program waits,
+// keys from a script, captured standard output, and the shown screen readable cell by cell.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+
+namespace semator {
+
+// Thrown when the program waits for a key and the script has none left, or when virtual time
+// runs past its limit: the scripted run is over.
+struct ScriptEnded {};
+
+class ScriptedHost : public Host {
+public:
+    // Virtual time starts at this time of day (hundredths since midnight).
+    explicit ScriptedHost(std::uint32_t startTimeOfDay = 8 * 360000);
+
+    std::uint32_t ReadClock() override;
+    std::optional<HostKey> PollKey() override;
+    void WaitForKey() override;
+    void WriteStandardOutput(std::span<const std::uint8_t> bytes) override;
+    std::optional<std::string> Environment(std::string_view name) override;
+    std::vector<std::string> Arguments() override { return arguments; }
+    std::uint16_t CountryCodePage() override { return countryCodePage; }
+    std::uint8_t StartVideoMode() override { return startVideoMode; }
+
+    // Script: keys typed at a moment of virtual time, counted in hundredths since the start.
+    // Keys are delivered in the order they were scripted.
+    void TypeAt(std::uint64_t elapsed, HostKey key);
+    void TypeAt(std::uint64_t elapsed, std::string_view characters);
+    // Keys typed now (available at once), or after some hundredths from now.
+    void Type(std::string_view characters) { TypeAt(elapsed_, characters); }
+    void Type(HostKey key) { TypeAt(elapsed_, key); }
+    void TypeAfter(std::uint64_t hundredths, std::string_view characters) { TypeAt(elapsed_ + hundredths, characters); }
+    void TypeAfter(std::uint64_t hundredths, HostKey key) { TypeAt(elapsed_ + hundredths, key); }
+    // Function and cursor keys by their scan code (F1 59 .. F10 68).
+    static HostKey Scan(std::uint8_t scan) { return HostKey{0, scan}; }
+    static HostKey Char(std::uint8_t character);
+
+    std::uint64_t Elapsed() const { return elapsed_; }
+    std::uint32_t TimeOfDay() const;
+    std::size_t KeysLeft() const { return keys_.size(); }
+
+    // The shown screen, 1-based; Row gives the 80 characters of a row as bytes.
+    std::uint8_t CharAt(int column, int row) const;
+    std::uint8_t AttrAt(int column, int row) const;
+    std::string Row(int row) const;
+
+    std::vector<std::string> arguments;
+    std::map<std::string, std::string, std::less<>> environment;
+    std::uint16_t countryCodePage = 852;
+    std::uint8_t startVideoMode = 3;
+    std::string standardOutput;
+    std::uint64_t timeLimit = 100ULL * kHundredthsPerDay;  // virtual hundredths before ScriptEnded
+    unsigned waitsForKey = 0;
+
+private:
+    struct ScriptedKey {
+        std::uint64_t at;
+        HostKey key;
+    };
+    void Advance(std::uint64_t hundredths);
+
+    std::uint32_t start_;
+    std::uint64_t elapsed_ = 0;
+    std::optional<std::uint64_t> lastReading_;
+    std::deque<ScriptedKey> keys_;
+};
+
+}  // namespace semator

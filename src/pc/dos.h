@@ -1,0 +1,76 @@
+#pragma once
+// The DOS services the game uses (interrupt 0x21): keyboard input and status with break
+// detection, flush, time of day, the break vector, country information, standard output, the
+// environment, the command line, memory, and program exit.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+
+namespace semator::pc {
+
+struct DosTime {
+    std::uint8_t hours = 0, minutes = 0, seconds = 0, hundredths = 0;
+};
+
+// The break handler (vector 0x23). The game's handlers never return.
+using BreakHandler = void (*)();
+
+class Dos {
+public:
+    static constexpr std::size_t kTypeAheadKeys = 15;  // the BIOS buffer holds 15 keys
+    static constexpr std::uint8_t kCtrlC = 3;
+
+    // Function 0x07: waits for a key; no echo, no break check. A key without a character code
+    // gives 0, and the next call its scan code.
+    std::uint8_t ReadCharNoEcho();
+    // Function 0x0B: whether a character waits. A Ctrl-C at the head of the buffer is taken out
+    // and the break vector runs instead.
+    bool InputStatus();
+    // Function 0x0C: empties the type-ahead buffer.
+    void FlushInput();
+    // Function 0x2C.
+    DosTime GetTime();
+    // Function 0x25 with vector 0x23, and what it holds.
+    void SetBreakVector(BreakHandler handler) { breakVector_ = handler; }
+    BreakHandler BreakVector() const { return breakVector_; }
+    // Function 0x65, subfunction 0x01: fills the buffer with the extended country information
+    // (information number, length, country, code page, settings); false when the buffer is too
+    // small for the header and code page.
+    bool GetExtendedCountryInfo(std::span<std::uint8_t> buffer);
+
+    void WriteStandardOutput(std::span<const std::uint8_t> bytes);
+    std::optional<std::string> Environment(std::string_view name);
+    const std::vector<std::string>& Arguments();
+
+    // Dynamic memory for screen copies and buffers; running out ends the program with 203.
+    std::unique_ptr<std::uint8_t[]> Allocate(std::size_t bytes);
+    void Release(std::size_t bytes) { heapUsed_ -= bytes < heapUsed_ ? bytes : heapUsed_; }
+    // How many bytes the program may take (tests lower it to run out of memory).
+    std::size_t heapLimit = 512 * 1024;
+
+    // Function 0x4C.
+    [[noreturn]] void Exit(int code);
+
+    // What the buffer holds now, for tests.
+    std::size_t KeysWaiting();
+
+private:
+    void FetchKeys();
+
+    std::deque<HostKey> typeAhead_;
+    std::optional<std::uint8_t> pendingScan_;
+    BreakHandler breakVector_ = nullptr;
+    std::optional<std::vector<std::string>> arguments_;
+    std::size_t heapUsed_ = 0;
+};
+
+}  // namespace semator::pc

@@ -1,0 +1,40 @@
+#include "pc/machine.h"
+
+#include <cstdlib>
+#include <cstdio>
+#include <memory>
+
+#include "host/host.h"
+#include "pc/video_bios.h"
+
+namespace semator::pc {
+
+namespace {
+std::unique_ptr<Machine> theMachine;
+Host* theHost = nullptr;
+}  // namespace
+
+Machine& machine() {
+    if (!theMachine) {
+        std::fputs("semator: the machine was used before it was powered on\n", stderr);
+        std::abort();
+    }
+    return *theMachine;
+}
+
+Host& host() {
+    if (theHost == nullptr) {
+        std::fputs("semator: no host\n", stderr);
+        std::abort();
+    }
+    return *theHost;
+}
+
+void PowerOn(Host& h) {
+    theHost = &h;
+    theMachine = std::make_unique<Machine>();
+    h.Attach(theMachine->video);
+    SetVideoMode(h.StartVideoMode());
+}
+
+}  // namespace semator::pc

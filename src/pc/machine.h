@@ -1,0 +1,28 @@
+#pragma once
+// The emulated PC: one adapter, one BIOS data area, one DOS, and the host they reach.
+
+#include "pc/bios_data.h"
+#include "pc/dos.h"
+#include "pc/video_adapter.h"
+
+namespace semator {
+class Host;
+}
+
+namespace semator::pc {
+
+struct Machine {
+    VideoAdapter video;
+    BiosData bios;
+    Dos dos;
+};
+
+// The machine of this run.
+Machine& machine();
+// Builds a fresh machine on the host, in the host's start video mode; every earlier state is
+// gone. The host must outlive the machine's use.
+void PowerOn(Host& host);
+// The host of the machine; only the emulated PC uses it.
+Host& host();
+
+}  // namespace semator::pc

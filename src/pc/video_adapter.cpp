@@ -1,0 +1,40 @@
+#include "pc/video_adapter.h"
+
+#include <cmath>
+
+namespace semator::pc {
+
+void VideoAdapter::ResetPalette() {
+    // The EGA-compatible attribute palette: colour 6 is brown (0x14), 8..15 the bright set.
+    static constexpr std::array<Byte, 16> kDefaultPalette = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 0x07,
+                                                             0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F};
+    palette = kDefaultPalette;
+    // The 64 EGA colours (bits rgbRGB: primaries weigh 2/3, secondaries 1/3), repeated over the
+    // four banks of the DAC, as the BIOS loads them for the 16-colour text modes.
+    for (int i = 0; i < 256; ++i) {
+        int e = i & 0x3F;
+        auto level = [e](int primaryBit, int secondaryBit) {
+            return static_cast<Byte>(((e >> primaryBit) & 1) * 42 + ((e >> secondaryBit) & 1) * 21);
+        };
+        dac[i] = Rgb{level(2, 5), level(1, 4), level(0, 3)};
+    }
+    ++changes;
+}
+
+void VideoAdapter::GreyDac(int first, int count) {
+    for (int i = first; i < first + count && i < 256; ++i) {
+        const Rgb c = dac[i];
+        auto grey = static_cast<Byte>(std::lround(0.30 * c.red + 0.59 * c.green + 0.11 * c.blue));
+        dac[i] = Rgb{grey, grey, grey};
+    }
+    ++changes;
+}
+
+void VideoAdapter::ClearMemory(std::uint32_t linear, std::uint32_t bytes, Byte character, Byte attribute) {
+    for (std::uint32_t i = 0; i + 1 < bytes; i += 2) {
+        Store(linear + i, character);
+        Store(linear + i + 1, attribute);
+    }
+}
+
+}  // namespace semator::pc

@@ -1,0 +1,38 @@
+#pragma once
+// The display code page and the translation of the 18 Polish letters into it.
+
+#include <array>
+#include <cstdint>
+
+#include "console/text.h"
+
+namespace semator {
+
+// The six Polish encodings, by their index.
+enum class CodePage : Byte { Latin2 = 1, Mazovia = 2, Npl = 3, Windows = 4, Dhn = 5, Cyfromat = 6 };
+
+inline constexpr int kPolishLetterCount = 18;
+
+// polishLetters[page - 1][p]: letter p (Ą ą Ć ć Ę ę Ł ł Ń ń Ó ó Ś ś Ź ź Ż ż) in code page page.
+extern const std::array<std::array<Byte, kPolishLetterCount>, 6> polishLetters;
+
+struct PolishState {
+    Byte codePage = static_cast<Byte>(CodePage::Latin2);
+    std::array<Byte, 41> countryInfo{};
+    bool countryInfoRead = false;
+};
+extern PolishState polish;
+
+// Reads the country information, then chooses the code page from PL, the switches, or the
+// code page DOS reports.
+void ChooseCodePage();
+// Fills polish.countryInfo from DOS.
+void ReadCountryInfo();
+// A Polish letter of code page 852 as the same letter of the chosen code page; any other byte
+// unchanged.
+Byte TranslateChar(Byte c);
+String TranslateText(TextView text);
+// Writes the translated text and CR LF to standard output.
+void PrintLine(TextView text);
+
+}  // namespace semator

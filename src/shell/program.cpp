@@ -1,0 +1,25 @@
+#include "shell/program.h"
+
+#include <cstdio>
+
+#include "host/host.h"
+#include "pc/machine.h"
+#include "pc/program_exit.h"
+
+namespace semator {
+
+int RunProgram(Host& host) {
+    try {
+        pc::PowerOn(host);
+        return 0;
+    } catch (const pc::ProgramExit& e) {
+        return e.code;
+    }
+}
+
+int RunInTerminal(int, char**) {
+    std::fputs("semator: this build cannot draw on a terminal yet\n", stderr);
+    return 1;
+}
+
+}  // namespace semator

@@ -1,0 +1,19 @@
+#include "shell/reset.h"
+
+#include "console/timing.h"
+#include "console/video.h"
+#include "pc/machine.h"
+#include "polish/code_page.h"
+#include "simulation/game_state.h"
+
+namespace semator {
+
+void ResetEverything(Host& host) {
+    pc::PowerOn(host);
+    console = ConsoleState{};
+    timeOfDay = TimeOfDay{};
+    polish = PolishState{};
+    game = GameState{};
+}
+
+}  // namespace semator
