@@ -1,0 +1,40 @@
+#pragma once
+// The screen's attributes and fixed positions, the colour and monochrome sets, and the static
+// screen: logo, board headings and station diagram.
+
+#include "console/text.h"
+
+namespace semator {
+
+struct ColourScheme {
+    Byte diagramAttr = 0x07;
+    Byte diagramAltAttr = 0x03;
+    Byte holdingAttr = 0x30;
+    Byte segmentOffAttr = 0xE0;
+    Byte timeOfDayAttr = 0x07;
+    Byte segmentOnAttr = 0x0E;
+    Byte signalWaitAttr = 0xE0;
+    Byte arrivalAttr = 0x7F;
+    Byte arrivalPlaceAttr = 0x70;
+    Byte departureAttr = 0xE0;
+    Byte departurePlaceAttr = 0xE1;
+    Byte arrivalLateAttr = 0x74;
+    Byte departureLateAttr = 0xE4;
+    Byte arrivalsHeadAttr = 0x8F;
+    Byte departuresHeadAttr = 0x8E;
+    Byte movementOnAttr = 0x0A;
+    Byte movementOffAttr = 0x04;
+
+    Byte holdingRow = 8;
+    Byte diagramTop = 12;
+    Byte timeOfDayColumn = 70;
+    Byte timeOfDayRow = 1;
+};
+extern ColourScheme scheme;
+
+// Loads the colour or the monochrome set (mode 7 or "/MONO"); "/VGAMONO" greys the palette.
+void SelectColourScheme();
+// Draws the logo, the two headings and the twelve diagram lines.
+void DrawStaticScreen();
+
+}  // namespace semator
