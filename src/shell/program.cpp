@@ -3,15 +3,16 @@
 #include <cstdio>
 
 #include "host/host.h"
-#include "pc/machine.h"
 #include "pc/program_exit.h"
+#include "shell/reset.h"
+#include "shell/start_up.h"
 
 namespace semator {
 
 int RunProgram(Host& host) {
     try {
-        pc::PowerOn(host);
-        return 0;
+        ResetEverything(host);
+        GameMain();
     } catch (const pc::ProgramExit& e) {
         return e.code;
     }

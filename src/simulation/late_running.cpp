@@ -1,0 +1,45 @@
+#include "simulation/late_running.h"
+
+#include <cmath>
+
+#include "console/formatting.h"
+#include "console/timing.h"
+#include "console/video.h"
+#include "simulation/game_state.h"
+#include "simulation/random.h"
+
+namespace semator {
+
+namespace {
+constexpr Word kNoticeAhead = 60;  // ticks before arrival: half an hour
+constexpr std::uint32_t kPostponeDraws = 5;
+constexpr std::uint32_t kPostponeHit = 2;
+constexpr std::uint32_t kCosineDraws = 141;
+constexpr Byte kAnnouncementColumn = 20;
+constexpr Byte kAnnouncementRow = 14;
+constexpr Byte kAnnouncementAttr = 0x0A;
+constexpr Word kAnnouncementHundredths = 200;
+}  // namespace
+
+Byte PostponementFor(std::uint32_t r) {
+    return static_cast<Byte>(5 + std::lround(std::cos(static_cast<double>(r))));
+}
+
+void AnnounceLateRunning() {
+    for (int i = 1; i <= kTrainCount; ++i) {
+        TrainRecord& t = game.trains[i];
+        if (static_cast<Word>(game.clock + kNoticeAhead) != t.arrivalTime) continue;
+        if (RandomBelow(kPostponeDraws) != kPostponeHit) continue;
+        const Byte b = PostponementFor(RandomBelow(kCosineDraws));
+        t.arrivalTime = static_cast<Tick>(t.arrivalTime + b);
+        // The announcement speaks of whole minutes, halving ticks as everywhere else.
+        const Word minutes = b / 2;
+        PushScreen();
+        WriteText(kAnnouncementColumn, kAnnouncementRow, kAnnouncementAttr,
+                  t.trainNumber + " przyjedzie "_cp + NumberText(minutes) + " minut później."_cp);
+        Pause(kAnnouncementHundredths);
+        PopScreen();
+    }
+}
+
+}  // namespace semator
