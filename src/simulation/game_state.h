@@ -57,6 +57,19 @@ enum ApproachIndex : int {
     kApproachRL = 3,
 };
 
+// The holding place of a train standing at the location; 0 for a neighbour station.
+constexpr int HoldingPlaceOf(Byte location) {
+    switch (location) {
+        case kOnP1: return kPlaceP1;
+        case kOnP2: return kPlaceP2;
+        case kOnP3: return kPlaceP3;
+        case kBeforeZR: return kPlaceZR;
+        case kBeforeRL: return kPlaceRL;
+        case kBeforeCC: return kPlaceCC;
+        default: return 0;
+    }
+}
+
 struct HoldingPlace {
     Text<32> holdingText;
     Byte occupant = kNoTrain;
