@@ -30,6 +30,7 @@ std::uint32_t ScriptedHost::TimeOfDay() const {
 void ScriptedHost::Advance(std::uint64_t hundredths) {
     elapsed_ += hundredths;
     if (elapsed_ > timeLimit) throw ScriptEnded{};
+    if (whenTimePasses) whenTimePasses(*this);
 }
 
 std::uint32_t ScriptedHost::ReadClock() {

@@ -62,6 +62,8 @@ public:
     // Called whenever the program looks for a key and none is due: a script that reacts to the
     // game types its next keys here.
     std::function<void(ScriptedHost&)> whenIdle;
+    // Called each time virtual time has moved on: tests look at transient messages here.
+    std::function<void(ScriptedHost&)> whenTimePasses;
     unsigned waitsForKey = 0;
 
 private:
