@@ -60,8 +60,12 @@ TEST_F(DelayReport, FiguresAppearAboveTheirThresholds) {
         ShowDelayReport();
         EXPECT_EQ(ShownText(host, 30, 5, 8), c.arrival) << c.lateness;
         EXPECT_EQ(ShownText(host, 70, 5, 8), c.departure) << c.lateness;
-        if (c.lateness > 1) EXPECT_EQ(host.AttrAt(37, 5), scheme.arrivalAttr);
-        if (c.lateness > 2) EXPECT_EQ(host.AttrAt(77, 5), scheme.departureAttr);
+        if (c.lateness > 1) {
+            EXPECT_EQ(host.AttrAt(37, 5), scheme.arrivalAttr);
+        }
+        if (c.lateness > 2) {
+            EXPECT_EQ(host.AttrAt(77, 5), scheme.departureAttr);
+        }
     }
 }
 
