@@ -13,27 +13,28 @@ using Timetable = Fresh;
 
 struct RowCase {
     int index;
-    std::string trainNumber, origin, destination;
+    TextView trainNumber, origin, destination;
     Tick arrivalTime, departureTime;
     Byte location, exitCode;
 };
 
 TEST_F(Timetable, RowsAreLoadedWhole) {
     BuildTimetable();
-    const std::vector<RowCase> cases = {
-        {1, " 3264", "Cisna", CP852("Sanok       "), 680, 700, kAtDuszatyn, kExitZR},
-        {4, "E 311", "Ustrzyki Dln", CP852("Cisna       "), 770, 790, kAtSzczawne, kExitCC},
-        {6, "E 314", "Cisna", "Ustrzyki Dln", 880, 900, kAtDuszatyn, kExitZR},
-        {11, " 3212", CP852("Nowy Łupków"), CP852("Nowy Łupków "), 1044, 1092, kAtKomancza, kExitRL},
-        {12, "  612", "Medilaborce", CP852("Przemyśl    "), 1080, 1086, kAtKomancza, kExitZR},
-        {17, "E 344", CP852("Nowy Łupków"), "Ustrzyki    ", 1276, 1292, kAtKomancza, kExitZR},
-        {22, " 8344", CP852("Łupków"), CP852("Przemyśl    "), 1430, 1440, kAtKomancza, kExitZR},
+    // A plain array: clang 14 crashes on _cp literals inside an initializer list.
+    const RowCase cases[] = {
+        {1, " 3264"_cp, "Cisna"_cp, "Sanok       "_cp, 680, 700, kAtDuszatyn, kExitZR},
+        {4, "E 311"_cp, "Ustrzyki Dln"_cp, "Cisna       "_cp, 770, 790, kAtSzczawne, kExitCC},
+        {6, "E 314"_cp, "Cisna"_cp, "Ustrzyki Dln"_cp, 880, 900, kAtDuszatyn, kExitZR},
+        {11, " 3212"_cp, "Nowy Łupków"_cp, "Nowy Łupków "_cp, 1044, 1092, kAtKomancza, kExitRL},
+        {12, "  612"_cp, "Medilaborce"_cp, "Przemyśl    "_cp, 1080, 1086, kAtKomancza, kExitZR},
+        {17, "E 344"_cp, "Nowy Łupków"_cp, "Ustrzyki    "_cp, 1276, 1292, kAtKomancza, kExitZR},
+        {22, " 8344"_cp, "Łupków"_cp, "Przemyśl    "_cp, 1430, 1440, kAtKomancza, kExitZR},
     };
     for (const RowCase& c : cases) {
         const TrainRecord& t = game.trains[c.index];
-        EXPECT_EQ(t.trainNumber.Bytes(), c.trainNumber) << c.index;
-        EXPECT_EQ(t.origin.Bytes(), c.origin) << c.index;
-        EXPECT_EQ(t.destination.Bytes(), c.destination) << c.index;
+        EXPECT_EQ(t.trainNumber.Bytes(), c.trainNumber.Bytes()) << c.index;
+        EXPECT_EQ(t.origin.Bytes(), c.origin.Bytes()) << c.index;
+        EXPECT_EQ(t.destination.Bytes(), c.destination.Bytes()) << c.index;
         EXPECT_EQ(t.arrivalTime, c.arrivalTime) << c.index;
         EXPECT_EQ(t.departureTime, c.departureTime) << c.index;
         EXPECT_EQ(int{t.location}, int{c.location}) << c.index;
