@@ -73,6 +73,7 @@ constexpr int HoldingPlaceOf(Byte location) {
 struct HoldingPlace {
     Text<32> holdingText;
     Byte occupant = kNoTrain;
+    friend bool operator==(const HoldingPlace&, const HoldingPlace&) = default;
 };
 
 struct TrainRecord {
@@ -87,6 +88,7 @@ struct TrainRecord {
     Text<5> trainNumber;
     Text<12> origin;
     Text<12> destination;
+    friend bool operator==(const TrainRecord&, const TrainRecord&) = default;
 };
 
 struct GameState {
