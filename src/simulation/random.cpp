@@ -6,7 +6,16 @@ namespace semator {
 
 RandomState randomState;
 
-void SeedRandom(std::uint32_t seed) { randomState.seed = seed; }
+// Seeds close together (the time of day a tick apart) must still give unrelated draws: the seed is
+// mixed before use.
+void SeedRandom(std::uint32_t seed) {
+    seed ^= seed >> 16;
+    seed *= 0x7FEB352Du;
+    seed ^= seed >> 15;
+    seed *= 0x846CA68Bu;
+    seed ^= seed >> 16;
+    randomState.seed = seed;
+}
 
 void Randomize() {
     ReadTime();

@@ -22,12 +22,14 @@ protected:
         host.whenIdle = [this](ScriptedHost& h) {
             if (h.Row(24).rfind(CP852("Opóźnienie ogółem "), 0) == 0 && summary.empty()) {
                 summary = h.Row(24);
+                summaryAttr = h.AttrAt(1, 24);
                 h.Type("k");
             }
         };
         return ExitCodeOf(f);
     }
     std::string summary;
+    Byte summaryAttr = 0;
 };
 
 TEST_F(Ending, TotalCountsWholeMinutesOfDepartureLatenessAboveTwoTicks) {
@@ -57,7 +59,7 @@ TEST_F(Ending, SummaryWritesTheTotalWithThousandsSeparatorsAndEndsWithCodeZero) 
         EXPECT_EQ(RunToSummary([] { ShowSummary(); }), 0);
         const std::string expected = CP852("Opóźnienie ogółem ") + c.shown + " minut...";
         EXPECT_EQ(summary.substr(0, expected.size()), expected);
-        EXPECT_EQ(host.AttrAt(1, 24), 0x0B);
+        EXPECT_EQ(summaryAttr, 0x0B);
     }
 }
 
@@ -103,10 +105,11 @@ TEST_F(Ending, QuitQuestionAcceptsEnterAndYAndDeclinesEverythingElse) {
 
 TEST_F(Ending, EndOfShiftDropsKeysTypedBeforeIt) {
     host.Type("Q");  // typed before the shift ended: must not answer the prompt
-    std::string prompt;
+    const std::string prompt = CP852("Twoja zmiana dobiegła końca. Naciśnij Q...");
+    bool answered = false;
     host.whenIdle = [&](ScriptedHost& h) {
-        if (prompt.empty()) {
-            prompt = ShownText(h, 1, 25, 42);
+        if (!answered && ShownText(h, 1, 25, 42) == prompt) {
+            answered = true;
             h.Type("Q");
             return;
         }
@@ -116,7 +119,7 @@ TEST_F(Ending, EndOfShiftDropsKeysTypedBeforeIt) {
         }
     };
     EXPECT_EQ(ExitCodeOf([] { EndShift(); }), 0);
-    EXPECT_EQ(prompt, CP852("Twoja zmiana dobiegła końca. Naciśnij Q..."));
+    EXPECT_TRUE(answered);
     EXPECT_FALSE(summary.empty());
 }
 

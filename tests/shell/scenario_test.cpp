@@ -68,9 +68,9 @@ TEST_F(Scenario, EndOfShiftWaitsForQAndIgnoresOtherKeys) {
     host.Type("++++");
     bool prompted = false;
     host.whenIdle = [&](ScriptedHost& h) {
-        if (game.clock > game.shiftEnd && !prompted) {
+        if (!prompted && ShownText(h, 1, 25, 42) == CP852("Twoja zmiana dobiegła końca. Naciśnij Q...")) {
             prompted = true;
-            EXPECT_EQ(ShownText(h, 1, 25, 42), CP852("Twoja zmiana dobiegła końca. Naciśnij Q..."));
+            EXPECT_GT(game.clock, game.shiftEnd);
             h.Type("\r\x1b y");
             h.Type(ScriptedHost::Scan(16));  // Alt+Q delivers 0 and the scan code of Q's key
             h.Type("qz");

@@ -95,8 +95,9 @@ TEST_F(LateRunning, TrainsNotDueInExactlySixtyTicksAreNeverDrawnFor) {
     for (Tick clock : {Tick{628}, Tick{629}, Tick{631}, Tick{619}}) {
         game.clock = clock;
         SeedRandom(7);
+        const std::uint32_t seeded = randomState.seed;
         AnnounceLateRunning();
-        EXPECT_EQ(randomState.seed, 7u) << clock;
+        EXPECT_EQ(randomState.seed, seeded) << clock;
     }
 }
 

@@ -122,8 +122,11 @@ bool Signalman::PlanArrival(std::string& keys) {
 
 void Signalman::Act(ScriptedHost& host) {
     if (game.clock > game.shiftEnd) {
-        if (!ended_) host.Type(atShiftEnd);
-        ended_ = true;
+        // Keys typed before the prompt shows are dropped: answer it once it is there.
+        if (!ended_ && host.Row(25).rfind(("Twoja zmiana"_cp).Bytes(), 0) == 0) {
+            host.Type(atShiftEnd);
+            ended_ = true;
+        }
         return;
     }
     for (int i = 1; i <= kTrainCount; ++i) {
