@@ -16,6 +16,7 @@ constexpr PlaceSet PlacesOf(Places... places) {
 }
 
 inline constexpr Byte kAnyExit = 0;
+inline constexpr PlaceSet kNoPlaces = 0;
 
 // One way a train may come up to the entry signal of a side.
 struct Admission {
@@ -28,15 +29,15 @@ struct Admission {
 // Every rule needs the approach itself empty, so at most one train waits before each signal.
 // clang-format off
 constexpr Admission kAdmissions[] = {
-    {kExitZR, PlacesOf(kPlaceP1, kPlaceP3, kPlaceZR, kPlaceCC, kPlaceRL), 0,                  kAnyExit},
+    {kExitZR, PlacesOf(kPlaceP1, kPlaceP3, kPlaceZR, kPlaceCC, kPlaceRL), kNoPlaces,          kAnyExit},
     {kExitZR, PlacesOf(kPlaceRL, kPlaceZR),                               PlacesOf(kPlaceP1), kExitRL},
     {kExitZR, PlacesOf(kPlaceCC, kPlaceZR),                               PlacesOf(kPlaceP3), kExitCC},
-    {kExitRL, PlacesOf(kPlaceP2, kPlaceZR, kPlaceCC, kPlaceRL),           0,                  kAnyExit},
-    {kExitRL, PlacesOf(kPlaceP3, kPlaceRL),                               0,                  kExitRL},
-    {kExitRL, PlacesOf(kPlaceP2, kPlaceCC, kPlaceRL),                     0,                  kExitCC},
-    {kExitCC, PlacesOf(kPlaceP2, kPlaceCC, kPlaceZR),                     0,                  kExitZR},
-    {kExitCC, PlacesOf(kPlaceP2, kPlaceRL, kPlaceCC),                     0,                  kExitRL},
-    {kExitCC, PlacesOf(kPlaceP2, kPlaceCC),                               0,                  kExitCC},
+    {kExitRL, PlacesOf(kPlaceP2, kPlaceZR, kPlaceCC, kPlaceRL),           kNoPlaces,          kAnyExit},
+    {kExitRL, PlacesOf(kPlaceP3, kPlaceRL),                               kNoPlaces,          kExitRL},
+    {kExitRL, PlacesOf(kPlaceP2, kPlaceCC, kPlaceRL),                     kNoPlaces,          kExitCC},
+    {kExitCC, PlacesOf(kPlaceP2, kPlaceCC, kPlaceZR),                     kNoPlaces,          kExitZR},
+    {kExitCC, PlacesOf(kPlaceP2, kPlaceRL, kPlaceCC),                     kNoPlaces,          kExitRL},
+    {kExitCC, PlacesOf(kPlaceP2, kPlaceCC),                               kNoPlaces,          kExitCC},
 };
 // clang-format on
 

@@ -32,6 +32,7 @@ enum class Check : Byte {
 enum class Kind : Byte { kArrival, kDeparture };
 
 inline constexpr Byte kNoExitTest = 0;
+inline constexpr Byte kNoRefusal = 0;
 
 struct Movement {
     MovementCode code;
@@ -54,9 +55,9 @@ constexpr Movement kMovements[] = {
         {kExitTest, kRoute, kPlaceFree, kTrainPresent}},
     {kZRP1, Kind::kArrival,   kPlaceZR, kPlaceP1, kOnP1,       kExitCC,     kRefusedWrongWay,
         {kExitTest, kRoute, kPlaceFree, kTrainPresent}},
-    {kCCP2, Kind::kArrival,   kPlaceCC, kPlaceP2, kOnP2,       kNoExitTest, 0,
+    {kCCP2, Kind::kArrival,   kPlaceCC, kPlaceP2, kOnP2,       kNoExitTest, kNoRefusal,
         {kRoute, kPlaceFree, kTrainPresent}},
-    {kRLP2, Kind::kArrival,   kPlaceRL, kPlaceP2, kOnP2,       kNoExitTest, 0,
+    {kRLP2, Kind::kArrival,   kPlaceRL, kPlaceP2, kOnP2,       kNoExitTest, kNoRefusal,
         {kRoute, kPlaceFree, kTrainPresent}},
     {kRLP3, Kind::kArrival,   kPlaceRL, kPlaceP3, kOnP3,       kExitRL,     kRefusedNoExitToZagorz,
         {kExitTest, kRoute, kPlaceFree, kTrainPresent}},
@@ -78,30 +79,35 @@ constexpr MovementCode kReverseMovements[] = {kP3ZR, kP1ZR, kCCP1};
 
 Byte OccupantOf(int place) { return game.holdingPlaces[place].occupant; }
 
-// The refusal of the check, or 0 when it passes.
+// The refusal of the check, or kNoRefusal when it passes.
 Byte Refusal(const Movement& m, Check check) {
     const Byte train = OccupantOf(m.source);
     switch (check) {
         case kNone:
-            return 0;
+            return kNoRefusal;
         case kExitTest:
             // Only a train that is there can have the wrong exit; an empty place is left to the
             // later checks.
             if (train != kNoTrain && m.exitCode != kNoExitTest && game.trains[train].exitCode != m.exitCode) {
                 return m.exitRefusal;
             }
-            return 0;
+            return kNoRefusal;
         case kRoute:
-            return MovementPossible(m.code) ? 0 : kRefusedNoRoute;
+            if (!MovementPossible(m.code)) return kRefusedNoRoute;
+            return kNoRefusal;
         case kPlaceFree:
-            return OccupantOf(m.needFree) == kNoTrain ? 0 : kRefusedTrackOccupied;
+            if (OccupantOf(m.needFree) != kNoTrain) return kRefusedTrackOccupied;
+            return kNoRefusal;
         case kTrainPresent:
-            return train != kNoTrain ? 0 : kRefusedNoTrain;
-        case kDepartureTime:
             if (train == kNoTrain) return kRefusedNoTrain;
-            return game.trains[train].departureTime < game.clock ? 0 : kRefusedTooEarly;
+            return kNoRefusal;
+        case kDepartureTime:
+            // Strictly after: at the very tick of the departure time it is still too early.
+            if (train == kNoTrain) return kRefusedNoTrain;
+            if (game.trains[train].departureTime >= game.clock) return kRefusedTooEarly;
+            return kNoRefusal;
     }
-    return 0;
+    return kNoRefusal;
 }
 
 void Perform(const Movement& m) {
@@ -142,7 +148,7 @@ void MoveTrain(Byte movement) {
     for (const Movement& m : kMovements) {
         if (movement != m.code) continue;
         for (Check check : m.checks) {
-            if (const Byte refusal = Refusal(m, check); refusal != 0) {
+            if (const Byte refusal = Refusal(m, check); refusal != kNoRefusal) {
                 ShowRefusal(refusal);
                 return;
             }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console/keyboard.h"
+#include "console/video.h"
 #include "fixture.h"
 #include "interlocking/interlocking_fixture.h"
 #include "interlocking/movements.h"
@@ -216,6 +217,8 @@ TEST_F(Movements, RefusalMessagesAreTheGamesTexts) {
 }
 
 TEST_F(Movements, RefusalStaysTwoSecondsThenTheLineIsBlanked) {
+    PutCell(79, 25, 0x1E, '#');
+    PutCell(80, 25, 0x1E, '#');
     host.TypeAfter(50, "x");
     const std::uint64_t start = host.Elapsed();
 
@@ -233,8 +236,10 @@ TEST_F(Movements, RefusalStaysTwoSecondsThenTheLineIsBlanked) {
         EXPECT_EQ(host.CharAt(c, 25), ' ') << c;
         EXPECT_EQ(host.AttrAt(c, 25), 0x0F) << c;
     }
-    // The two last cells are not the refusal's.
-    EXPECT_NE(host.AttrAt(79, 25), 0x0F);
+    for (int c : {79, 80}) {
+        EXPECT_EQ(host.CharAt(c, 25), '#') << c;
+        EXPECT_EQ(host.AttrAt(c, 25), 0x1E) << c;
+    }
     EXPECT_TRUE(KeyPressed());
     EXPECT_EQ(ReadKey(), 'x');
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,31 @@ TEST_F(Segments, StartUpTogglesSetNoRoute) {
     ToggleSegment(kSwitchR3);
     for (int m = 1; m <= 14; ++m) {
         EXPECT_EQ(MovementPossible(static_cast<Byte>(m)), m == kZRP3 || m == kP3ZR) << m;
+    }
+}
+
+TEST_F(Segments, NoSequenceOfTogglesSetsAConflictingPair) {
+    const std::vector<std::pair<int, int>> conflicting = {{2, 6}, {3, 5}, {7, 9}, {9, 14}, {10, 11}};
+    std::mt19937 random(20240611);
+    for (int run = 0; run < 50; ++run) {
+        SetOnly({});
+        if (run % 2 == 0) {
+            for (Byte code : kStartUpToggles) ToggleSegment(code);
+        }
+        for (int step = 0; step < 400; ++step) {
+            // Mostly the codes that do something, now and then any byte.
+            const Byte code = random() % 8 == 0 ? static_cast<Byte>(random() % 256)
+                                                : static_cast<Byte>(1 + random() % 29);
+            ToggleSegment(code);
+            for (auto [a, b] : conflicting) {
+                ASSERT_FALSE(game.segments[a] && game.segments[b])
+                    << "segments " << a << " and " << b << " after code " << int{code} << " in run " << run;
+            }
+            for (int unused : {15, 19, 20, 21, 22}) ASSERT_FALSE(game.segments[unused]) << unused;
+            for (int m = 1; m <= 14; m += 2) {
+                ASSERT_EQ(MovementPossible(static_cast<Byte>(m)), MovementPossible(static_cast<Byte>(m + 1))) << m;
+            }
+        }
     }
 }
 
