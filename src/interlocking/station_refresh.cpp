@@ -30,25 +30,22 @@ constexpr StationLine kLines[] = {
 constexpr Byte kHoldingColumn = 1;
 constexpr Byte kApproachColumn = 35;
 
-struct TrackText {
-    int place;
-    Byte column;
-    Byte line;  // diagram line
-};
-
-constexpr TrackText kTrackTexts[] = {
-    {kPlaceP1, 24, 5},
-    {kPlaceP2, 21, 8},
-    {kPlaceP3, 21, 11},
-};
-
-struct SignalLabel {
+// Where a place shows on the diagram: the first column and the diagram line.
+struct DiagramSpot {
     int place;
     Byte column;
     Byte line;
 };
 
-constexpr SignalLabel kSignalLabels[] = {
+// The train texts on the shaded parts of the three tracks.
+constexpr DiagramSpot kTrackTexts[] = {
+    {kPlaceP1, 24, 5},
+    {kPlaceP2, 21, 8},
+    {kPlaceP3, 21, 11},
+};
+
+// The two-letter labels of the entry signals.
+constexpr DiagramSpot kSignalLabels[] = {
     {kPlaceZR, 3, 10},
     {kPlaceCC, 75, 1},
     {kPlaceRL, 75, 10},
@@ -100,25 +97,20 @@ void BuildTexts() {
     }
 }
 
+// Each holding line is 32 characters and each approach line 45, filled with spaces.
 void DrawLines() {
     for (int k = 0; k < 3; ++k) {
         const StationLine& side = kLines[k];
         const auto row = static_cast<Byte>(scheme.holdingRow + k);
-        const Text<32>& holding = game.holdingPlaces[side.place].holdingText;
-        WriteText(kHoldingColumn, row, scheme.holdingAttr,
-                  side.holdingLabel + holding + Spaces(static_cast<Byte>(27 - holding.size())));
-    }
-    for (int k = 0; k < 3; ++k) {
-        const StationLine& side = kLines[k];
-        const auto row = static_cast<Byte>(scheme.holdingRow + k);
-        const Text<40>& approach = game.approachTexts[side.approach];
-        WriteText(kApproachColumn, row, scheme.holdingAttr,
-                  side.approachLabel + approach + Spaces(static_cast<Byte>(40 - approach.size())));
+        const Text<32> holding = side.holdingLabel + game.holdingPlaces[side.place].holdingText + Spaces(27);
+        WriteText(kHoldingColumn, row, scheme.holdingAttr, holding);
+        const Text<45> approach = side.approachLabel + game.approachTexts[side.approach] + Spaces(40);
+        WriteText(kApproachColumn, row, scheme.holdingAttr, approach);
     }
 }
 
 void DrawTrackTexts() {
-    for (const TrackText& track : kTrackTexts) {
+    for (const DiagramSpot& track : kTrackTexts) {
         const Byte t = OccupantOf(track.place);
         const String text = t == kNoTrain ? String(Spaces(24))
                                           : " "_cp + game.trains[t].trainNumber + " "_cp + game.trains[t].destination +
@@ -128,7 +120,7 @@ void DrawTrackTexts() {
 }
 
 void PaintSignalLabels() {
-    for (const SignalLabel& label : kSignalLabels) {
+    for (const DiagramSpot& label : kSignalLabels) {
         const Byte attribute = OccupantOf(label.place) != kNoTrain ? scheme.signalWaitAttr : scheme.segmentOffAttr;
         FillAttr(label.column, DiagramRow(label.line), static_cast<Byte>(label.column + 1), attribute);
     }

@@ -1,4 +1,7 @@
-// The whole screen after the static drawing, the first refresh and the first boards.
+// The whole screen after the static drawing, the first refresh and the first boards. To rewrite
+// the fixtures after a deliberate change of the screen:
+//   SEMATOR_WRITE_FIXTURES=1 build/tests/semator_tests --gtest_filter='StartScreen*'
+// then read the new files by eye before committing them.
 
 #include <string>
 #include <vector>
