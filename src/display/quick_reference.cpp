@@ -36,7 +36,7 @@ constexpr std::array<TextView, 21> kLines = {
     " Klawisze:"_cp,
     "   ~spacja~    kod operacji (~Enter~ wykonuje, ~Esc~ rezygnuje, ~Backspace~ cofa)"_cp,
     "   ~+~ lub ~=~    szybciej              ~-~ lub ~_~    wolniej"_cp,
-    "   ~A~, ~D~, ~F10~  wykaz opóźnień         ~/~ lub ~?~    ta ściąga"_cp,
+    "   ~A~, ~D~, ~F10~  wykaz opóźnień        ~/~ lub ~?~    ta ściąga"_cp,
     "   ~Q~         koniec gry             ~Ctrl+C~    koniec gry"_cp,
     ""_cp,
     " Zielone kwadraty na schemacie: przebieg gotowy; czerwone: niemożliwy."_cp,
