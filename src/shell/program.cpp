@@ -1,6 +1,7 @@
 #include "shell/program.h"
 
 #include <cstdio>
+#include <new>
 
 #include "host/host.h"
 #include "pc/program_exit.h"
@@ -15,6 +16,8 @@ int RunProgram(Host& host) {
         GameMain();
     } catch (const pc::ProgramExit& e) {
         return e.code;
+    } catch (const std::bad_alloc&) {
+        return pc::kExitOutOfMemory;
     }
 }
 
