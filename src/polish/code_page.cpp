@@ -8,7 +8,7 @@
 namespace semator {
 
 // clang-format off
-const std::array<std::array<Byte, kPolishLetterCount>, 6> polishLetters = {{
+constexpr std::array<std::array<Byte, kPolishLetterCount>, 6> polishLetters = {{
     // Ą     ą     Ć     ć     Ę     ę     Ł     ł     Ń     ń     Ó     ó     Ś     ś     Ź     ź     Ż     ż
     {0xA4, 0xA5, 0x8F, 0x86, 0xA8, 0xA9, 0x9D, 0x88, 0xE3, 0xE4, 0xE0, 0xA2, 0x97, 0x98, 0x8D, 0xAB, 0xBD, 0xBE},  // Latin2
     {0x8F, 0x86, 0x95, 0x8D, 0x90, 0x91, 0x9C, 0x92, 0xA5, 0xA4, 0xA3, 0xA2, 0x98, 0x9E, 0xA0, 0xA6, 0xA1, 0xA7},  // Mazovia
@@ -39,6 +39,19 @@ constexpr std::array<CodePageWish, 6> kWishOrder = {{
     {CodePage::Cyfromat, "CYFROMAT"_cp, "PL=CYFROMAT"_cp},
 }};
 
+// Every byte as each code page shows it, so that a character costs one look-up on its way to
+// the screen.
+using TranslationTable = std::array<std::array<Byte, 256>, 6>;
+constexpr TranslationTable BuildTranslation() {
+    TranslationTable table{};
+    for (std::size_t page = 0; page < table.size(); ++page) {
+        for (std::size_t c = 0; c < 256; ++c) table[page][c] = static_cast<Byte>(c);
+        for (int p = 0; p < kPolishLetterCount; ++p) table[page][polishLetters[0][p]] = polishLetters[page][p];
+    }
+    return table;
+}
+constexpr TranslationTable kTranslation = BuildTranslation();
+
 }  // namespace
 
 void ReadCountryInfo() {
@@ -62,13 +75,7 @@ void ChooseCodePage() {
     polish.codePage = static_cast<Byte>(dosCodePage == 852 ? CodePage::Latin2 : CodePage::Npl);
 }
 
-Byte TranslateChar(Byte c) {
-    const auto& key = polishLetters[0];
-    for (int p = 0; p < kPolishLetterCount; ++p) {
-        if (key[p] == c) return polishLetters[(polish.codePage - 1) % 6][p];
-    }
-    return c;
-}
+Byte TranslateChar(Byte c) { return kTranslation[(polish.codePage + 5u) % 6u][c]; }
 
 String TranslateText(TextView text) {
     String s(text);
