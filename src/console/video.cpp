@@ -24,17 +24,9 @@ std::uint64_t CellAddress(Byte column, Byte row) {
     return at < 0 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(at);
 }
 
-void CopyToScreen(const Byte* from) {
-    auto& video = pc::machine().video;
-    const std::uint64_t base = console.videoBase.Linear();
-    for (std::size_t i = 0; i < kScreenSaveBytes; ++i) video.Store(base + i, from[i]);
-}
+void CopyToScreen(const Byte* from) { pc::machine().video.StoreBlock(console.videoBase.Linear(), from, kScreenSaveBytes); }
 
-void CopyFromScreen(Byte* to) {
-    const auto& video = pc::machine().video;
-    const std::uint64_t base = console.videoBase.Linear();
-    for (std::size_t i = 0; i < kScreenSaveBytes; ++i) to[i] = video.Load(base + i);
-}
+void CopyFromScreen(Byte* to) { pc::machine().video.LoadBlock(console.videoBase.Linear(), to, kScreenSaveBytes); }
 
 void ReleaseScreenCopy() {
     if (console.screenCopy) {

@@ -1,6 +1,8 @@
 #include "pc/video_adapter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace semator::pc {
 
@@ -28,6 +30,32 @@ void VideoAdapter::GreyDac(int first, int count) {
         dac[i] = Rgb{grey, grey, grey};
     }
     ++changes;
+}
+
+namespace {
+// The part of [linear, linear + count) that lies in video memory, as offsets into the block.
+struct Overlap {
+    std::size_t first = 0, last = 0;  // last is one past the end; first == last when none
+};
+Overlap OverlapOf(std::uint64_t linear, std::size_t count) {
+    const std::uint64_t begin = std::max<std::uint64_t>(linear, VideoAdapter::kMemoryStart);
+    const std::uint64_t end = std::min<std::uint64_t>(linear + count, VideoAdapter::kMemoryStart + VideoAdapter::kMemorySize);
+    if (begin >= end) return {};
+    return {static_cast<std::size_t>(begin - linear), static_cast<std::size_t>(end - linear)};
+}
+}  // namespace
+
+void VideoAdapter::StoreBlock(std::uint64_t linear, const Byte* from, std::size_t count) {
+    const Overlap in = OverlapOf(linear, count);
+    if (in.first < in.last) std::memcpy(&memory_[linear + in.first - kMemoryStart], from + in.first, in.last - in.first);
+    droppedStores += count - (in.last - in.first);
+}
+
+void VideoAdapter::LoadBlock(std::uint64_t linear, Byte* to, std::size_t count) const {
+    const Overlap in = OverlapOf(linear, count);
+    std::memset(to, 0xFF, in.first);
+    if (in.first < in.last) std::memcpy(to + in.first, &memory_[linear + in.first - kMemoryStart], in.last - in.first);
+    std::memset(to + in.last, 0xFF, count - in.last);
 }
 
 void VideoAdapter::ClearMemory(std::uint32_t linear, std::uint32_t bytes, Byte character, Byte attribute) {

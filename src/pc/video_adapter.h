@@ -3,6 +3,7 @@
 // page, the hardware cursor, blink or bright backgrounds, and the attribute palette and DAC.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace semator::pc {
@@ -47,6 +48,10 @@ public:
         if (linear >= kMemoryStart && linear - kMemoryStart < kMemorySize) return memory_[linear - kMemoryStart];
         return 0xFF;
     }
+
+    // Block copies by linear address; each byte follows the rule of Store or Load.
+    void StoreBlock(std::uint64_t linear, const Byte* from, std::size_t count);
+    void LoadBlock(std::uint64_t linear, Byte* to, std::size_t count) const;
 
     // The cell shown at (column, row), both 1-based, on the displayed page.
     Byte ShownChar(int column, int row) const { return Load(ShownCellAddress(column, row)); }

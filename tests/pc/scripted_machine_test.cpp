@@ -1,4 +1,8 @@
 #include "fixture.h"
+
+#include <memory>
+#include <vector>
+
 #include "console/keyboard.h"
 #include "console/timing.h"
 #include "pc/video_bios.h"
@@ -23,6 +27,33 @@ TEST_F(ScriptedMachine, StoreOutsideVideoMemoryIsDropped) {
     video.Store(0xC0000, 1);
     EXPECT_EQ(video.droppedStores, 2u);
     EXPECT_EQ(video.Load(0xC0000), 0xFF);
+}
+
+// A block copy that reaches past either end of video memory does what the same bytes copied one
+// by one would do.
+TEST(VideoAdapterBlocks, BlockCopiesActLikeByteCopiesAtTheEdgesOfVideoMemory) {
+    struct Case {
+        std::uint64_t linear;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {0xB8000, 6880}, {0xAFFF0, 40}, {0xBFFF0, 40}, {0xA0000, 100}, {0xC0010, 100}, {0xAFF00, 0x10200},
+    };
+    for (const Case& c : cases) {
+        auto byBlock = std::make_unique<pc::VideoAdapter>();
+        auto byByte = std::make_unique<pc::VideoAdapter>();
+        std::vector<Byte> bytes(c.count);
+        for (std::size_t i = 0; i < c.count; ++i) bytes[i] = static_cast<Byte>(i * 7 + 1);
+        byBlock->StoreBlock(c.linear, bytes.data(), c.count);
+        for (std::size_t i = 0; i < c.count; ++i) byByte->Store(c.linear + i, bytes[i]);
+        EXPECT_EQ(byBlock->droppedStores, byByte->droppedStores) << std::hex << c.linear;
+
+        std::vector<Byte> loaded(c.count, 0);
+        byBlock->LoadBlock(c.linear, loaded.data(), c.count);
+        for (std::size_t i = 0; i < c.count; ++i) {
+            ASSERT_EQ(loaded[i], byByte->Load(c.linear + i)) << std::hex << c.linear << " + " << i;
+        }
+    }
 }
 
 TEST_F(ScriptedMachine, ClockMovesOnlyWhenTheProgramWaits) {
