@@ -44,8 +44,10 @@ void PutChar(Byte column, Byte row, Byte character) {
 void PutAttr(Byte column, Byte row, Byte attribute) { pc::machine().video.Store(CellAddress(column, row) + 1, attribute); }
 
 void PutCell(Byte column, Byte row, Byte attribute, Byte character) {
-    PutChar(column, row, character);
-    PutAttr(column, row, attribute);
+    auto& video = pc::machine().video;
+    const std::uint64_t at = CellAddress(column, row);
+    video.Store(at, TranslateChar(character));
+    video.Store(at + 1, attribute);
 }
 
 void WriteText(Byte column, Byte row, Byte attribute, TextView text) {
@@ -59,11 +61,14 @@ void WriteText(Byte column, Byte row, Byte attribute, TextView text) {
 }
 
 void FillAttr(Byte firstColumn, Byte row, Byte lastColumn, Byte attribute) {
-    for (int c = firstColumn; c <= lastColumn; ++c) PutAttr(static_cast<Byte>(c), row, attribute);
+    auto& video = pc::machine().video;
+    for (int c = firstColumn; c <= lastColumn; ++c) video.Store(CellAddress(static_cast<Byte>(c), row) + 1, attribute);
 }
 
 void FillChars(Byte firstColumn, Byte row, Byte lastColumn, Byte character) {
-    for (int c = firstColumn; c <= lastColumn; ++c) PutChar(static_cast<Byte>(c), row, character);
+    auto& video = pc::machine().video;
+    const Byte shown = TranslateChar(character);
+    for (int c = firstColumn; c <= lastColumn; ++c) video.Store(CellAddress(static_cast<Byte>(c), row), shown);
 }
 
 void FillAttrBox(Byte firstColumn, Byte firstRow, Byte lastColumn, Byte lastRow, Byte attribute) {
