@@ -1,5 +1,6 @@
 #include "console/formatting.h"
 
+#include <array>
 #include <string>
 
 #include "pc/machine.h"
@@ -10,10 +11,19 @@ namespace {
 
 // The digits of n (with "-" when negative), right-aligned in width characters.
 String Decimal(std::int64_t n, std::size_t width = 0) {
-    std::string digits = std::to_string(n < 0 ? -n : n);
-    if (n < 0) digits.insert(digits.begin(), '-');
-    if (digits.size() < width) digits.insert(0, width - digits.size(), ' ');
-    return TextView(reinterpret_cast<const Byte*>(digits.data()), digits.size());
+    // Written from the right end of the buffer; 20 digits and a sign hold any 64-bit number.
+    std::array<Byte, 21> buffer{};
+    std::size_t at = buffer.size();
+    std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    do {
+        buffer[--at] = static_cast<Byte>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (n < 0) buffer[--at] = '-';
+    const std::size_t length = buffer.size() - at;
+    String s;
+    for (std::size_t i = length; i < width; ++i) s.Append(Byte{' '});
+    return s.Append(TextView(buffer.data() + at, length));
 }
 
 }  // namespace
@@ -48,9 +58,9 @@ String UpperText(TextView text) {
 }
 
 Text<80> RepeatChar(Byte count, Byte character) {
-    Text<80> t;
-    for (int i = 0; i < count; ++i) t.Append(character);
-    return t;
+    std::array<Byte, Text<80>::capacity> run;
+    run.fill(character);
+    return Text<80>(TextView(run.data(), std::min<std::size_t>(count, run.size())));
 }
 
 Text<80> Spaces(Byte count) { return RepeatChar(count, ' '); }
