@@ -17,7 +17,12 @@ constexpr Byte kDeparturesColumn = 31;
 
 // " HH:MM  number", the separator, the station, and spaces up to 28 characters.
 String BoardLine(Tick t, TextView number, TextView separator, TextView station) {
-    String line = " "_cp + TwoDigits(ClockHours(t)) + ":"_cp + TwoDigits(ClockMinutes(t)) + "  "_cp + number;
+    String line = " "_cp;
+    line += TwoDigits(ClockHours(t));
+    line += ":"_cp;
+    line += TwoDigits(ClockMinutes(t));
+    line += "  "_cp;
+    line += number;
     line += separator;
     line += station;
     line += Spaces(static_cast<Byte>(13 - station.size));
