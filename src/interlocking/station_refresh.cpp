@@ -102,9 +102,13 @@ void DrawLines() {
     for (int k = 0; k < 3; ++k) {
         const StationLine& side = kLines[k];
         const auto row = static_cast<Byte>(scheme.holdingRow + k);
-        const Text<32> holding = side.holdingLabel + game.holdingPlaces[side.place].holdingText + Spaces(27);
+        Text<32> holding = side.holdingLabel;
+        holding += game.holdingPlaces[side.place].holdingText;
+        holding += Spaces(27);
         WriteText(kHoldingColumn, row, scheme.holdingAttr, holding);
-        const Text<45> approach = side.approachLabel + game.approachTexts[side.approach] + Spaces(40);
+        Text<45> approach = side.approachLabel;
+        approach += game.approachTexts[side.approach];
+        approach += Spaces(40);
         WriteText(kApproachColumn, row, scheme.holdingAttr, approach);
     }
 }
@@ -112,9 +116,16 @@ void DrawLines() {
 void DrawTrackTexts() {
     for (const DiagramSpot& track : kTrackTexts) {
         const Byte t = OccupantOf(track.place);
-        const String text = t == kNoTrain ? String(Spaces(24))
-                                          : " "_cp + game.trains[t].trainNumber + " "_cp + game.trains[t].destination +
-                                                "     "_cp;
+        Text<80> text;
+        if (t == kNoTrain) {
+            text = Spaces(24);
+        } else {
+            text = " "_cp;
+            text += game.trains[t].trainNumber;
+            text += " "_cp;
+            text += game.trains[t].destination;
+            text += "     "_cp;
+        }
         WriteText(track.column, DiagramRow(track.line), scheme.holdingAttr, text);
     }
 }
