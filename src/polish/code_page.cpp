@@ -39,8 +39,6 @@ constexpr std::array<CodePageWish, 6> kWishOrder = {{
     {CodePage::Cyfromat, "CYFROMAT"_cp, "PL=CYFROMAT"_cp},
 }};
 
-// Every byte as each code page shows it, so that a character costs one look-up on its way to
-// the screen.
 using TranslationTable = std::array<std::array<Byte, 256>, 6>;
 constexpr TranslationTable BuildTranslation() {
     TranslationTable table{};
@@ -50,9 +48,10 @@ constexpr TranslationTable BuildTranslation() {
     }
     return table;
 }
-constexpr TranslationTable kTranslation = BuildTranslation();
 
 }  // namespace
+
+constexpr TranslationTable translationTable = BuildTranslation();
 
 void ReadCountryInfo() {
     polish.countryInfoRead = pc::machine().dos.GetExtendedCountryInfo(polish.countryInfo);
@@ -74,8 +73,6 @@ void ChooseCodePage() {
     const Word dosCodePage = polish.countryInfoRead ? static_cast<Word>(polish.countryInfo[5] | polish.countryInfo[6] << 8) : 0;
     polish.codePage = static_cast<Byte>(dosCodePage == 852 ? CodePage::Latin2 : CodePage::Npl);
 }
-
-Byte TranslateChar(Byte c) { return kTranslation[(polish.codePage + 5u) % 6u][c]; }
 
 String TranslateText(TextView text) {
     String s(text);

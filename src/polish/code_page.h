@@ -28,9 +28,11 @@ extern PolishState polish;
 void ChooseCodePage();
 // Fills polish.countryInfo from DOS.
 void ReadCountryInfo();
+// Every byte as each code page shows it, by code page index - 1.
+extern const std::array<std::array<Byte, 256>, 6> translationTable;
 // A Polish letter of code page 852 as the same letter of the chosen code page; any other byte
-// unchanged.
-Byte TranslateChar(Byte c);
+// unchanged. Inline: every character on its way to the screen passes here.
+inline Byte TranslateChar(Byte c) { return translationTable[(polish.codePage + 5u) % 6u][c]; }
 String TranslateText(TextView text);
 // Writes the translated text and CR LF to standard output.
 void PrintLine(TextView text);
