@@ -29,12 +29,18 @@ String Decimal(std::int64_t n, std::size_t width = 0) {
 }  // namespace
 
 Text<2> TwoDigits(Byte n) {
-    Text<2> t = Decimal(n, 2);
-    if (t[0] == ' ') t[0] = '0';
+    const int shown = n >= 100 ? n / 10 : n;  // 100..255 give their first two digits
+    Text<2> t;
+    t.Append(static_cast<Byte>('0' + shown / 10));
+    t.Append(static_cast<Byte>('0' + shown % 10));
     return t;
 }
 
-Text<2> TwoWide(Byte n) { return Decimal(n, 2); }
+Text<2> TwoWide(Byte n) {
+    Text<2> t = TwoDigits(n);
+    if (n < 10) t[0] = ' ';
+    return t;
+}
 
 Text<14> Thousands(std::int32_t n) {
     std::int64_t magnitude = n < 0 ? -static_cast<std::int64_t>(n) : n;
