@@ -129,8 +129,10 @@ void Signalman::Act(ScriptedHost& host) {
         }
         return;
     }
-    for (int i = 1; i <= kTrainCount; ++i) {
-        if (game.trains[i].departed && departedAt[i] == 0) departedAt[i] = game.clock;
+    int i = 1;
+    for (const TrainRecord& t : game.trains) {
+        if (t.departed && departedAt[i] == 0) departedAt[i] = game.clock;
+        ++i;
     }
     if (host.KeysLeft() > 0) return;
     if (game.clock != lastClock_) {
@@ -139,9 +141,24 @@ void Signalman::Act(ScriptedHost& host) {
     }
     // A few orders a tick at most, so that a refused order is not repeated without end.
     if (ordersThisTick_ >= 4) return;
+    // The game polls for keys many times a tick: plan again only when the station has changed.
+    const View now = Look();
+    if (idleAt_ == now) return;
     planned_ = game.segments;
     std::string keys;
-    if (PlanDeparture(keys) || PlanArrival(keys)) host.Type(keys);
+    if (PlanDeparture(keys) || PlanArrival(keys)) {
+        host.Type(keys);
+        idleAt_.reset();
+    } else {
+        idleAt_ = now;
+    }
+}
+
+Signalman::View Signalman::Look() {
+    View view;
+    view.clock = game.clock;
+    for (int place = 1; place <= 6; ++place) view.occupants[static_cast<std::size_t>(place - 1)] = Occupant(place);
+    return view;
 }
 
 }  // namespace semator::testing

@@ -2,7 +2,9 @@
 // A scripted signalman for whole-shift scenarios: whenever the game looks for a key, he looks at
 // the station and types the operation codes that bring the next train in or send it out.
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +36,16 @@ private:
     void SetRoute(int movement, std::string& keys);
     void Command(int movement, std::string& keys);
 
+    // What his plans depend on: the clock and who stands where.
+    struct View {
+        Tick clock = 0;
+        std::array<Byte, 6> occupants{};
+        friend bool operator==(const View&, const View&) = default;
+    };
+    static View Look();
+
     OneBased<bool, 1, 22> planned_{};
+    std::optional<View> idleAt_;  // the last view in which he found nothing to do
     Tick lastClock_ = 0;
     int ordersThisTick_ = 0;
     bool ended_ = false;
