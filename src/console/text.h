@@ -218,7 +218,8 @@ struct Cp852Literal {
 
 }  // namespace detail
 
-// "Zagórz"_cp: the text as code page 852 bytes, converted at compile time.
+// "Zagórz"_cp: the text as code page 852 bytes, converted at compile time. (clang 14 crashes on
+// such a literal inside a braced list that initialises a std::vector; tables use plain arrays.)
 template <detail::Cp852Literal L>
 constexpr TextView operator""_cp() {
     return TextView{L.bytes.data(), L.size};

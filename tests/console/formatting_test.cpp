@@ -77,7 +77,7 @@ TEST(UpperText, ChangesOnlyTheAsciiSmallLetters) {
         std::string given;
         std::string expected;
     };
-    const std::vector<Case> cases = {
+    const Case cases[] = {
         {"abcxyz", "ABCXYZ"},
         {"Mixed Case 123", "MIXED CASE 123"},
         {"`{@[", "`{@["},  // the bytes either side of a..z and A..Z
@@ -117,7 +117,7 @@ TEST_F(FindSwitchTest, NumbersTheLastWholeArgumentEqualToTheSwitch) {
         std::string switchText;
         Word expected;
     };
-    const std::vector<Case> cases = {
+    const Case cases[] = {
         {"no arguments", {}, "/MONO", 0},
         {"the last match wins", {"/mono", "/MONO"}, "/MONO", 2},
         {"the switch in any case", {"/MONO", "x"}, "/mOnO", 1},

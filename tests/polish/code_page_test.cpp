@@ -1,6 +1,7 @@
 #include <array>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,12 +72,13 @@ TEST_F(CodePageChoice, ReadsTheCodePageFromTheCountryInformation) {
 }
 
 // Each letter with its code in Latin2, Mazovia, NPL, Windows, DHN and Cyfromat.
+// (A plain array: clang 14 fails on literals in a list that initialises a std::vector.)
 struct Letter {
     TextView letter;
     std::array<Byte, 6> codes;
 };
-const std::vector<Letter>& Letters() {
-    static const std::vector<Letter> letters = {
+std::span<const Letter> Letters() {
+    static const Letter letters[] = {
         {"Ą"_cp, {0xA4, 0x8F, 'A', 0xA5, 0x80, 0x80}}, {"ą"_cp, {0xA5, 0x86, 'a', 0xB9, 0x89, 0x90}},
         {"Ć"_cp, {0x8F, 0x95, 'C', 0xC6, 0x81, 0x81}}, {"ć"_cp, {0x86, 0x8D, 'c', 0xE6, 0x8A, 0x91}},
         {"Ę"_cp, {0xA8, 0x90, 'E', 0xCA, 0x82, 0x82}}, {"ę"_cp, {0xA9, 0x91, 'e', 0xEA, 0x8B, 0x92}},
@@ -126,7 +128,7 @@ TEST_F(Translation, PrintLineWritesTheTranslatedTextAndCarriageReturnLineFeed) {
         CodePage page;
         std::string expected;
     };
-    const std::vector<Case> cases = {
+    const Case cases[] = {
         {CodePage::Latin2, CP852("Łupków") + "\r\n"},
         {CodePage::Npl, "Lupkow\r\n"},
         {CodePage::Windows, "\xA3upk\xF3w\r\n"},
