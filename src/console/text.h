@@ -103,6 +103,12 @@ private:
     Byte length_ = 0;
 };
 
+// Texts of different maximum lengths compare by their characters.
+template <std::size_t A, std::size_t B>
+constexpr bool operator==(const Text<A>& a, const Text<B>& b) {
+    return a.View() == b.View();
+}
+
 // The general text of the game: at most 255 characters.
 using String = Text<255>;
 

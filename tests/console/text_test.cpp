@@ -68,6 +68,18 @@ TEST(Text, ConcatenationIsCutAt255Characters) {
     EXPECT_EQ(s.Bytes(), std::string(240, ' ') + "abcdefghijklmno");
 }
 
+TEST(Text, ComparesByCharactersWhateverItsMaximum) {
+    const Text<2> p1("P1"_cp);
+    EXPECT_TRUE(p1 == Text<14>("P1"_cp));
+    EXPECT_TRUE(p1 == String("P1"_cp));
+    EXPECT_TRUE(p1 == "P1"_cp);
+    EXPECT_TRUE("P1"_cp == p1);
+    EXPECT_FALSE(p1 == Text<3>("P12"_cp));  // the length counts
+    EXPECT_FALSE(p1 == Text<2>("P2"_cp));
+    EXPECT_TRUE(p1 != "P"_cp);
+    EXPECT_TRUE(Text<5>() == TextView{});
+}
+
 TEST(CodePageLiteral, ConvertsPolishLettersToCodePage852) {
     const std::string letters = "ĄąĆćĘęŁłŃńÓóŚśŹźŻż"_cp.Bytes();
     const std::string expected = {'\xA4', '\xA5', '\x8F', '\x86', '\xA8', '\xA9', '\x9D', '\x88', '\xE3',
