@@ -32,7 +32,11 @@ void ReadCountryInfo();
 extern const std::array<std::array<Byte, 256>, 6> translationTable;
 // A Polish letter of code page 852 as the same letter of the chosen code page; any other byte
 // unchanged. Inline: every character on its way to the screen passes here.
-inline Byte TranslateChar(Byte c) { return translationTable[(polish.codePage + 5u) % 6u][c]; }
+inline Byte TranslateChar(Byte c) {
+    // A code page outside 1..6 is never chosen; it reads as Latin2 rather than outside the table.
+    const unsigned page = polish.codePage - 1u;
+    return translationTable[page < translationTable.size() ? page : 0][c];
+}
 String TranslateText(TextView text);
 // Writes the translated text and CR LF to standard output.
 void PrintLine(TextView text);
