@@ -22,6 +22,8 @@ std::int32_t HundredthsOfDay() {
     return HundredthsOfDay(timeOfDay.timeHours, timeOfDay.timeMinutes, timeOfDay.timeSeconds, timeOfDay.timeHundredths);
 }
 
+void IdleUntil(std::int32_t hundredths) { pc::machine().dos.Idle(static_cast<std::uint32_t>(hundredths)); }
+
 void Pause(Word n) {
     ReadTime();
     const std::int32_t start = HundredthsOfDay();
@@ -30,6 +32,7 @@ void Pause(Word n) {
         std::int32_t now = HundredthsOfDay();
         if (now < start) now += kHundredthsOfOneDay;
         if (now > start + n) return;
+        IdleUntil(start + n + 1);
     }
 }
 

@@ -35,6 +35,10 @@ public:
     // first waits (presenting the screen) until the next hundredth or until a key arrives, so a
     // program that polls the clock costs nothing while it waits.
     virtual std::uint32_t ReadClock() = 0;
+    // The program has nothing to do before that time of day (hundredths since midnight) unless a
+    // key comes: a host may present the screen and sleep until then, instead of once a hundredth
+    // through ReadClock. What the clock reads afterwards is the same either way.
+    virtual void IdleUntil(std::uint32_t timeOfDay) { (void)timeOfDay; }
     // A key, if one has been typed; never waits.
     virtual std::optional<HostKey> PollKey() = 0;
     // Presents the screen and waits until a key can be polled.

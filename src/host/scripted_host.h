@@ -23,6 +23,11 @@ public:
     explicit ScriptedHost(std::uint32_t startTimeOfDay = 8 * 360000);
 
     std::uint32_t ReadClock() override;
+    // Virtual time moves only by readings of the clock: an idle program is only recorded.
+    void IdleUntil(std::uint32_t timeOfDay) override {
+        lastIdleTarget = timeOfDay;
+        ++idles;
+    }
     std::optional<HostKey> PollKey() override;
     void WaitForKey() override;
     void WriteStandardOutput(std::span<const std::uint8_t> bytes) override;
@@ -65,6 +70,8 @@ public:
     // Called each time virtual time has moved on: tests look at transient messages here.
     std::function<void(ScriptedHost&)> whenTimePasses;
     unsigned waitsForKey = 0;
+    std::optional<std::uint32_t> lastIdleTarget;  // the time of day the program last said it idles until
+    unsigned idles = 0;
 
 private:
     struct ScriptedKey {

@@ -67,6 +67,8 @@ DosTime Dos::GetTime() {
     return time;
 }
 
+void Dos::Idle(std::uint32_t untilTimeOfDay) { host().IdleUntil(untilTimeOfDay % kHundredthsPerDay); }
+
 bool Dos::GetExtendedCountryInfo(std::span<std::uint8_t> buffer) {
     if (buffer.size() < 7) return false;
     const std::uint16_t codePage = host().CountryCodePage();

@@ -39,6 +39,9 @@ public:
     void FlushInput();
     // Function 0x2C.
     DosTime GetTime();
+    // The idle call of a program that waits: nothing to do before that time of day (hundredths
+    // since midnight) unless a key comes.
+    void Idle(std::uint32_t untilTimeOfDay);
     // Function 0x25 with vector 0x23, and what it holds.
     void SetBreakVector(BreakHandler handler) { breakVector_ = handler; }
     BreakHandler BreakVector() const { return breakVector_; }

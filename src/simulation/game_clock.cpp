@@ -46,6 +46,8 @@ void WaitTick(Word n) {
         // The end test uses the reading taken before the key was served, so a long command does
         // not lengthen the wait.
         if (now > start + n) break;
+        // Nothing to do until the reading that ends the wait, unless a key comes.
+        IdleUntil(start + n + 1);
     }
     RefreshStation();
 }

@@ -36,6 +36,12 @@ TEST_F(Timing, PauseEndsAtTheFirstReadingMoreThanNHundredthsOnEvenAcrossMidnight
         EXPECT_EQ(timeOfDay.timeSeconds, c.end.timeSeconds) << c.start << " + " << c.n;
         EXPECT_EQ(timeOfDay.timeHundredths, c.end.timeHundredths) << c.start << " + " << c.n;
         EXPECT_EQ(clock.Elapsed(), c.n + 1u) << c.start << " + " << c.n;
+        // Between its readings the pause idles until the very reading that ends it.
+        if (c.n > 0) {
+            EXPECT_EQ(clock.lastIdleTarget, clock.TimeOfDay()) << c.start << " + " << c.n;
+        } else {
+            EXPECT_EQ(clock.idles, 0u) << c.start;
+        }
     }
 }
 

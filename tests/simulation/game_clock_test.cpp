@@ -27,6 +27,8 @@ TEST_F(GameClock, WaitTickLastsUntilTheFirstReadingMoreThanNHundredthsAfterItsSt
         // reading itself may be a hundredth after the last one.
         EXPECT_GE(host.Elapsed() - before, n + 1u) << n;
         EXPECT_LE(host.Elapsed() - before, n + 2u) << n;
+        // Between its readings the wait idles until the very reading that ends it.
+        EXPECT_EQ(host.lastIdleTarget, host.TimeOfDay()) << n;
     }
 }
 
@@ -36,6 +38,7 @@ TEST_F(GameClock, WaitTickAcrossMidnightEndsAtTheFirstReadingAfterTheWrap) {
     BuildTimetable();
     WaitTick(50);
     EXPECT_EQ(late.TimeOfDay(), static_cast<std::uint32_t>(HundredthsOfDay(0, 0, 0, 46)));
+    EXPECT_EQ(late.lastIdleTarget, late.TimeOfDay());
 }
 
 TEST_F(GameClock, AKeyDuringTheWaitIsServedAtOnceAndDoesNotLengthenTheWait) {
