@@ -17,9 +17,4 @@ int RunProgram(Host& host) {
     }
 }
 
-int RunInTerminal(int, char**) {
-    std::fputs("semator: this build cannot draw on a terminal yet\n", stderr);
-    return 1;
-}
-
 }  // namespace semator
