@@ -80,6 +80,12 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8) 
     out_ = outCopy >= 0 ? fdopen(outCopy, "w") : nullptr;
     in_ = inCopy >= 0 ? fdopen(inCopy, "r") : nullptr;
     if (out_ != nullptr && in_ != nullptr) screen_ = newterm(nullptr, out_, in_);
+    if (screen_ != nullptr && !Given(tigetstr("cup"))) {
+        // A terminal that cannot move its cursor cannot show the game.
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
+    }
     if (screen_ == nullptr) {
         terminal_signals::Uninstall();
         if (out_ != nullptr) std::fclose(out_);
