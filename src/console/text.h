@@ -103,6 +103,12 @@ private:
     Byte length_ = 0;
 };
 
+// Texts of different maximum lengths compare by their characters.
+template <std::size_t A, std::size_t B>
+constexpr bool operator==(const Text<A>& a, const Text<B>& b) {
+    return a.View() == b.View();
+}
+
 // The general text of the game: at most 255 characters.
 using String = Text<255>;
 
@@ -218,7 +224,8 @@ struct Cp852Literal {
 
 }  // namespace detail
 
-// "Zagórz"_cp: the text as code page 852 bytes, converted at compile time.
+// "Zagórz"_cp: the text as code page 852 bytes, converted at compile time. (clang 14 crashes on
+// such a literal inside a braced list that initialises a std::vector; tables use plain arrays.)
 template <detail::Cp852Literal L>
 constexpr TextView operator""_cp() {
     return TextView{L.bytes.data(), L.size};

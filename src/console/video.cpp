@@ -101,11 +101,11 @@ Byte CursorColumn() { return static_cast<Byte>(pc::ReadCursorPosition(pc::machin
 Byte CursorRow() { return static_cast<Byte>(pc::ReadCursorPosition(pc::machine().bios.ActivePage()).row + 1); }
 
 void SetCursorShape(Byte selector) {
-    const bool mono = pc::machine().bios.VideoMode() == 7;
+    // The normal and block shapes are the ones ScreenInit chose for the mode it found.
     switch (selector) {
         case kCursorHidden: pc::SetCursorShape(0x0F00); break;
-        case kCursorNormal: pc::SetCursorShape(mono ? 0x0B0C : 0x0607); break;
-        case kCursorBlock: pc::SetCursorShape(mono ? 0x010C : 0x0107); break;
+        case kCursorNormal: pc::SetCursorShape(console.normalShape); break;
+        case kCursorBlock: pc::SetCursorShape(console.blockShape); break;
         default: break;
     }
 }

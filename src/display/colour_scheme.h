@@ -29,6 +29,8 @@ struct ColourScheme {
     Byte diagramTop = 12;
     Byte timeOfDayColumn = 70;
     Byte timeOfDayRow = 1;
+
+    friend bool operator==(const ColourScheme&, const ColourScheme&) = default;
 };
 extern ColourScheme scheme;
 

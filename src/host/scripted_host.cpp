@@ -30,6 +30,7 @@ std::uint32_t ScriptedHost::TimeOfDay() const {
 void ScriptedHost::Advance(std::uint64_t hundredths) {
     elapsed_ += hundredths;
     if (elapsed_ > timeLimit) throw ScriptEnded{};
+    if (whenTimePasses) whenTimePasses(*this);
 }
 
 std::uint32_t ScriptedHost::ReadClock() {
@@ -39,8 +40,11 @@ std::uint32_t ScriptedHost::ReadClock() {
     return TimeOfDay();
 }
 
+bool ScriptedHost::KeyDue() const { return !keys_.empty() && keys_.front().at <= elapsed_; }
+
 std::optional<HostKey> ScriptedHost::PollKey() {
-    if (keys_.empty() || keys_.front().at > elapsed_) return std::nullopt;
+    if (!KeyDue() && whenIdle) whenIdle(*this);
+    if (!KeyDue()) return std::nullopt;
     HostKey key = keys_.front().key;
     keys_.pop_front();
     return key;
@@ -48,6 +52,7 @@ std::optional<HostKey> ScriptedHost::PollKey() {
 
 void ScriptedHost::WaitForKey() {
     ++waitsForKey;
+    if (!KeyDue() && whenIdle) whenIdle(*this);
     if (keys_.empty()) throw ScriptEnded{};
     if (keys_.front().at > elapsed_) Advance(keys_.front().at - elapsed_);
 }

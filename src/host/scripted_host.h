@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,6 +59,11 @@ public:
     std::uint8_t startVideoMode = 3;
     std::string standardOutput;
     std::uint64_t timeLimit = 100ULL * kHundredthsPerDay;  // virtual hundredths before ScriptEnded
+    // Called whenever the program looks for a key and none is due: a script that reacts to the
+    // game types its next keys here.
+    std::function<void(ScriptedHost&)> whenIdle;
+    // Called each time virtual time has moved on: tests look at transient messages here.
+    std::function<void(ScriptedHost&)> whenTimePasses;
     unsigned waitsForKey = 0;
 
 private:
@@ -66,6 +72,7 @@ private:
         HostKey key;
     };
     void Advance(std::uint64_t hundredths);
+    bool KeyDue() const;
 
     std::uint32_t start_;
     std::uint64_t elapsed_ = 0;

@@ -17,6 +17,17 @@ constexpr CharSet MakeCharSet(TextView characters) {
 }
 constexpr bool InCharSet(const CharSet& set, Byte c) { return (set[c / 8] >> (c % 8) & 1) != 0; }
 
+inline constexpr Byte kBackspaceKey = 8;
+inline constexpr Byte kEnterKey = 13;
+inline constexpr Byte kEscKey = 27;
+
+// The keys of the operation-code entry: Backspace, Enter, Esc, the digits and the letters.
+inline constexpr CharSet kOperationCodeKeys = [] {
+    CharSet set = MakeCharSet("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"_cp);
+    for (Byte c : {kBackspaceKey, kEnterKey, kEscKey}) set[c / 8] = static_cast<Byte>(set[c / 8] | (1 << (c % 8)));
+    return set;
+}();
+
 // Reads keys, upper-cased, until one is in the set; a two-code key is read whole and tested as 0.
 Byte ReadAllowedKey(const CharSet& set);
 // The space-bar command: reads a code and performs it.

@@ -50,9 +50,11 @@ bool Dos::InputStatus() {
 }
 
 void Dos::FlushInput() {
-    FetchKeys();
+    // Every key typed so far goes, also those still waiting beyond the full buffer.
     typeAhead_.clear();
     pendingScan_.reset();
+    while (host().PollKey()) {
+    }
 }
 
 DosTime Dos::GetTime() {
@@ -106,7 +108,8 @@ const std::vector<std::string>& Dos::Arguments() {
 }
 
 std::unique_ptr<std::uint8_t[]> Dos::Allocate(std::size_t bytes) {
-    if (bytes > heapLimit - heapUsed_) Exit(kExitOutOfMemory);
+    // A limit lowered below what is in use leaves no room at all.
+    if (heapUsed_ > heapLimit || bytes > heapLimit - heapUsed_) Exit(kExitOutOfMemory);
     std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[bytes]());
     if (!block) Exit(kExitOutOfMemory);
     heapUsed_ += bytes;

@@ -1,7 +1,5 @@
 #include "pc/video_adapter.h"
 
-#include <cmath>
-
 namespace semator::pc {
 
 void VideoAdapter::ResetPalette() {
@@ -22,9 +20,13 @@ void VideoAdapter::ResetPalette() {
 }
 
 void VideoAdapter::GreyDac(int first, int count) {
-    for (int i = first; i < first + count && i < 256; ++i) {
+    const int begin = first < 0 ? 0 : first;
+    const int end = count > 256 - first ? 256 : first + count;
+    for (int i = begin; i < end; ++i) {
         const Rgb c = dac[i];
-        auto grey = static_cast<Byte>(std::lround(0.30 * c.red + 0.59 * c.green + 0.11 * c.blue));
+        // 30 % red, 59 % green, 11 % blue, rounded half up, in whole numbers so that no
+        // rounding of fractions can tip a half the wrong way.
+        const auto grey = static_cast<Byte>((30 * c.red + 59 * c.green + 11 * c.blue + 50) / 100);
         dac[i] = Rgb{grey, grey, grey};
     }
     ++changes;

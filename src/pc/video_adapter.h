@@ -72,6 +72,7 @@ public:
     std::array<Rgb, 256> dac{};          // DAC colour registers
     unsigned changes = 0;                // bumped by every mode, palette or blink change
     std::uint64_t droppedStores = 0;     // stores that fell outside video memory
+    unsigned modeSets = 0;               // video mode sets since power-on
 
     // True while the cursor shape shows no cursor (start line above end line or bit 5 set).
     bool CursorHidden() const {

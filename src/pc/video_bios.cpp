@@ -8,6 +8,7 @@ void SetVideoMode(std::uint8_t mode) {
     Machine& m = machine();
     const bool mono = mode == 7;
     m.video.mode = mode;
+    ++m.video.modeSets;
     m.video.displayStart = FarAddress{mono ? kMonoSegment : kColourSegment, 0}.Linear();
     m.video.ClearMemory(m.video.displayStart, mono ? 0x1000 : 0x8000, ' ', 0x07);
     m.video.ResetPalette();

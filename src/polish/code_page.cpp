@@ -63,9 +63,11 @@ void ChooseCodePage() {
 }
 
 Byte TranslateChar(Byte c) {
+    // A code page outside 1..6 is never chosen; it reads as Latin2 rather than outside the table.
+    const std::size_t page = polish.codePage >= 1 && polish.codePage <= polishLetters.size() ? polish.codePage - 1u : 0;
     const auto& key = polishLetters[0];
-    for (int p = 0; p < kPolishLetterCount; ++p) {
-        if (key[p] == c) return polishLetters[(polish.codePage - 1) % 6][p];
+    for (std::size_t p = 0; p < key.size(); ++p) {
+        if (key[p] == c) return polishLetters[page][p];
     }
     return c;
 }

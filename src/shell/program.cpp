@@ -1,19 +1,23 @@
 #include "shell/program.h"
 
 #include <cstdio>
+#include <new>
 
 #include "host/host.h"
-#include "pc/machine.h"
 #include "pc/program_exit.h"
+#include "shell/reset.h"
+#include "shell/start_up.h"
 
 namespace semator {
 
 int RunProgram(Host& host) {
     try {
-        pc::PowerOn(host);
-        return 0;
+        ResetEverything(host);
+        GameMain();
     } catch (const pc::ProgramExit& e) {
         return e.code;
+    } catch (const std::bad_alloc&) {
+        return pc::kExitOutOfMemory;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "console/timing.h"
 #include "console/video.h"
+#include "display/colour_scheme.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
 #include "simulation/game_state.h"
@@ -14,6 +15,7 @@ void ResetEverything(Host& host) {
     timeOfDay = TimeOfDay{};
     polish = PolishState{};
     game = GameState{};
+    scheme = ColourScheme{};
 }
 
 }  // namespace semator

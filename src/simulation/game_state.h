@@ -57,9 +57,23 @@ enum ApproachIndex : int {
     kApproachRL = 3,
 };
 
+// The holding place of a train standing at the location; 0 for a neighbour station.
+constexpr int HoldingPlaceOf(Byte location) {
+    switch (location) {
+        case kOnP1: return kPlaceP1;
+        case kOnP2: return kPlaceP2;
+        case kOnP3: return kPlaceP3;
+        case kBeforeZR: return kPlaceZR;
+        case kBeforeRL: return kPlaceRL;
+        case kBeforeCC: return kPlaceCC;
+        default: return 0;
+    }
+}
+
 struct HoldingPlace {
     Text<32> holdingText;
     Byte occupant = kNoTrain;
+    friend bool operator==(const HoldingPlace&, const HoldingPlace&) = default;
 };
 
 struct TrainRecord {
@@ -74,6 +88,7 @@ struct TrainRecord {
     Text<5> trainNumber;
     Text<12> origin;
     Text<12> destination;
+    friend bool operator==(const TrainRecord&, const TrainRecord&) = default;
 };
 
 struct GameState {

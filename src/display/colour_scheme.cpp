@@ -1,0 +1,111 @@
+#include "display/colour_scheme.h"
+
+#include "console/drawing.h"
+#include "console/formatting.h"
+#include "console/video.h"
+#include "pc/machine.h"
+
+namespace semator {
+
+ColourScheme scheme;
+
+namespace {
+
+constexpr Byte kMonochromeMode = 7;
+
+// The two sets. Loading one writes every variable; the screen positions are the same in both.
+constexpr ColourScheme kColourSet = {
+    .diagramAttr = 0x07,
+    .diagramAltAttr = 0x03,
+    .holdingAttr = 0x30,
+    .segmentOffAttr = 0x07,
+    .timeOfDayAttr = 0x07,
+    .segmentOnAttr = 0x0E,
+    .signalWaitAttr = 0xE0,
+    .arrivalAttr = 0x7F,
+    .arrivalPlaceAttr = 0x70,
+    .departureAttr = 0xE0,
+    .departurePlaceAttr = 0xE1,
+    .arrivalLateAttr = 0x74,
+    .departureLateAttr = 0xE4,
+    .arrivalsHeadAttr = 0x8F,
+    .departuresHeadAttr = 0x8E,
+    .movementOnAttr = 0x0A,
+    .movementOffAttr = 0x04,
+};
+
+// A monochrome adapter knows normal (0x02), bright (0x0A) and inverse (0x70).
+constexpr ColourScheme kMonochromeSet = {
+    .diagramAttr = 0x02,
+    .diagramAltAttr = 0x02,
+    .holdingAttr = 0x70,
+    .segmentOffAttr = 0x02,
+    .timeOfDayAttr = 0x0A,
+    .segmentOnAttr = 0x0A,
+    .signalWaitAttr = 0x70,
+    .arrivalAttr = 0x0A,
+    .arrivalPlaceAttr = 0x02,
+    .departureAttr = 0x0A,
+    .departurePlaceAttr = 0x02,
+    .arrivalLateAttr = 0x70,
+    .departureLateAttr = 0x70,
+    .arrivalsHeadAttr = 0x70,
+    .departuresHeadAttr = 0x70,
+    .movementOnAttr = 0x0A,
+    .movementOffAttr = 0x02,
+};
+
+struct LogoLine {
+    Byte row;
+    Byte attribute;
+    TextView text;
+};
+
+constexpr Byte kLogoColumn = 68;
+
+constexpr LogoLine kLogo[] = {
+    {3, 0x02, "   ╔═══╗   "_cp},
+    {4, 0x0A, "╔══════║══╗"_cp},
+    {5, 0x0E, "╚══║═╗ ╚══╝"_cp},
+    {6, 0x0F, "   ╚═║══╗  "_cp},
+    {7, 0x07, "     ╚══╝  "_cp},
+};
+
+// The twelve lines of the station diagram, 76 characters each, on rows diagramTop + 1 onwards.
+// clang-format off
+constexpr TextView kDiagram[] = {
+    R"(                                                           _______________CC)"_cp,
+    R"(                                                          /            Cisna)"_cp,
+    R"(                                                         /    przez Duszatyn)"_cp,
+    R"(               R1_______________________________________/L4                 )"_cp,
+    R"(                /   >P1▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒P1>    /                     )"_cp,
+    R"(               /                                     /                      )"_cp,
+    R"(            R2/_____________________________________/L3                     )"_cp,
+    R"(             /   <P2▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒P2<> \L2                        )"_cp,
+    R"(            /                                     \                         )"_cp,
+    R"(  ZR_______/_______________________________________\______________________RL)"_cp,
+    R"(  Zagórz  R3     >P3▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒P3<>    L1                Łupków)"_cp,
+    R"(  przez Szczawne                                              przez Komańczę)"_cp,
+};
+// clang-format on
+
+}  // namespace
+
+void SelectColourScheme() {
+    if (FindSwitch("/VGAMONO"_cp) != 0) GreyPalette();
+    // "/MONO" is asked only on a colour adapter: a monochrome one has no choice.
+    const bool monochrome = pc::machine().bios.VideoMode() == kMonochromeMode || FindSwitch("/MONO"_cp) != 0;
+    scheme = monochrome ? kMonochromeSet : kColourSet;
+}
+
+void DrawStaticScreen() {
+    for (const LogoLine& line : kLogo) WriteText(kLogoColumn, line.row, line.attribute, line.text);
+    WriteText(1, 1, scheme.arrivalsHeadAttr, " Przyjazdy"_cp + Spaces(18));
+    WriteText(31, 1, scheme.departuresHeadAttr, " Odjazdy"_cp + Spaces(20));
+    for (int k = 1; k <= 12; ++k) {
+        WriteHighlighted(1, static_cast<Byte>(scheme.diagramTop + k), scheme.diagramAttr, scheme.diagramAltAttr,
+                         kDiagram[k - 1]);
+    }
+}
+
+}  // namespace semator

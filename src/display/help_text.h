@@ -1,0 +1,16 @@
+#pragma once
+// The help text of "/?", written to standard output as stored.
+
+#include <array>
+
+#include "console/text.h"
+
+namespace semator {
+
+inline constexpr int kHelpLines = 11;
+// The eleven lines, 76 characters each, without their line breaks.
+const std::array<TextView, kHelpLines>& HelpLines();
+// Writes the help text and ends the program with exit code 0.
+[[noreturn]] void ShowHelp();
+
+}  // namespace semator

@@ -1,0 +1,185 @@
+#include "interlocking/station_refresh.h"
+
+#include "console/formatting.h"
+#include "console/video.h"
+#include "display/colour_scheme.h"
+#include "display/diagram.h"
+#include "interlocking/movements.h"
+#include "interlocking/segments.h"
+#include "simulation/game_state.h"
+
+namespace semator {
+
+namespace {
+
+struct StationLine {
+    int place;          // the waiting place of the holding line
+    int approach;       // the approach line
+    Byte neighbour;     // the location of the neighbour station on that side
+    TextView holdingLabel;
+    TextView approachLabel;
+};
+
+// The three sides in screen order, on rows holdingRow to holdingRow + 2.
+constexpr StationLine kLines[] = {
+    {kPlaceZR, kApproachZR, kAtSzczawne, " ZR│ "_cp, " ZR: "_cp},
+    {kPlaceCC, kApproachCC, kAtDuszatyn, " CC│ "_cp, " CC: "_cp},
+    {kPlaceRL, kApproachRL, kAtKomancza, " RL│ "_cp, " RL: "_cp},
+};
+
+constexpr Byte kHoldingColumn = 1;
+constexpr Byte kApproachColumn = 35;
+
+// Where a place shows on the diagram: the first column and the diagram line.
+struct DiagramSpot {
+    int place;
+    Byte column;
+    Byte line;
+};
+
+// The train texts on the shaded parts of the three tracks.
+constexpr DiagramSpot kTrackTexts[] = {
+    {kPlaceP1, 24, 5},
+    {kPlaceP2, 21, 8},
+    {kPlaceP3, 21, 11},
+};
+
+// The two-letter labels of the entry signals.
+constexpr DiagramSpot kSignalLabels[] = {
+    {kPlaceZR, 3, 10},
+    {kPlaceCC, 75, 1},
+    {kPlaceRL, 75, 10},
+};
+
+// The flags an occupied place clears. A rule with an exit clears them only while the occupant is
+// bound elsewhere: a departure flag of a track stays only for the train that may take it.
+struct OccupancyRule {
+    int place;
+    Byte exitNeeded;  // 0: whatever the occupant's exit
+    Byte flags[2];    // 0 marks an unused entry
+};
+
+constexpr OccupancyRule kOccupancyRules[] = {
+    {kPlaceP1, 0, {kZRP1, 0}},
+    {kPlaceP2, 0, {kCCP2, kRLP2}},
+    {kPlaceP2, kExitCC, {kP2CC, 0}},
+    {kPlaceP2, kExitZR, {kP2ZR, 0}},
+    {kPlaceP2, kExitRL, {kP2RL, 0}},
+    {kPlaceP3, 0, {kZRP3, kRLP3}},
+    {kPlaceP3, kExitRL, {kP3RL, 0}},
+    {kPlaceCC, 0, {kP2CC, kP1CC}},
+    {kPlaceZR, 0, {kP2ZR, 0}},
+    {kPlaceRL, 0, {kP2RL, kP3RL}},
+};
+
+struct Admission {
+    Byte neighbour;
+    Byte side;
+    Byte signal;  // the location before the entry signal
+};
+
+constexpr Admission kAdmissions[] = {
+    {kAtSzczawne, kExitZR, kBeforeZR},
+    {kAtDuszatyn, kExitCC, kBeforeCC},
+    {kAtKomancza, kExitRL, kBeforeRL},
+};
+
+Byte OccupantOf(int place) { return game.holdingPlaces[place].occupant; }
+
+Byte DiagramRow(Byte line) { return static_cast<Byte>(scheme.diagramTop + line); }
+
+void BuildTexts() {
+    for (const StationLine& side : kLines) game.holdingPlaces[side.place].holdingText.Clear();
+    for (const StationLine& side : kLines) BuildApproachText(side.approach, side.neighbour);
+    for (int i = 1; i <= kTrainCount; ++i) {
+        const int place = HoldingPlaceOf(game.trains[i].location);
+        if (place == kPlaceZR || place == kPlaceCC || place == kPlaceRL) BuildHoldingText(place, static_cast<Byte>(i));
+    }
+}
+
+// Each holding line is 32 characters and each approach line 45, filled with spaces.
+void DrawLines() {
+    for (int k = 0; k < 3; ++k) {
+        const StationLine& side = kLines[k];
+        const auto row = static_cast<Byte>(scheme.holdingRow + k);
+        const Text<32> holding = side.holdingLabel + game.holdingPlaces[side.place].holdingText + Spaces(27);
+        WriteText(kHoldingColumn, row, scheme.holdingAttr, holding);
+        const Text<45> approach = side.approachLabel + game.approachTexts[side.approach] + Spaces(40);
+        WriteText(kApproachColumn, row, scheme.holdingAttr, approach);
+    }
+}
+
+void DrawTrackTexts() {
+    for (const DiagramSpot& track : kTrackTexts) {
+        const Byte t = OccupantOf(track.place);
+        const String text = t == kNoTrain ? String(Spaces(24))
+                                          : " "_cp + game.trains[t].trainNumber + " "_cp + game.trains[t].destination +
+                                                "     "_cp;
+        WriteText(track.column, DiagramRow(track.line), scheme.holdingAttr, text);
+    }
+}
+
+void PaintSignalLabels() {
+    for (const DiagramSpot& label : kSignalLabels) {
+        const Byte attribute = OccupantOf(label.place) != kNoTrain ? scheme.signalWaitAttr : scheme.segmentOffAttr;
+        FillAttr(label.column, DiagramRow(label.line), static_cast<Byte>(label.column + 1), attribute);
+    }
+}
+
+void PaintSegments() {
+    for (int code = 1; code <= 22; ++code) {
+        PaintSegment(static_cast<Byte>(code), game.segments[code] ? scheme.segmentOnAttr : scheme.segmentOffAttr);
+    }
+}
+
+void ComputeReadyFlags() {
+    for (int m = 1; m <= 14; ++m) game.movementReady[m] = MovementPossible(static_cast<Byte>(m));
+    for (const OccupancyRule& rule : kOccupancyRules) {
+        const Byte t = OccupantOf(rule.place);
+        if (t == kNoTrain) continue;
+        if (rule.exitNeeded != 0 && game.trains[t].exitCode == rule.exitNeeded) continue;
+        for (Byte flag : rule.flags) {
+            if (flag != 0) game.movementReady[flag] = false;
+        }
+    }
+}
+
+void PaintIndicators() {
+    for (int m = 1; m <= 14; ++m) {
+        PaintMovementIndicator(static_cast<Byte>(m), game.movementReady[m] ? scheme.movementOnAttr : scheme.movementOffAttr);
+    }
+}
+
+// Trains due within the next two ticks come up to their entry signal when the station has room;
+// every train standing in a holding place is then recorded there.
+void AdmitAndRecordOccupants() {
+    for (int i = 1; i <= kTrainCount; ++i) {
+        TrainRecord& t = game.trains[i];
+        const auto train = static_cast<Byte>(i);
+        if (!t.arrived && t.arrivalTime < game.clock + 3) {
+            for (const Admission& a : kAdmissions) {
+                if (t.location == a.neighbour) {
+                    if (MayEnterApproach(a.side, train)) t.location = a.signal;
+                    break;
+                }
+            }
+        }
+        const int place = HoldingPlaceOf(t.location);
+        if (place != 0) game.holdingPlaces[place].occupant = train;
+    }
+}
+
+}  // namespace
+
+void RefreshStation() {
+    BuildTexts();
+    DrawLines();
+    DrawTrackTexts();
+    PaintSignalLabels();
+    PaintSegments();
+    ComputeReadyFlags();
+    PaintIndicators();
+    AdmitAndRecordOccupants();
+}
+
+}  // namespace semator

@@ -1,0 +1,52 @@
+#include "shell/command_keys.h"
+
+#include "console/keyboard.h"
+#include "console/video.h"
+#include "display/delay_report.h"
+#include "display/quick_reference.h"
+#include "interlocking/operation_codes.h"
+#include "interlocking/station_refresh.h"
+#include "shell/ending.h"
+#include "simulation/game_state.h"
+
+namespace semator {
+
+namespace {
+
+// A full-screen page over the saved screen, until any key.
+void ShowPage(void (*draw)()) {
+    PushScreen();
+    ClearScreen();
+    draw();
+    WaitAnyKey();
+    PopScreen();
+}
+
+}  // namespace
+
+void ServeKey(Byte key) {
+    switch (key) {
+        case ' ': EnterOperationCode(); break;
+        case '+':
+        case '=':
+            if (game.speedLevel > kFastestSpeed) --game.speedLevel;
+            break;
+        case '-':
+        case '_':
+            if (game.speedLevel < kSlowestSpeed) ++game.speedLevel;
+            break;
+        case '/':
+        case '?': ShowPage(ShowQuickReference); break;
+        case 'A':
+        case 'D': ShowPage(ShowDelayReport); break;
+        case 'Q': ConfirmQuit(); break;
+        default: break;
+    }
+    RefreshStation();
+}
+
+void WaitAnyKey() {
+    if (ReadKey() == 0) ReadKey();
+}
+
+}  // namespace semator

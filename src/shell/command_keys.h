@@ -1,0 +1,13 @@
+#pragma once
+// The command keys of the main loop.
+
+#include "console/text.h"
+
+namespace semator {
+
+// Serves one command key (already upper-cased), then refreshes the station.
+void ServeKey(Byte key);
+// Waits for one key and drops it; a two-code key counts as one.
+void WaitAnyKey();
+
+}  // namespace semator

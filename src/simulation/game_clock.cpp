@@ -1,0 +1,75 @@
+#include "simulation/game_clock.h"
+
+#include "console/drawing.h"
+#include "console/formatting.h"
+#include "console/keyboard.h"
+#include "console/timing.h"
+#include "console/video.h"
+#include "display/colour_scheme.h"
+#include "interlocking/station_refresh.h"
+#include "shell/command_keys.h"
+#include "shell/ending.h"
+#include "simulation/game_state.h"
+#include "simulation/late_running.h"
+#include "simulation/random.h"
+
+namespace semator {
+
+namespace {
+constexpr Byte kGaugeColumn = 68;
+constexpr Byte kGaugeRow = 2;
+constexpr Byte kGaugeWidth = 10;
+constexpr Byte kGaugeFullAttr = 0x0A;
+constexpr Byte kGaugeEmptyAttr = 0x02;
+constexpr Byte kSmallSquare = 254;
+constexpr Byte kArrivalsClockColumn = 23;
+constexpr Byte kDeparturesClockColumn = 53;
+}  // namespace
+
+Byte ReadCommandKey() {
+    Byte key = ReadKey();
+    if (key >= 'a' && key <= 'z') key = static_cast<Byte>(key - 'a' + 'A');
+    return key;
+}
+
+void WaitTick(Word n) {
+    ReadTime();
+    const std::int32_t start = HundredthsOfDay();
+    for (;;) {
+        ReadTime();
+        std::int32_t now = HundredthsOfDay();
+        if (now < start) now += kHundredthsOfOneDay;
+        if (KeyPressed()) {
+            ServeKey(ReadCommandKey());
+            RefreshStation();
+        }
+        // The end test uses the reading taken before the key was served, so a long command does
+        // not lengthen the wait.
+        if (now > start + n) break;
+    }
+    RefreshStation();
+}
+
+void AdvanceClock() {
+    ++game.clock;
+    if (game.clock > game.shiftEnd) EndShift();
+    const String time = TwoDigits(ClockHours(game.clock)) + ":"_cp + TwoDigits(ClockMinutes(game.clock));
+    WriteChars(kArrivalsClockColumn, 1, time);
+    WriteChars(kDeparturesClockColumn, 1, time);
+    Randomize();
+    AnnounceLateRunning();
+}
+
+void ShowTimeOfDay() {
+    ReadTime();
+    WriteText(scheme.timeOfDayColumn, scheme.timeOfDayRow, scheme.timeOfDayAttr,
+              TwoWide(static_cast<Byte>(timeOfDay.timeHours)) + ":"_cp + TwoDigits(static_cast<Byte>(timeOfDay.timeMinutes)) +
+                  ":"_cp + TwoDigits(static_cast<Byte>(timeOfDay.timeSeconds)));
+}
+
+void DrawSpeedGauge() {
+    DrawGauge(kGaugeColumn, kGaugeRow, kGaugeWidth, kGaugeFullAttr, kGaugeEmptyAttr, kSmallSquare, kSmallSquare,
+              static_cast<Byte>(100 - 10 * game.speedLevel));
+}
+
+}  // namespace semator

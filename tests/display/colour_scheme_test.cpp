@@ -1,0 +1,71 @@
+#include "display/colour_scheme.h"
+
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "pc/machine.h"
+
+namespace semator::testing {
+namespace {
+
+constexpr ColourScheme kExpectedColour = {
+    .diagramAttr = 0x07, .diagramAltAttr = 0x03, .holdingAttr = 0x30, .segmentOffAttr = 0x07,
+    .timeOfDayAttr = 0x07, .segmentOnAttr = 0x0E, .signalWaitAttr = 0xE0, .arrivalAttr = 0x7F,
+    .arrivalPlaceAttr = 0x70, .departureAttr = 0xE0, .departurePlaceAttr = 0xE1, .arrivalLateAttr = 0x74,
+    .departureLateAttr = 0xE4, .arrivalsHeadAttr = 0x8F, .departuresHeadAttr = 0x8E, .movementOnAttr = 0x0A,
+    .movementOffAttr = 0x04, .holdingRow = 8, .diagramTop = 12, .timeOfDayColumn = 70, .timeOfDayRow = 1,
+};
+
+constexpr ColourScheme kExpectedMonochrome = {
+    .diagramAttr = 0x02, .diagramAltAttr = 0x02, .holdingAttr = 0x70, .segmentOffAttr = 0x02,
+    .timeOfDayAttr = 0x0A, .segmentOnAttr = 0x0A, .signalWaitAttr = 0x70, .arrivalAttr = 0x0A,
+    .arrivalPlaceAttr = 0x02, .departureAttr = 0x0A, .departurePlaceAttr = 0x02, .arrivalLateAttr = 0x70,
+    .departureLateAttr = 0x70, .arrivalsHeadAttr = 0x70, .departuresHeadAttr = 0x70, .movementOnAttr = 0x0A,
+    .movementOffAttr = 0x02, .holdingRow = 8, .diagramTop = 12, .timeOfDayColumn = 70, .timeOfDayRow = 1,
+};
+
+bool PaletteIsGrey() {
+    const auto& video = pc::machine().video;
+    for (Byte nibble = 0; nibble < 16; ++nibble) {
+        const pc::Rgb c = video.ColourOf(nibble);
+        if (c.red != c.green || c.green != c.blue) return false;
+    }
+    return true;
+}
+
+struct SchemeCase {
+    const char* name;
+    std::uint8_t videoMode;
+    std::vector<std::string> arguments;
+    bool monochrome;
+    bool grey;
+};
+
+using SelectColourSchemeTest = Fresh;
+
+TEST_F(SelectColourSchemeTest, LoadsTheSetForTheAdapterAndTheSwitches) {
+    const std::vector<SchemeCase> cases = {
+        {"colour adapter", 3, {}, false, false},
+        {"/MONO on colour", 3, {"/MONO"}, true, false},
+        {"/mono in lower case", 3, {"/mono"}, true, false},
+        {"an argument only beginning with /MONO", 3, {"/MONOX"}, false, false},
+        {"monochrome adapter", 7, {}, true, false},
+        {"monochrome adapter with /MONO", 7, {"/MONO"}, true, false},
+        {"/VGAMONO alone", 3, {"/VGAMONO"}, false, true},
+        {"/VGAMONO with /MONO", 3, {"/VGAMONO", "/MONO"}, true, true},
+    };
+    for (const SchemeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.startVideoMode = c.videoMode;
+        host.arguments = c.arguments;
+        ResetEverything(host);
+        ASSERT_FALSE(PaletteIsGrey());
+        SelectColourScheme();
+        EXPECT_TRUE(scheme == (c.monochrome ? kExpectedMonochrome : kExpectedColour));
+        EXPECT_EQ(PaletteIsGrey(), c.grey);
+    }
+}
+
+}  // namespace
+}  // namespace semator::testing

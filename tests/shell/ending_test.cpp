@@ -1,0 +1,157 @@
+#include "fixture.h"
+#include "console/video.h"
+#include "display/colour_scheme.h"
+#include "shell/ending.h"
+#include "simulation/game_state.h"
+#include "support/play.h"
+
+namespace semator::testing {
+namespace {
+
+class Ending : public Fresh {
+protected:
+    void SetUp() override {
+        Fresh::SetUp();
+        ConsoleStart();
+        SelectColourScheme();
+        BuildTimetable();
+        DrawStaticScreen();
+    }
+    // Runs f to the end of the program, looking at the screen when the summary waits for its key.
+    int RunToSummary(void (*f)()) {
+        host.whenIdle = [this](ScriptedHost& h) {
+            if (h.Row(24).rfind(CP852("Opóźnienie ogółem "), 0) == 0 && summary.empty()) {
+                summary = h.Row(24);
+                summaryAttr = h.AttrAt(1, 24);
+                h.Type("k");
+            }
+        };
+        return ExitCodeOf(f);
+    }
+    std::string summary;
+    Byte summaryAttr = 0;
+};
+
+TEST_F(Ending, TotalCountsWholeMinutesOfDepartureLatenessAboveTwoTicks) {
+    struct Case {
+        Word ticks;
+        long minutes;
+    };
+    const Case cases[] = {{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 2}, {5, 2}, {6, 3}, {821, 410}};
+    for (const Case& c : cases) {
+        BuildTimetable();
+        game.trains[7].departureLateness = c.ticks;
+        game.trains[7].arrivalLateness = 100;  // arrival lateness never counts
+        EXPECT_EQ(TotalDelayMinutes(), c.minutes) << c.ticks;
+    }
+}
+
+TEST_F(Ending, SummaryWritesTheTotalWithThousandsSeparatorsAndEndsWithCodeZero) {
+    struct Case {
+        Word ticksEach;  // for every one of the 22 trains
+        const char* shown;
+    };
+    // 22 x 57 = 1,254; 22 x 112 = 2,464 minutes.
+    const Case cases[] = {{0, "0"}, {3, "22"}, {90, "990"}, {114, "1,254"}, {224, "2,464"}};
+    for (const Case& c : cases) {
+        summary.clear();
+        for (TrainRecord& t : game.trains) t.departureLateness = c.ticksEach;
+        EXPECT_EQ(RunToSummary([] { ShowSummary(); }), 0);
+        const std::string expected = CP852("Opóźnienie ogółem ") + c.shown + " minut...";
+        EXPECT_EQ(summary.substr(0, expected.size()), expected);
+        EXPECT_EQ(summaryAttr, 0x0B);
+    }
+}
+
+TEST_F(Ending, QuitQuestionAcceptsEnterAndYAndDeclinesEverythingElse) {
+    struct Case {
+        HostKey key;
+        bool quits;
+    };
+    const Case cases[] = {
+        {ScriptedHost::Char('\r'), true}, {ScriptedHost::Char('y'), true},  {ScriptedHost::Char('Y'), true},
+        {ScriptedHost::Char('n'), false}, {ScriptedHost::Char('N'), false}, {ScriptedHost::Char(27), false},
+        {ScriptedHost::Char('t'), false}, {ScriptedHost::Scan(68), false},
+    };
+    for (const Case& c : cases) {
+        summary.clear();
+        WriteText(1, 25, 0x4E, "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZ12"_cp);
+        std::string question;
+        host.whenIdle = [&](ScriptedHost& h) {
+            if (question.empty()) {
+                question = ShownText(h, 1, 25, 31);
+                h.Type(c.key);
+                return;
+            }
+            if (h.Row(24).rfind(CP852("Opóźnienie ogółem "), 0) == 0 && summary.empty()) {
+                summary = h.Row(24);
+                h.Type("k");
+            }
+        };
+        const int code = ExitCodeOf([] { ConfirmQuit(); });
+        EXPECT_EQ(question, CP852(" Zakończyć grę? [yn]           "));
+        if (c.quits) {
+            EXPECT_EQ(code, 0);
+            EXPECT_FALSE(summary.empty());
+        } else {
+            EXPECT_EQ(code, -1);
+            EXPECT_EQ(ShownText(host, 1, 25, 70), std::string(70, ' '));
+            EXPECT_EQ(host.AttrAt(70, 25), 0x0F);
+            EXPECT_EQ(ShownText(host, 71, 25, 10), "STUVWXYZ12");
+        }
+        pc::machine().dos.FlushInput();
+    }
+}
+
+TEST_F(Ending, EndOfShiftDropsKeysTypedBeforeIt) {
+    host.Type("Q");  // typed before the shift ended: must not answer the prompt
+    const std::string prompt = CP852("Twoja zmiana dobiegła końca. Naciśnij Q...");
+    bool answered = false;
+    host.whenIdle = [&](ScriptedHost& h) {
+        if (!answered && ShownText(h, 1, 25, 42) == prompt) {
+            answered = true;
+            h.Type("Q");
+            return;
+        }
+        if (h.Row(24).rfind(CP852("Opóźnienie ogółem "), 0) == 0 && summary.empty()) {
+            summary = h.Row(24);
+            h.Type("k");
+        }
+    };
+    EXPECT_EQ(ExitCodeOf([] { EndShift(); }), 0);
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(summary.empty());
+}
+
+TEST_F(Ending, GreyPaletteSwitchBringsBackModeThreeAtTheEndOnlyWhenGiven) {
+    for (bool vgamono : {false, true}) {
+        summary.clear();
+        host.arguments = vgamono ? std::vector<std::string>{"/vgamono"} : std::vector<std::string>{};
+        ResetEverything(host);
+        ConsoleStart();
+        SelectColourScheme();
+        const pc::Rgb during = pc::machine().video.ColourOf(6);
+        EXPECT_EQ(during.red == during.green && during.green == during.blue, vgamono);
+        const unsigned modeSetsBefore = pc::machine().video.modeSets;
+        EXPECT_EQ(RunToSummary([] { ShowSummary(); }), 0);
+        EXPECT_EQ(pc::machine().video.modeSets - modeSetsBefore, vgamono ? 1u : 0u);
+        EXPECT_EQ(pc::machine().video.ColourOf(6), (pc::Rgb{42, 21, 0}));  // brown again
+    }
+}
+
+TEST_F(Ending, SummaryPutsBackTheScreenFoundAtStart) {
+    ResetEverything(host);
+    WriteText(1, 3, 0x2F, "$ semator"_cp);
+    SetCursor(10, 3);
+    ConsoleStart();
+    SelectColourScheme();
+    DrawStaticScreen();
+    EXPECT_EQ(RunToSummary([] { ShowSummary(); }), 0);
+    EXPECT_EQ(ShownText(host, 1, 3, 9), "$ semator");
+    EXPECT_EQ(host.AttrAt(1, 3), 0x2F);
+    EXPECT_EQ(CursorColumn(), 10);
+    EXPECT_EQ(CursorRow(), 3);
+}
+
+}  // namespace
+}  // namespace semator::testing

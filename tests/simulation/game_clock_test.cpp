@@ -1,0 +1,98 @@
+#include "fixture.h"
+#include "console/timing.h"
+#include "console/video.h"
+#include "display/colour_scheme.h"
+#include "simulation/game_clock.h"
+#include "simulation/game_state.h"
+#include "support/play.h"
+
+namespace semator::testing {
+namespace {
+
+class GameClock : public Fresh {
+protected:
+    void SetUp() override {
+        Fresh::SetUp();
+        SelectColourScheme();
+        BuildTimetable();
+        DrawStaticScreen();
+    }
+};
+
+TEST_F(GameClock, WaitTickLastsUntilTheFirstReadingMoreThanNHundredthsAfterItsStart) {
+    for (Word n : {Word{10}, Word{50}, Word{100}}) {
+        const auto before = host.Elapsed();
+        WaitTick(n);
+        // From the start reading, one reading per hundredth until start + n + 1; the start
+        // reading itself may be a hundredth after the last one.
+        EXPECT_GE(host.Elapsed() - before, n + 1u) << n;
+        EXPECT_LE(host.Elapsed() - before, n + 2u) << n;
+    }
+}
+
+TEST_F(GameClock, WaitTickAcrossMidnightEndsAtTheFirstReadingAfterTheWrap) {
+    ScriptedHost late(HundredthsOfDay(23, 59, 59, 95));
+    ResetEverything(late);
+    BuildTimetable();
+    WaitTick(50);
+    EXPECT_EQ(late.TimeOfDay(), static_cast<std::uint32_t>(HundredthsOfDay(0, 0, 0, 46)));
+}
+
+TEST_F(GameClock, AKeyDuringTheWaitIsServedAtOnceAndDoesNotLengthenTheWait) {
+    host.TypeAfter(5, "-");
+    host.TypeAfter(6, "-");
+    const auto before = host.Elapsed();
+    WaitTick(50);
+    EXPECT_EQ(game.speedLevel, 7);
+    EXPECT_EQ(host.Elapsed() - before, 51u);
+}
+
+TEST_F(GameClock, ACommandLongerThanTheRestOfTheWaitEndsItAtTheNextCycle) {
+    // The delay report is read for three seconds; the wait of half a second ends right after.
+    host.TypeAfter(10, "D");
+    host.TypeAfter(310, "x");
+    const auto before = host.Elapsed();
+    WaitTick(50);
+    EXPECT_LE(host.Elapsed() - before, 312u);
+    EXPECT_GE(host.Elapsed() - before, 310u);
+}
+
+TEST_F(GameClock, AdvanceClockWritesTheGameTimeIntoBothHeadingsKeepingTheirAttributes) {
+    struct Case {
+        Tick before;
+        const char* shown;
+    };
+    const Case cases[] = {{628, "05:14"}, {629, "05:15"}, {719, "06:00"}, {1449, "12:05"}};
+    for (const Case& c : cases) {
+        game.clock = c.before;
+        AdvanceClock();
+        EXPECT_EQ(ShownText(host, 23, 1, 5), c.shown);
+        EXPECT_EQ(ShownText(host, 53, 1, 5), c.shown);
+        EXPECT_EQ(host.AttrAt(23, 1), scheme.arrivalsHeadAttr);
+        EXPECT_EQ(host.AttrAt(57, 1), scheme.departuresHeadAttr);
+    }
+}
+
+TEST_F(GameClock, TimeOfDayHasALeadingSpaceForHoursBelowTen) {
+    ScriptedHost morning(HundredthsOfDay(9, 5, 3, 0));
+    ResetEverything(morning);
+    SelectColourScheme();
+    ShowTimeOfDay();
+    EXPECT_EQ(ShownText(morning, 70, 1, 8), " 9:05:03");
+    EXPECT_EQ(morning.AttrAt(70, 1), scheme.timeOfDayAttr);
+}
+
+TEST_F(GameClock, SpeedGaugeIsBrightFromColumn68To78MinusTheSpeed) {
+    for (Byte speed = 1; speed <= 10; ++speed) {
+        game.speedLevel = speed;
+        DrawSpeedGauge();
+        for (int column = 68; column <= 79; ++column) {
+            EXPECT_EQ(host.CharAt(column, 2), 254);
+            const Byte attr = column <= 78 - speed ? 0x0A : 0x02;
+            EXPECT_EQ(host.AttrAt(column, 2), attr) << "speed " << int{speed} << " column " << column;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace semator::testing

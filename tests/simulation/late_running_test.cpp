@@ -1,0 +1,145 @@
+#include <cmath>
+
+#include "fixture.h"
+#include "console/video.h"
+#include "display/colour_scheme.h"
+#include "simulation/game_state.h"
+#include "simulation/late_running.h"
+#include "simulation/random.h"
+#include "support/play.h"
+
+namespace semator::testing {
+namespace {
+
+class LateRunning : public Fresh {
+protected:
+    void SetUp() override {
+        Fresh::SetUp();
+        BuildTimetable();
+        const std::string quiet = ShownText(host, 20, 14, 40);
+        host.whenTimePasses = [this, quiet](ScriptedHost& h) {
+            const std::string row = ShownText(h, 20, 14, 40);
+            if (row != quiet && (shown.empty() || shown.back() != row)) shown.push_back(row);
+        };
+    }
+
+    // What the generator gives after the seed: the postponement draw, then the cosine draw.
+    static std::pair<std::uint32_t, std::uint32_t> DrawsAfter(std::uint32_t seed) {
+        SeedRandom(seed);
+        const std::uint32_t hit = RandomBelow(5);
+        return {hit, RandomBelow(141)};
+    }
+
+    std::vector<std::string> shown;
+};
+
+TEST(Postponement, CosineRoundingSplitsTheDrawsFortySevenFortySixFortyEight) {
+    int counts[7] = {};
+    for (std::uint32_t r = 0; r <= 140; ++r) {
+        const Byte b = PostponementFor(r);
+        ASSERT_GE(b, 4);
+        ASSERT_LE(b, 6);
+        ++counts[b];
+        // The rounding is never in doubt: no cosine lies within 0.002 of a half.
+        EXPECT_GT(std::abs(std::abs(std::cos(static_cast<double>(r))) - 0.5), 0.002);
+    }
+    EXPECT_EQ(counts[4], 47);
+    EXPECT_EQ(counts[5], 46);
+    EXPECT_EQ(counts[6], 48);
+    struct Case {
+        std::uint32_t r;
+        Byte b;
+    };
+    for (Case c : {Case{0, 6}, Case{1, 6}, Case{6, 6}, Case{7, 6}, Case{2, 5}, Case{5, 5}, Case{8, 5}, Case{3, 4},
+                   Case{4, 4}, Case{9, 4}}) {
+        EXPECT_EQ(PostponementFor(c.r), c.b) << c.r;
+    }
+}
+
+TEST(Postponement, DrawsAreUniformOverTheirRange) {
+    SeedRandom(12345);
+    int counts[5] = {};
+    for (int i = 0; i < 50000; ++i) ++counts[RandomBelow(5)];
+    for (int c : counts) EXPECT_NEAR(c, 10000, 400);
+}
+
+TEST_F(LateRunning, OnlyADrawOfTwoPostponesATrainDueInSixtyTicks) {
+    // Train 2 is due at 690: it is tested at 630.
+    int postponed = 0;
+    int kept = 0;
+    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+        game.trains[2].arrivalTime = 690;
+        shown.clear();
+        const auto [hit, r] = DrawsAfter(seed);
+        game.clock = 630;
+        SeedRandom(seed);
+        AnnounceLateRunning();
+        if (hit == 2) {
+            ++postponed;
+            const Byte b = PostponementFor(r);
+            EXPECT_EQ(game.trains[2].arrivalTime, 690 + b) << "seed " << seed;
+            ASSERT_EQ(shown.size(), 1u);
+            const std::string text = CP852("E 371 przyjedzie ") + std::to_string(b / 2) + CP852(" minut później.");
+            EXPECT_EQ(shown[0].substr(0, text.size()), text);
+        } else {
+            ++kept;
+            EXPECT_EQ(game.trains[2].arrivalTime, 690) << "seed " << seed;
+            EXPECT_TRUE(shown.empty());
+        }
+    }
+    EXPECT_GT(postponed, 0);
+    EXPECT_GT(kept, 0);
+}
+
+TEST_F(LateRunning, TrainsNotDueInExactlySixtyTicksAreNeverDrawnFor) {
+    for (Tick clock : {Tick{628}, Tick{629}, Tick{631}, Tick{619}}) {
+        game.clock = clock;
+        SeedRandom(7);
+        const std::uint32_t seeded = randomState.seed;
+        AnnounceLateRunning();
+        EXPECT_EQ(randomState.seed, seeded) << clock;
+    }
+}
+
+TEST_F(LateRunning, TheAnnouncementShowsInLightGreenForTwoSecondsAndIsRemoved) {
+    std::uint32_t seed = 1;
+    while (DrawsAfter(seed).first != 2) ++seed;
+    SelectColourScheme();
+    DrawStaticScreen();
+    const std::string before = host.Row(14);
+    Byte attr = 0;
+    host.whenTimePasses = [&](ScriptedHost& h) {
+        if (h.CharAt(20, 14) == 'E') attr = h.AttrAt(20, 14);
+    };
+    game.clock = 630;
+    SeedRandom(seed);
+    const auto start = host.Elapsed();
+    AnnounceLateRunning();
+    EXPECT_EQ(attr, 0x0A);
+    EXPECT_GE(host.Elapsed() - start, 201u);
+    EXPECT_LE(host.Elapsed() - start, 202u);
+    EXPECT_EQ(host.Row(14), before);
+}
+
+TEST_F(LateRunning, TwoTrainsDueAtTheSameTickAreBothTestedInIndexOrder) {
+    // Trains 19 and 20 both due at 1360 after a postponement of train 19.
+    game.trains[19].arrivalTime = 1360;
+    std::uint32_t seed = 1;
+    for (;; ++seed) {
+        SeedRandom(seed);
+        if (RandomBelow(5) != 2) continue;
+        RandomBelow(141);
+        if (RandomBelow(5) == 2) break;
+    }
+    game.clock = 1300;
+    SeedRandom(seed);
+    AnnounceLateRunning();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].substr(0, 5), " 9345");
+    EXPECT_EQ(shown[1].substr(0, 5), "E 368");
+    EXPECT_GT(game.trains[19].arrivalTime, 1360);
+    EXPECT_GT(game.trains[20].arrivalTime, 1360);
+}
+
+}  // namespace
+}  // namespace semator::testing

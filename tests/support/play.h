@@ -1,0 +1,36 @@
+#pragma once
+// Playing the whole program on the scripted host, from start-up to its end.
+
+#include <string>
+
+#include "host/scripted_host.h"
+#include "pc/program_exit.h"
+#include "shell/start_up.h"
+
+namespace semator::testing {
+
+// Thrown by a test's hook to stop the game where the test wants to look.
+struct StopGame {};
+
+struct PlayOutcome {
+    bool exited = false;  // the program ended; otherwise the script ran out or a hook stopped it
+    int exitCode = 0;
+};
+
+inline PlayOutcome Play() {
+    try {
+        GameMain();
+    } catch (const pc::ProgramExit& e) {
+        return {true, e.code};
+    } catch (const ScriptEnded&) {
+    } catch (const StopGame&) {
+    }
+    return {};
+}
+
+// The text of a row of the shown screen from a column, as code page 852 bytes.
+inline std::string ShownText(const ScriptedHost& host, int column, int row, std::size_t length) {
+    return host.Row(row).substr(static_cast<std::size_t>(column - 1), length);
+}
+
+}  // namespace semator::testing

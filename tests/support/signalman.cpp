@@ -1,0 +1,147 @@
+#include "support/signalman.h"
+
+#include <array>
+
+#include "interlocking/movements.h"
+
+namespace semator::testing {
+
+namespace {
+
+struct Route {
+    const char* code;
+    std::array<int, 5> segments;  // 0 ends the list
+};
+
+// Each movement by code: its operation code and the segments of its route.
+const Route kRoutes[15] = {
+    {"", {}},
+    {"ZRP3", {1, 6, 18}},
+    {"P3ZR", {1, 6, 18}},
+    {"ZRP2", {1, 2, 5, 17}},
+    {"P2ZR", {1, 2, 5, 17}},
+    {"ZRP1", {1, 2, 3, 4, 16}},
+    {"P1ZR", {1, 2, 3, 4, 16}},
+    {"P1CC", {16, 11, 12}},
+    {"CCP1", {16, 11, 12}},
+    {"P2CC", {17, 13, 14, 10, 12}},
+    {"CCP2", {17, 13, 14, 10, 12}},
+    {"P2RL", {17, 13, 9, 8}},
+    {"RLP2", {17, 13, 9, 8}},
+    {"P3RL", {18, 7, 8}},
+    {"RLP3", {18, 7, 8}},
+};
+
+const char* SegmentCode(int s) {
+    static const char* const kCodes[19] = {"",     "ZRR3", "R3R2", "R2R1", "R1P1", "R2P2", "R3P3",
+                                           "P3L1", "L1RL", "L1L2", "L3L4", "P1L4", "L4CC", "P2L2",
+                                           "L2L3", "",     "P1P1", "P2P2", "P3P3"};
+    return kCodes[s];
+}
+
+std::vector<int> ConflictsOf(int s) {
+    switch (s) {
+        case 2: return {6};
+        case 6: return {2};
+        case 3: return {5};
+        case 5: return {3};
+        case 7: return {9};
+        case 9: return {7, 14};
+        case 14: return {9};
+        case 10: return {11};
+        case 11: return {10};
+        default: return {};
+    }
+}
+
+Byte Occupant(int place) { return game.holdingPlaces[place].occupant; }
+
+}  // namespace
+
+void Signalman::WorkOn(ScriptedHost& host) {
+    host.whenIdle = [this](ScriptedHost& h) { Act(h); };
+}
+
+void Signalman::SetRoute(int movement, std::string& keys) {
+    for (int s : kRoutes[movement].segments) {
+        if (s == 0 || planned_[s]) continue;
+        for (int c : ConflictsOf(s)) {
+            if (planned_[c]) {
+                keys += std::string(" ") + SegmentCode(c) + "\r";
+                planned_[c] = false;
+            }
+        }
+        keys += std::string(" ") + SegmentCode(s) + "\r";
+        planned_[s] = true;
+    }
+}
+
+void Signalman::Command(int movement, std::string& keys) {
+    SetRoute(movement, keys);
+    keys += std::string(" ") + kRoutes[movement].code + "\r";
+    orders.push_back({game.clock, kRoutes[movement].code});
+    ++ordersThisTick_;
+}
+
+bool Signalman::PlanDeparture(std::string& keys) {
+    static constexpr int kTracks[] = {kPlaceP1, kPlaceP2, kPlaceP3};
+    for (int place : kTracks) {
+        const Byte i = Occupant(place);
+        if (i == kNoTrain) continue;
+        const TrainRecord& t = game.trains[i];
+        if (game.clock <= t.departureTime) continue;
+        int movement = 0;
+        int approach = 0;
+        if (t.exitCode == kExitZR && place == kPlaceP2) movement = kP2ZR, approach = kPlaceZR;
+        if (t.exitCode == kExitCC && place == kPlaceP1) movement = kP1CC, approach = kPlaceCC;
+        if (t.exitCode == kExitCC && place == kPlaceP2) movement = kP2CC, approach = kPlaceCC;
+        if (t.exitCode == kExitRL && place == kPlaceP2) movement = kP2RL, approach = kPlaceRL;
+        if (t.exitCode == kExitRL && place == kPlaceP3) movement = kP3RL, approach = kPlaceRL;
+        if (movement == 0 || Occupant(approach) != kNoTrain) continue;
+        Command(movement, keys);
+        return true;
+    }
+    return false;
+}
+
+bool Signalman::PlanArrival(std::string& keys) {
+    auto free = [](int place) { return Occupant(place) == kNoTrain; };
+    if (Byte i = Occupant(kPlaceZR); i != kNoTrain) {
+        const Byte exit = game.trains[i].exitCode;
+        if (exit == kExitCC && free(kPlaceP1)) return Command(kZRP1, keys), true;
+        if (exit == kExitRL && free(kPlaceP3)) return Command(kZRP3, keys), true;
+        if (exit == kExitRL && free(kPlaceP2)) return Command(kZRP2, keys), true;
+    }
+    if (Occupant(kPlaceCC) != kNoTrain && free(kPlaceP2)) return Command(kCCP2, keys), true;
+    if (Byte i = Occupant(kPlaceRL); i != kNoTrain) {
+        if (game.trains[i].exitCode == kExitRL && free(kPlaceP3)) return Command(kRLP3, keys), true;
+        if (free(kPlaceP2)) return Command(kRLP2, keys), true;
+    }
+    return false;
+}
+
+void Signalman::Act(ScriptedHost& host) {
+    if (game.clock > game.shiftEnd) {
+        // Keys typed before the prompt shows are dropped: answer it once it is there.
+        if (!ended_ && host.Row(25).rfind(("Twoja zmiana"_cp).Bytes(), 0) == 0) {
+            host.Type(atShiftEnd);
+            ended_ = true;
+        }
+        return;
+    }
+    for (int i = 1; i <= kTrainCount; ++i) {
+        if (game.trains[i].departed && departedAt[i] == 0) departedAt[i] = game.clock;
+    }
+    if (host.KeysLeft() > 0) return;
+    if (game.clock != lastClock_) {
+        lastClock_ = game.clock;
+        ordersThisTick_ = 0;
+    }
+    // A few orders a tick at most, so that a refused order is not repeated without end.
+    if (ordersThisTick_ >= 4) return;
+    planned_ = game.segments;
+    std::string keys;
+    if (PlanDeparture(keys) || PlanArrival(keys)) host.Type(keys);
+}
+
+}  // namespace semator::testing
