@@ -131,6 +131,11 @@ void TerminalScreen::Close() {
     if (screen_ == nullptr) return;
     set_term(screen_);
     endwin();
+    // Without a screen of its own the game would stay on the terminal's only one.
+    if (!Given(tigetstr("rmcup")) && Given(tigetstr("clear"))) {
+        putp(tigetstr("clear"));
+        std::fflush(out_);
+    }
     delscreen(screen_);
     screen_ = nullptr;
     std::fclose(out_);
