@@ -28,12 +28,6 @@ ProgramRun Probe(std::vector<std::string> arguments = {}, std::string term = "xt
 
 bool Shows(const VirtualTerminal& t, int row, const std::string& text) { return t.RowText(row) == text; }
 
-// The colour this terminal emulator gives an SGR background sequence.
-Colour ColourOfSequence(const std::string& sgr) {
-    VirtualTerminal scratch(1, 2);
-    scratch.Feed("\x1b[" + sgr + "mX");
-    return scratch.CellAt(1, 1).background;
-}
 Colour Indexed(int index) { return ColourOfSequence("48;5;" + std::to_string(index)); }
 
 TEST(TerminalHost, WithoutATerminalSaysSoInOneLine) {

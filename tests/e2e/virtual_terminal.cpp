@@ -35,6 +35,12 @@ std::string Utf8(char32_t point) {
     return out;
 }
 
+Colour ColourOfSequence(const std::string& sgr) {
+    VirtualTerminal scratch(1, 2);
+    scratch.Feed("\x1b[" + sgr + "mX");
+    return scratch.CellAt(1, 1).background;
+}
+
 VirtualTerminal::VirtualTerminal(int rows, int columns) : rows_(rows), columns_(columns) {
     terminal_ = vterm_new(rows, columns);
     vterm_set_utf8(terminal_, 1);

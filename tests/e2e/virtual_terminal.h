@@ -70,5 +70,7 @@ private:
 
 // The UTF-8 form of a code point.
 std::string Utf8(char32_t point);
+// The background colour this terminal emulator gives an SGR sequence ("44", "48;5;19").
+Colour ColourOfSequence(const std::string& sgr);
 
 }  // namespace semator::e2e
