@@ -142,7 +142,11 @@ void TerminalHost::ReadInput() {
         if (!decoder_->Undecided()) break;
         // Part of a key sequence: the rest follows at once, or the part stands alone.
         pollfd more{in, POLLIN, 0};
-        if (poll(&more, 1, kSequenceWaitMillis) <= 0) {
+        int ready = 0;
+        do {
+            ready = poll(&more, 1, kSequenceWaitMillis);
+        } while (ready < 0 && errno == EINTR);
+        if (ready <= 0) {
             decoder_->Settle();
             break;
         }
