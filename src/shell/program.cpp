@@ -1,6 +1,5 @@
 #include "shell/program.h"
 
-#include <cstdio>
 #include <new>
 
 #include "host/host.h"
