@@ -101,6 +101,55 @@ TEST(Game, TypedOperationCodeIsEchoedAndItsRefusalShownThenCleared) {
         << "the refusal stays";
 }
 
+TEST(Game, StartScreenColours) {
+    PtySession session(Game());
+    AwaitStartScreen(session);
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.CellAt(78, 13).character == U'■'; }));
+    struct Case {
+        int column, row;
+        char32_t character;
+        const char* foreground;  // 256-colour indexes as the terminal is told them
+        const char* background;
+    };
+    const Case cases[] = {
+        {2, 1, U'P', "231", "240"},    // arrivals heading, white on dark grey
+        {32, 1, U'O', "227", "240"},   // departures heading, yellow on dark grey
+        {2, 2, U'0', "231", "248"},    // an on-time arrival, white on light grey
+        {16, 2, U'C', "16", "248"},    // its station, black on light grey
+        {2, 8, U'Z', "16", "37"},      // the ZR holding line, black on cyan
+        {78, 13, U'■', "124", "16"},   // CCP2 not possible: red
+        {5, 22, U'_', "227", "16"},    // ZR - R3 set at start: yellow
+        {13, 22, U'_', "248", "16"},   // R3 - P3 not set: grey
+        {68, 5, U'╚', "227", "16"},    // the logo's yellow line
+    };
+    for (const Case& c : cases) {
+        const ScreenCell cell = session.Screen().CellAt(c.column, c.row);
+        EXPECT_EQ(cell.character, c.character) << c.column << "," << c.row;
+        EXPECT_EQ(cell.foreground, ColourOfSequence(std::string("48;5;") + c.foreground)) << c.column << "," << c.row;
+        EXPECT_EQ(cell.background, ColourOfSequence(std::string("48;5;") + c.background)) << c.column << "," << c.row;
+    }
+}
+
+TEST(Game, OperationCodesChangeTheDiagramColours) {
+    PtySession session(Game());
+    AwaitStartScreen(session);
+    const Colour yellow = ColourOfSequence("48;5;227");
+    const Colour green = ColourOfSequence("48;5;83");
+    EXPECT_NE(session.Screen().CellAt(13, 22).foreground, yellow);
+    // Throwing R3 twice lays R3 - P3: the segment turns yellow and ZRP3 becomes possible.
+    for (int i = 0; i < 2; ++i) {
+        session.Type(" ");
+        ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return RowStartsWith(t, 25, "Podaj kod operacji:"); }));
+        session.Type("r3\r");
+        ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return !RowStartsWith(t, 25, "Podaj kod operacji:"); }));
+    }
+    EXPECT_TRUE(session.WaitFor([&](const VirtualTerminal& t) {
+        return t.CellAt(13, 22).foreground == yellow && t.CellAt(20, 22).foreground == yellow &&
+               t.CellAt(1, 22).foreground == green;
+    })) << session.Screen().Text();
+    EXPECT_NE(session.Screen().CellAt(12, 22).foreground, yellow);  // R3 - R2 is unset again
+}
+
 TEST(Game, DelayReportComesAndGoes) {
     PtySession session(Game());
     AwaitStartScreen(session);
