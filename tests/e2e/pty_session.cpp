@@ -114,6 +114,7 @@ void PtySession::Read(std::chrono::milliseconds wait) {
         if (n <= 0) break;
         output_.append(bytes, static_cast<std::size_t>(n));
         screen_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+        if (onOutput) onOutput(std::string_view(bytes, static_cast<std::size_t>(n)));
     }
     const std::string replies = screen_.TakeReplies();
     if (!replies.empty()) Type(replies);

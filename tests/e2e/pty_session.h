@@ -61,6 +61,9 @@ public:
     std::optional<ExitStatus> WaitForExit(std::chrono::milliseconds patience = kPatience);
 
     const VirtualTerminal& Screen() const { return screen_; }
+    // Called with each piece of output as soon as it is read, once the screen has taken it in:
+    // measurements time the output with it.
+    std::function<void(std::string_view)> onOutput;
     // Everything the program wrote to the terminal.
     const std::string& Output() const { return output_; }
     const termios& ModesBefore() const { return before_; }
