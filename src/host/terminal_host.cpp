@@ -23,6 +23,8 @@ constexpr int kSequenceWaitMillis = 25;
 constexpr std::size_t kMaxHeldOutput = 1 << 16;
 
 constexpr HostKey kCtrlC{3, 0x2E};
+// The longest wait of the program, in hundredths: 65,535 and the reading after them.
+constexpr std::uint32_t kLongestIdle = 65'536;
 
 bool Utf8Locale() {
     // Only the character type: numbers and messages stay as the program expects them.
@@ -95,6 +97,19 @@ std::uint32_t TerminalHost::ReadClock() {
     }
     lastStep_ = step;
     return clock_.TimeOfDay(step);
+}
+
+void TerminalHost::IdleUntil(std::uint32_t timeOfDay) {
+    EnsureScreen();
+    if (!lastStep_ || !keys_.empty()) return;
+    // Hundredths from the last reading to that time, across midnight. A time already reached,
+    // or further ahead than any wait of the program, is no reason to sleep.
+    const std::uint32_t ahead = (timeOfDay + kHundredthsPerDay - clock_.TimeOfDay(*lastStep_)) % kHundredthsPerDay;
+    if (ahead == 0 || ahead > kLongestIdle) return;
+    Present();
+    const std::int64_t deadline = clock_.StartOfStep(*lastStep_ + ahead);
+    const std::uint64_t keysBefore = keysArrived_;
+    while (DayClock::SteadyNow() < deadline && keysArrived_ == keysBefore) Await(deadline);
 }
 
 std::optional<HostKey> TerminalHost::PollKey() {

@@ -31,6 +31,8 @@ public:
     TerminalHost& operator=(const TerminalHost&) = delete;
 
     std::uint32_t ReadClock() override;
+    // Presents the screen and sleeps until that time of day or until a key comes.
+    void IdleUntil(std::uint32_t timeOfDay) override;
     std::optional<HostKey> PollKey() override;
     void WaitForKey() override;
     void WriteStandardOutput(std::span<const std::uint8_t> bytes) override;
