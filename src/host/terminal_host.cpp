@@ -23,6 +23,8 @@ constexpr int kSequenceWaitMillis = 25;
 constexpr std::size_t kMaxHeldOutput = 1 << 16;
 
 constexpr HostKey kCtrlC{3, 0x2E};
+// Readings of the clock within one hundredth, after the first, that do not wait for the next.
+constexpr unsigned kFreeRepeatedReadings = 4;
 // The longest wait of the program, in hundredths: 65,535 and the reading after them.
 constexpr std::uint32_t kLongestIdle = 65'536;
 
@@ -86,7 +88,10 @@ void TerminalHost::Present() {
 std::uint32_t TerminalHost::ReadClock() {
     EnsureScreen();
     std::uint64_t step = clock_.StepsAt(DayClock::SteadyNow());
-    if (lastStep_ && step <= *lastStep_) {
+    // A few readings may share a hundredth: one step of the game reads the clock up to three
+    // times, and each of them waiting for the next hundredth would make every tick longer. More
+    // readings than that mean the program polls the clock.
+    if (lastStep_ && step <= *lastStep_ && ++repeatedReadings_ > kFreeRepeatedReadings) {
         // The program waits on the clock: show the screen and sleep until the next hundredth,
         // or until a key comes.
         Present();
@@ -95,6 +100,7 @@ std::uint32_t TerminalHost::ReadClock() {
         while (DayClock::SteadyNow() < next && keysArrived_ == keysBefore) Await(next);
         step = clock_.StepsAt(DayClock::SteadyNow());
     }
+    if (!lastStep_ || step > *lastStep_) repeatedReadings_ = 0;
     lastStep_ = step;
     return clock_.TimeOfDay(step);
 }

@@ -82,6 +82,7 @@ private:
     std::uint64_t keysArrived_ = 0;
     DayClock clock_;
     std::optional<std::uint64_t> lastStep_;
+    unsigned repeatedReadings_ = 0;  // readings of lastStep_ after the first
     std::string heldOutput_;
 };
 
