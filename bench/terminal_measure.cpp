@@ -253,6 +253,7 @@ struct TickTimes {
     int excluded = 0;             // intervals with a message, or that could not be numbered
     int firstTick = -1, lastTick = -1;
     std::size_t bytesBetween = 0;  // bytes after the first numbered tick up to the last
+    std::size_t idealBetween = 0;  // the fewest bytes for the cells they changed
     std::vector<std::size_t> clockOnlyBytes, clockOnlyIdeal;
 };
 
@@ -315,7 +316,10 @@ TickTimes AnalyseTicks(const std::vector<Burst>& bursts) {
         r.lastTick = t.tick;
     }
     if (first && last) {
-        for (std::size_t i = *first + 1; i <= *last; ++i) r.bytesBetween += bursts[i].bytes;
+        for (std::size_t i = *first + 1; i <= *last; ++i) {
+            r.bytesBetween += bursts[i].bytes;
+            r.idealBetween += bursts[i].idealBytes;
+        }
     }
     return r;
 }
@@ -418,6 +422,8 @@ int Measure(const Options& o, const std::string& self) {
     const auto stretch = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
     Verdicts v;
     std::printf("semator in a pseudo-terminal (80 x 25, xterm-256color, UTF-8): %s\n", o.program.c_str());
+    std::printf("idle play: %.0f s at speed 5, %.0f s at speed 1, %.0f s at speed 10; then %d keys typed\n", o.seconds,
+                o.seconds, o.seconds / 2, o.keys);
     std::printf("  %-44s %-22s %-18s %-14s\n", "measure", "semator", "ideal", "budget");
 
     PtySession game(GameRun(o.program));
@@ -446,16 +452,17 @@ int Measure(const Options& o, const std::string& self) {
             const double share = repaint > 0 ? 100 * perTick / static_cast<double>(repaint) : 100;
             const std::string what = "bytes per tick, mean" + at + " (" + std::to_string(ticks) + " ticks)";
             const std::string measured = Format("%.1f = %.2f %% of repaint", perTick, share);
+            const std::string ideal = Format("%.1f (cells only)", static_cast<double>(s.ticks.idealBetween) / ticks);
             if (s.speed == 5) {
-                v.Line(what, measured, "", "<= 3 %", share <= 3);
+                v.Line(what, measured, ideal, "<= 3 %", share <= 3);
             } else {
-                v.Info(what, measured);
+                v.Info(what, measured, ideal);
             }
         }
         if (!s.ticks.clockOnlyBytes.empty()) {
             const auto most = std::max_element(s.ticks.clockOnlyBytes.begin(), s.ticks.clockOnlyBytes.end());
             const std::size_t ideal = s.ticks.clockOnlyIdeal[static_cast<std::size_t>(most - s.ticks.clockOnlyBytes.begin())];
-            v.Line("bytes of a clocks-only tick, most" + at, std::to_string(*most), std::to_string(ideal) + " (cells)", "<= 160",
+            v.Line("bytes of a clocks-only tick, most" + at, std::to_string(*most), std::to_string(ideal) + " (cells only)", "<= 160",
                    *most <= 160);
         }
         const Spread one = SpreadOf(s.ticks.single);
