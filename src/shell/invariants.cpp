@@ -35,7 +35,7 @@ std::string BrokenSegments() {
 }
 
 // Occupants are kept in step with the trains' locations by every refresh and every movement,
-// so at a checkpoint each place holds exactly the train standing there.
+// so whenever the game waits each place holds exactly the train standing there.
 std::string BrokenOccupants() {
     OneBased<int, 1, 6> standing{};
     for (int i = 1; i <= kTrainCount; ++i) {
@@ -104,6 +104,10 @@ std::string BrokenLateness(const InvariantBaseline& before, Checkpoint at) {
 
 std::string BrokenScreen() {
     if (console.screenCopy) return "a screen copy is still held";
+    return {};
+}
+
+std::string BrokenVideoMemory() {
     if (const auto dropped = pc::machine().video.droppedStores; dropped != 0) {
         return std::to_string(dropped) + " stores fell outside the video memory";
     }
@@ -122,9 +126,15 @@ InvariantBaseline TakeBaseline() {
     return b;
 }
 
+std::string BrokenStationRule() {
+    for (std::string broken : {BrokenSegments(), BrokenOccupants(), BrokenTexts(), BrokenVideoMemory()}) {
+        if (!broken.empty()) return broken;
+    }
+    return {};
+}
+
 std::string BrokenInvariant(const InvariantBaseline& before, Checkpoint at) {
-    for (std::string broken : {BrokenSegments(), BrokenOccupants(), BrokenTexts(), BrokenClock(before, at),
-                               BrokenLateness(before, at), BrokenScreen()}) {
+    for (std::string broken : {BrokenStationRule(), BrokenClock(before, at), BrokenLateness(before, at), BrokenScreen()}) {
         if (!broken.empty()) return broken;
     }
     return {};

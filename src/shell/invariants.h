@@ -20,6 +20,9 @@ enum class Checkpoint : Byte { kAfterKey, kAfterPass };
 
 // The game as it stands now, to compare with after the key or the pass.
 InvariantBaseline TakeBaseline();
+// The first broken rule of those that hold whenever the game waits (segments, occupants, texts,
+// the video memory), or empty.
+std::string BrokenStationRule();
 // The first broken rule in one line, or empty when every rule holds.
 std::string BrokenInvariant(const InvariantBaseline& before, Checkpoint at);
 // Writes the broken rule on stderr and aborts; returns when every rule holds.
