@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "host/scripted_host.h"
 #include "pc/machine.h"
@@ -59,6 +60,17 @@ std::uint64_t Script(ScriptedHost& host, const std::uint8_t* data, std::size_t s
     return at;
 }
 
+std::string Screen(const ScriptedHost& host) {
+    std::string cells;
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            cells += static_cast<char>(host.CharAt(column, row));
+            cells += static_cast<char>(host.AttrAt(column, row));
+        }
+    }
+    return cells;
+}
+
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "play fuzzer: %s\n", what);
     std::abort();
@@ -73,12 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint64_t last = Script(host, data + 1, size - 1);
     host.timeLimit = last + kTailHundredths < kMostHundredths ? last + kTailHundredths : kMostHundredths;
     semator::ResetEverything(host);
+    const std::string found = Screen(host);
     try {
         semator::GameMain();
     } catch (const semator::pc::ProgramExit& e) {
-        // Every way out after the console has started puts the cursor back.
-        if (e.code == 0 && semator::pc::machine().video.CursorHidden()) Fail("the program ended with the cursor hidden");
+        // Every way out puts back the screen and the cursor the program found.
         if (e.code != 0) Fail("the program ended with a non-zero code");
+        if (semator::pc::machine().video.CursorHidden()) Fail("the program ended with the cursor hidden");
+        if (Screen(host) != found) Fail("the program ended without putting back the screen it found");
     } catch (const semator::ScriptEnded&) {
     }
     return 0;
