@@ -3,7 +3,8 @@
 //
 // The input: one set-up byte, then keys, each a delay byte and a key byte.
 //   set-up  bit 0 "/MONO", bit 1 "/VGAMONO", bit 2 a monochrome adapter, bit 3 a country code
-//           page of 437, bits 4..6 the variable PL (0 unset, 1..6 a code page, 7 a bad name).
+//           page of 437, bits 4..6 the variable PL (0 unset, 1..6 a code page, 7 a bad name),
+//           bit 7 a start two minutes before midnight, so that the day turns during the run.
 //   delay   hundredths of virtual time after the key before: 0..199 as they are, 200..255 whole
 //           seconds 1..56 (a shift at the slowest speed lasts over ten virtual minutes).
 //   key     any character code; 0 marks a key of two codes, and the byte after it is its scan code.
@@ -29,6 +30,9 @@ using semator::ScriptedHost;
 // Virtual time the game runs on after its last key, and at most in all.
 constexpr std::uint64_t kTailHundredths = 3000;
 constexpr std::uint64_t kMostHundredths = 120000;
+
+constexpr std::uint32_t kMorning = 8 * 360000;
+constexpr std::uint32_t kJustBeforeMidnight = semator::kHundredthsPerDay - 12000;
 
 const char* const kPlNames[] = {"", "MAZOVIA", "npl", "Windows", "DHN", "LATIN2", "CYFROMAT", "KOI8"};
 
@@ -80,7 +84,7 @@ std::string Screen(const ScriptedHost& host) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    ScriptedHost host;
+    ScriptedHost host((data[0] & 0x80) != 0 ? kJustBeforeMidnight : kMorning);
     SetUp(host, data[0]);
     const std::uint64_t last = Script(host, data + 1, size - 1);
     host.timeLimit = last + kTailHundredths < kMostHundredths ? last + kTailHundredths : kMostHundredths;
