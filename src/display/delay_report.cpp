@@ -26,6 +26,32 @@ String ReportLine(Tick t, const TrainRecord& train, TextView separator, TextView
            separator + station + Spaces(static_cast<Byte>(23 - station.size));
 }
 
+// One side of the report: where it stands, what it reads of a train and how it draws it.
+struct ReportSide {
+    Byte column;
+    Byte attr;
+    Byte placeAttr;
+    Word figureAbove;
+    TextView separator;
+    Tick (*time)(const TrainRecord&);
+    Word (*lateness)(const TrainRecord&);
+    bool (*done)(const TrainRecord&);
+    TextView (*station)(const TrainRecord&);
+};
+
+void DrawSide(const ReportSide& side) {
+    for (int i = 1; i <= kTrainCount; ++i) {
+        const TrainRecord& t = game.trains[i];
+        const auto row = static_cast<Byte>(i + 1);
+        WriteHighlighted(side.column, row, side.attr, side.placeAttr, ReportLine(side.time(t), t, side.separator, side.station(t)));
+        const Word lateness = side.lateness(t);
+        if (lateness > side.figureAbove) {
+            WriteText(static_cast<Byte>(side.column + kFigureOffset), row, side.attr, "  "_cp + NumberText6(LatenessFigure(lateness)));
+        }
+        if (side.done(t)) PutCell(static_cast<Byte>(side.column + kCheckOffset), row, side.placeAttr, kCheckMark);
+    }
+}
+
 }  // namespace
 
 Word LatenessFigure(Word ticks) { return static_cast<Word>((ticks - 1) / 2); }
@@ -33,28 +59,12 @@ Word LatenessFigure(Word ticks) { return static_cast<Word>((ticks - 1) / 2); }
 void ShowDelayReport() {
     WriteText(kArrivalColumn, 1, scheme.arrivalsHeadAttr, " Przyjazdy                   opóźniony"_cp);
     WriteText(kDepartureColumn, 1, scheme.departuresHeadAttr, " Odjazdy                     opóźniony"_cp);
-    for (int i = 1; i <= kTrainCount; ++i) {
-        const TrainRecord& t = game.trains[i];
-        const auto row = static_cast<Byte>(i + 1);
-        WriteHighlighted(kArrivalColumn, row, scheme.arrivalAttr, scheme.arrivalPlaceAttr,
-                         ReportLine(t.arrivalTime, t, "~  "_cp, t.origin));
-        if (t.arrivalLateness > kArrivalFigureAbove) {
-            WriteText(kArrivalColumn + kFigureOffset, row, scheme.arrivalAttr,
-                      "  "_cp + NumberText6(LatenessFigure(t.arrivalLateness)));
-        }
-        if (t.arrived) PutCell(kArrivalColumn + kCheckOffset, row, scheme.arrivalPlaceAttr, kCheckMark);
-    }
-    for (int i = 1; i <= kTrainCount; ++i) {
-        const TrainRecord& t = game.trains[i];
-        const auto row = static_cast<Byte>(i + 1);
-        WriteHighlighted(kDepartureColumn, row, scheme.departureAttr, scheme.departurePlaceAttr,
-                         ReportLine(t.departureTime, t, "  ~"_cp, t.destination));
-        if (t.departureLateness > kDepartureFigureAbove) {
-            WriteText(kDepartureColumn + kFigureOffset, row, scheme.departureAttr,
-                      "  "_cp + NumberText6(LatenessFigure(t.departureLateness)));
-        }
-        if (t.departed) PutCell(kDepartureColumn + kCheckOffset, row, scheme.departurePlaceAttr, kCheckMark);
-    }
+    DrawSide({kArrivalColumn, scheme.arrivalAttr, scheme.arrivalPlaceAttr, kArrivalFigureAbove, "~  "_cp,
+              [](const TrainRecord& t) { return t.arrivalTime; }, [](const TrainRecord& t) { return t.arrivalLateness; },
+              [](const TrainRecord& t) { return t.arrived; }, [](const TrainRecord& t) { return t.origin.View(); }});
+    DrawSide({kDepartureColumn, scheme.departureAttr, scheme.departurePlaceAttr, kDepartureFigureAbove, "  ~"_cp,
+              [](const TrainRecord& t) { return t.departureTime; }, [](const TrainRecord& t) { return t.departureLateness; },
+              [](const TrainRecord& t) { return t.departed; }, [](const TrainRecord& t) { return t.destination.View(); }});
     WriteStatusLine(kStatusRow, kStatusAttr, kStatusTailAttr,
                     " Naciśnij dowolny klawisz..."_cp + Spaces(7) + "~"_cp + Spaces(16) + "Czas opóźnienia w minutach."_cp);
 }

@@ -1,6 +1,5 @@
 #include "shell/program.h"
 
-#include <cstdio>
 #include <new>
 
 #include "host/host.h"
@@ -19,11 +18,6 @@ int RunProgram(Host& host) {
     } catch (const std::bad_alloc&) {
         return pc::kExitOutOfMemory;
     }
-}
-
-int RunInTerminal(int, char**) {
-    std::fputs("semator: this build cannot draw on a terminal yet\n", stderr);
-    return 1;
 }
 
 }  // namespace semator

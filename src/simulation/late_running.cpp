@@ -3,8 +3,7 @@
 #include <cmath>
 
 #include "console/formatting.h"
-#include "console/timing.h"
-#include "console/video.h"
+#include "simulation/announcement.h"
 #include "simulation/game_state.h"
 #include "simulation/random.h"
 
@@ -15,10 +14,7 @@ constexpr Word kNoticeAhead = 60;  // ticks before arrival: half an hour
 constexpr std::uint32_t kPostponeDraws = 5;
 constexpr std::uint32_t kPostponeHit = 2;
 constexpr std::uint32_t kCosineDraws = 141;
-constexpr Byte kAnnouncementColumn = 20;
-constexpr Byte kAnnouncementRow = 14;
 constexpr Byte kAnnouncementAttr = 0x0A;
-constexpr Word kAnnouncementHundredths = 200;
 }  // namespace
 
 Byte PostponementFor(std::uint32_t r) {
@@ -34,11 +30,7 @@ void AnnounceLateRunning() {
         t.arrivalTime = static_cast<Tick>(t.arrivalTime + b);
         // The announcement speaks of whole minutes, halving ticks as everywhere else.
         const Word minutes = b / 2;
-        PushScreen();
-        WriteText(kAnnouncementColumn, kAnnouncementRow, kAnnouncementAttr,
-                  t.trainNumber + " przyjedzie "_cp + NumberText(minutes) + " minut później."_cp);
-        Pause(kAnnouncementHundredths);
-        PopScreen();
+        ShowAnnouncement(kAnnouncementAttr, t.trainNumber + " przyjedzie "_cp + NumberText(minutes) + " minut później."_cp);
     }
 }
 

@@ -1,9 +1,8 @@
 #include "simulation/train_progress.h"
 
-#include "console/timing.h"
-#include "console/video.h"
 #include "display/boards.h"
 #include "interlocking/movements.h"
+#include "simulation/announcement.h"
 #include "simulation/game_clock.h"
 #include "simulation/game_state.h"
 
@@ -11,11 +10,7 @@ namespace semator {
 
 namespace {
 
-constexpr Byte kAnnouncementColumn = 20;
-constexpr Byte kPlaceTextColumn = 32;
-constexpr Byte kAnnouncementRow = 14;
 constexpr Byte kAnnouncementAttr = 0x0C;
-constexpr Word kAnnouncementHundredths = 200;
 constexpr Word kDepartureWaitAnnounced = 8;  // ticks late: four minutes
 constexpr Word kArrivalWaitAnnounced = 4;    // ticks late: two minutes
 constexpr Word kAutoDepartureLateness = 2;
@@ -38,14 +33,6 @@ TextView PlaceWords(Byte location) {
     }
 }
 
-void Announce(const TrainRecord& t, TextView words, TextView place) {
-    PushScreen();
-    WriteText(kAnnouncementColumn, kAnnouncementRow, kAnnouncementAttr, t.trainNumber + words);
-    if (!place.empty()) WriteText(kPlaceTextColumn, kAnnouncementRow, kAnnouncementAttr, place);
-    Pause(kAnnouncementHundredths);
-    PopScreen();
-}
-
 void ProgressDeparture(Byte i) {
     TrainRecord& t = game.trains[i];
     if (t.departed || game.clock <= t.departureTime) return;
@@ -56,7 +43,7 @@ void ProgressDeparture(Byte i) {
     // The wait served keys: read the train's place afresh.
     if (OnStationTrack(t.location) && lateness >= kAutoDepartureLateness) AutoMoveTrain(i);
     if (lateness == kDepartureWaitAnnounced && OnStationTrack(t.location)) {
-        Announce(t, " czeka na sygnał do odjazdu"_cp, {});
+        ShowAnnouncement(kAnnouncementAttr, t.trainNumber + " czeka na sygnał do odjazdu"_cp);
     }
 }
 
@@ -65,7 +52,9 @@ void ProgressArrival(Byte i) {
     if (t.arrived || game.clock <= t.arrivalTime) return;
     t.arrivalLateness = static_cast<Word>(game.clock - t.arrivalTime);
     if (t.arrivalLateness >= 1 && BeforeEntrySignal(t.location)) AutoMoveTrain(i);
-    if (t.arrivalLateness == kArrivalWaitAnnounced) Announce(t, " czeka "_cp, PlaceWords(t.location));
+    if (t.arrivalLateness == kArrivalWaitAnnounced) {
+        ShowAnnouncement(kAnnouncementAttr, t.trainNumber + " czeka "_cp, PlaceWords(t.location));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,225 @@
+#include "host/terminal_host.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/terminal_signals.h"
+
+namespace semator {
+
+namespace {
+
+// How long the rest of a key sequence may take before its first bytes count as keys of their own.
+constexpr int kSequenceWaitMillis = 25;
+// Standard output held while the game is on the screen, at most.
+constexpr std::size_t kMaxHeldOutput = 1 << 16;
+
+constexpr HostKey kCtrlC{3, 0x2E};
+
+bool Utf8Locale() {
+    // Only the character type: numbers and messages stay as the program expects them.
+    std::setlocale(LC_CTYPE, "");
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+}  // namespace
+
+TerminalHost::TerminalHost(int argc, char** argv)
+    : utf8_(Utf8Locale()), standardOutputIsTerminal_(isatty(STDOUT_FILENO) == 1), clock_(DayClock::FromSystem()) {
+    for (int i = 1; i < argc; ++i) arguments_.emplace_back(argv[i]);
+}
+
+TerminalHost::~TerminalHost() { Close(); }
+
+const TerminalHost::Device* TerminalHost::TerminalDevice() {
+    if (!deviceChecked_) {
+        deviceChecked_ = true;
+        if (isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1) {
+            device_ = Device{STDIN_FILENO, STDOUT_FILENO, false};
+        } else {
+            // Redirected: the game still plays on the terminal of the process, if it has one.
+            const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+            if (fd >= 0) device_ = Device{fd, fd, true};
+        }
+    }
+    return device_ ? &*device_ : nullptr;
+}
+
+std::uint8_t TerminalHost::StartVideoMode() {
+    const Device* device = TerminalDevice();
+    if (device == nullptr) return 3;
+    return TerminalHasColour(device->out) ? 3 : 7;
+}
+
+void TerminalHost::EnsureScreen() {
+    if (screen_.IsOpen()) return;
+    const Device* device = TerminalDevice();
+    if (device == nullptr) throw TerminalEnded{1, "semator: the game needs a terminal, and this process has none"};
+    if (auto failure = screen_.Open(device->in, device->out, utf8_)) throw TerminalEnded{1, *failure};
+    decoder_.emplace(keyboardLetters);
+}
+
+const AdapterFont& TerminalHost::Font() {
+    std::optional<PolishLetterCodes> letters = fontLetters ? fontLetters() : std::nullopt;
+    if (!font_ || font_->Letters() != letters) {
+        font_.emplace(letters);
+        screen_.Invalidate();
+    }
+    return *font_;
+}
+
+void TerminalHost::Present() {
+    if (adapter_ != nullptr) screen_.Present(*adapter_, Font());
+}
+
+std::uint32_t TerminalHost::ReadClock() {
+    EnsureScreen();
+    std::uint64_t step = clock_.StepsAt(DayClock::SteadyNow());
+    if (lastStep_ && step <= *lastStep_) {
+        // The program waits on the clock: show the screen and sleep until the next hundredth,
+        // or until a key comes.
+        Present();
+        const std::int64_t next = clock_.StartOfStep(*lastStep_ + 1);
+        const std::uint64_t keysBefore = keysArrived_;
+        while (DayClock::SteadyNow() < next && keysArrived_ == keysBefore) Await(next);
+        step = clock_.StepsAt(DayClock::SteadyNow());
+    }
+    lastStep_ = step;
+    return clock_.TimeOfDay(step);
+}
+
+std::optional<HostKey> TerminalHost::PollKey() {
+    EnsureScreen();
+    if (keys_.empty()) Await(0);
+    if (keys_.empty()) return std::nullopt;
+    const HostKey key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void TerminalHost::WaitForKey() {
+    EnsureScreen();
+    Await(0);
+    while (keys_.empty()) {
+        Present();
+        Await(std::nullopt);
+    }
+}
+
+void TerminalHost::Await(std::optional<std::int64_t> deadline) {
+    const Device* device = TerminalDevice();
+    pollfd watched[2] = {{device->in, POLLIN, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
+    timespec timeout{};
+    if (deadline) {
+        const std::int64_t left = *deadline - DayClock::SteadyNow();
+        if (left > 0) timeout = {static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
+    }
+    const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
+    const int ready = ppoll(watched, count, deadline ? &timeout : nullptr, nullptr);
+    if (ready > 0 && watched[0].revents != 0) ReadInput();
+    ServeEvents();
+}
+
+void TerminalHost::ReadInput() {
+    const int in = TerminalDevice()->in;
+    char bytes[512];
+    for (;;) {
+        const ssize_t n = read(in, bytes, sizeof bytes);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) break;
+        // A terminal in raw mode ends its input only when it has gone away.
+        if (n <= 0) throw TerminalEnded{1, "semator: the terminal has gone away"};
+        decoder_->Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+        if (!decoder_->Undecided()) break;
+        // Part of a key sequence: the rest follows at once, or the part stands alone.
+        pollfd more{in, POLLIN, 0};
+        int ready = 0;
+        do {
+            ready = poll(&more, 1, kSequenceWaitMillis);
+        } while (ready < 0 && errno == EINTR);
+        if (ready <= 0) {
+            decoder_->Settle();
+            break;
+        }
+    }
+    while (auto key = decoder_->Next()) Enqueue(*key);
+}
+
+void TerminalHost::ServeEvents() {
+    const terminal_signals::Events events = terminal_signals::TakeEvents();
+    if (events.interrupt) Enqueue(kCtrlC);
+    if (events.suspend) screen_.Suspend();
+    if (events.resumed) screen_.Resumed();
+    if (events.resize) screen_.Resized();
+    if (events.suspend || events.resumed || events.resize) Present();
+}
+
+void TerminalHost::Enqueue(HostKey key) {
+    if (keys_.size() < KeyDecoder::kMaxKeys) keys_.push_back(key);
+    ++keysArrived_;
+}
+
+void TerminalHost::WriteStandardOutput(std::span<const std::uint8_t> bytes) {
+    if (!standardOutputIsTerminal_) {
+        WriteAll(STDOUT_FILENO, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } else if (screen_.IsOpen()) {
+        // Shown once the game has given the terminal back, on the normal screen.
+        const std::size_t room = kMaxHeldOutput - std::min(kMaxHeldOutput, heldOutput_.size());
+        heldOutput_.append(reinterpret_cast<const char*>(bytes.data()), std::min(room, bytes.size()));
+    } else {
+        WriteAll(STDOUT_FILENO, ShownText(bytes, Font(), utf8_));
+    }
+}
+
+std::optional<std::string> TerminalHost::Environment(std::string_view name) {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+void TerminalHost::Close() {
+    screen_.Close();
+    if (!heldOutput_.empty()) {
+        const std::string held = std::move(heldOutput_);
+        heldOutput_.clear();
+        WriteAll(STDOUT_FILENO,
+                 ShownText(std::span(reinterpret_cast<const std::uint8_t*>(held.data()), held.size()), Font(), utf8_));
+    }
+    if (device_ && device_->opened) close(device_->in);
+    device_.reset();
+    decoder_.reset();
+}
+
+void TerminalHost::WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+int RunOnTerminal(TerminalHost& host, const std::function<int(Host&)>& program) {
+    int code = 1;
+    std::string message;
+    try {
+        code = program(host);
+    } catch (const TerminalEnded& ended) {
+        code = ended.exitCode;
+        message = ended.message;
+    }
+    host.Close();
+    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    return code;
+}
+
+}  // namespace semator

@@ -1,0 +1,307 @@
+#include "host/terminal_screen.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+#include <wchar.h>
+
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "host/terminal_signals.h"
+
+// Last: it defines a macro for every terminal capability.
+#include <curses.h>
+#include <term.h>
+
+namespace semator {
+
+namespace {
+
+bool Given(const char* capability) { return capability != nullptr && capability != reinterpret_cast<const char*>(-1); }
+
+std::string* resetTarget = nullptr;
+int AppendToReset(int c) {
+    resetTarget->push_back(static_cast<char>(c));
+    return c;
+}
+
+// What an ending signal writes: cancel any sequence under way, then this terminal's own words for
+// plain rendition and colours, the normal character set, the cursor and the normal screen.
+std::string ResetSequence() {
+    std::string reset = "\x18";
+    resetTarget = &reset;
+    for (const char* name : {"sgr0", "op", "rmacs", "cnorm", "rmcup"}) {
+        const char* capability = tigetstr(name);
+        if (Given(capability)) tputs(capability, 1, AppendToReset);
+    }
+    resetTarget = nullptr;
+    return reset;
+}
+
+ColourDepth DepthOfTerminal() {
+    if (!has_colors() || start_color() != OK) return ColourDepth::None;
+    if (COLORS >= 0x1000000) return ColourDepth::Direct;
+    if (COLORS >= 256) return ColourDepth::Indexed256;
+    if (COLORS >= 16) return ColourDepth::Sixteen;
+    if (COLORS >= 8) return ColourDepth::Eight;
+    return ColourDepth::None;
+}
+
+// The words of the text in lines of at most width characters.
+std::vector<std::string> Wrapped(std::string_view text, int width) {
+    std::vector<std::string> wrapped(1);
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string_view word = text.substr(at, end - at);
+        if (!wrapped.back().empty() && static_cast<int>(wrapped.back().size() + 1 + word.size()) > width) {
+            wrapped.emplace_back();
+        }
+        if (!wrapped.back().empty()) wrapped.back() += ' ';
+        wrapped.back() += word;
+        at = end + 1;
+    }
+    return wrapped;
+}
+
+}  // namespace
+
+std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8) {
+    if (screen_ != nullptr) return std::nullopt;
+    inFd_ = inFd;
+    outFd_ = outFd;
+    utf8_ = utf8;
+    if (tcgetattr(inFd, &shellModes_) != 0) return "semator: cannot set up the terminal";
+    // Caught before ncurses starts, so that it leaves the signals to us.
+    terminal_signals::Install(outFd, inFd, shellModes_);
+    const int outCopy = dup(outFd);
+    const int inCopy = dup(inFd);
+    out_ = outCopy >= 0 ? fdopen(outCopy, "w") : nullptr;
+    in_ = inCopy >= 0 ? fdopen(inCopy, "r") : nullptr;
+    if (out_ != nullptr && in_ != nullptr) screen_ = newterm(nullptr, out_, in_);
+    if (screen_ != nullptr && !Given(tigetstr("cup"))) {
+        // A terminal that cannot move its cursor cannot show the game.
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
+    }
+    if (screen_ == nullptr) {
+        terminal_signals::Uninstall();
+        if (out_ != nullptr) std::fclose(out_);
+        else if (outCopy >= 0) close(outCopy);
+        if (in_ != nullptr) std::fclose(in_);
+        else if (inCopy >= 0) close(inCopy);
+        out_ = in_ = nullptr;
+        const char* type = std::getenv("TERM");
+        return std::string("semator: cannot draw on a terminal of type \"") + (type != nullptr ? type : "") +
+               "\" (see TERM)";
+    }
+    set_term(screen_);
+    raw();
+    noecho();
+    nonl();
+
+    // Keys arrive byte by byte and untranslated; the stop key still stops the game, while the
+    // interrupt and quit keys give their characters (Ctrl-C is the game's break key).
+    termios modes{};
+    tcgetattr(inFd, &modes);
+    modes.c_lflag |= ISIG;
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | BRKINT | PARMRK);
+    modes.c_cc[VINTR] = _POSIX_VDISABLE;
+    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    tcsetattr(inFd, TCSANOW, &modes);
+    def_prog_mode();
+
+    depth_ = DepthOfTerminal();
+    curs_set(0);
+    cursor_ = 0;
+    leaveok(stdscr, TRUE);
+    terminal_signals::SetReset(ResetSequence());
+    looksBuilt_ = false;
+    drawn_ = false;
+    noticeShown_ = false;
+    return std::nullopt;
+}
+
+void TerminalScreen::Close() {
+    if (screen_ == nullptr) return;
+    set_term(screen_);
+    endwin();
+    // Without a screen of its own the game would stay on the terminal's only one.
+    if (!Given(tigetstr("rmcup")) && Given(tigetstr("clear"))) {
+        putp(tigetstr("clear"));
+        std::fflush(out_);
+    }
+    delscreen(screen_);
+    screen_ = nullptr;
+    std::fclose(out_);
+    std::fclose(in_);
+    out_ = in_ = nullptr;
+    terminal_signals::Uninstall();
+    tcsetattr(inFd_, TCSANOW, &shellModes_);
+}
+
+bool TerminalScreen::FitsScreen() const { return LINES >= pc::kScreenRows && COLS >= pc::kScreenColumns; }
+
+void TerminalScreen::Present(const pc::VideoAdapter& adapter, const AdapterFont& font) {
+    if (screen_ == nullptr) return;
+    if (!FitsScreen()) {
+        if (!noticeShown_) ShowSizeNotice();
+        return;
+    }
+    if (!looksBuilt_ || adapter.changes != adapterChanges_ || adapter.mode != adapterMode_) {
+        BuildLooks(adapter);
+        drawn_ = false;
+    }
+    if (!drawn_) werase(stdscr);
+    for (int row = 0; row < pc::kScreenRows; ++row) {
+        for (int column = 0; column < pc::kScreenColumns; ++column) {
+            const std::uint8_t character = adapter.ShownChar(column + 1, row + 1);
+            const std::uint8_t attribute = adapter.ShownAttr(column + 1, row + 1);
+            const auto cell = static_cast<std::uint16_t>(character << 8 | attribute);
+            std::uint16_t& shown = shown_[static_cast<std::size_t>(row * pc::kScreenColumns + column)];
+            if (drawn_ && shown == cell) continue;
+            DrawCell(column, row, character, attribute, font);
+            shown = cell;
+        }
+    }
+    drawn_ = true;
+    noticeShown_ = false;
+
+    const bool hidden = adapter.CursorHidden() || adapter.cursorColumn >= pc::kScreenColumns ||
+                        adapter.cursorRow >= pc::kScreenRows;
+    // A cursor from the top of the cell down is the block cursor.
+    const int visibility = hidden ? 0 : ((adapter.cursorShape >> 8) & 0x1F) <= 3 ? 2 : 1;
+    if (visibility != cursor_) {
+        curs_set(visibility);
+        cursor_ = visibility;
+    }
+    leaveok(stdscr, hidden ? TRUE : FALSE);
+    if (!hidden) wmove(stdscr, adapter.cursorRow, adapter.cursorColumn);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TerminalScreen::BuildLooks(const pc::VideoAdapter& adapter) {
+    pairs_.clear();
+    nextPair_ = 1;
+    for (int a = 0; a < 256; ++a) {
+        const CellLook look = LookOf(static_cast<std::uint8_t>(a), adapter, depth_);
+        attr_t rendition = A_NORMAL;
+        if (look.bold) rendition |= A_BOLD;
+        if (look.underline) rendition |= A_UNDERLINE;
+        if (look.reverse) rendition |= A_REVERSE;
+        if (look.blink) rendition |= A_BLINK;
+        const auto i = static_cast<std::size_t>(a);
+        attrsOf_[i] = static_cast<unsigned>(rendition);
+        invisible_[i] = look.invisible;
+        pairOf_[i] = look.foreground >= 0 ? PairFor(look.foreground, look.background) : 0;
+    }
+    adapterChanges_ = adapter.changes;
+    adapterMode_ = adapter.mode;
+    looksBuilt_ = true;
+    // Pairs may have new colours under the same numbers: repaint the whole terminal.
+    clearok(curscr, TRUE);
+}
+
+int TerminalScreen::PairFor(int foreground, int background) {
+    const auto key = std::make_pair(foreground, background);
+    if (auto it = pairs_.find(key); it != pairs_.end()) return it->second;
+    if (nextPair_ < COLOR_PAIRS) {
+        init_extended_pair(nextPair_, foreground, background);
+        pairs_[key] = nextPair_;
+        return nextPair_++;
+    }
+    // More combinations than the terminal has pairs: one on the same background will do.
+    for (const auto& [colours, pair] : pairs_) {
+        if (colours.second == background) return pair;
+    }
+    return 0;
+}
+
+void TerminalScreen::DrawCell(int column, int row, std::uint8_t character, std::uint8_t attribute,
+                              const AdapterFont& font) {
+    const Glyph& glyph = font[character];
+    attr_t rendition = attrsOf_[attribute];
+    wchar_t text[2] = {L' ', L'\0'};
+    if (!invisible_[attribute]) {
+        if (utf8_) {
+            const auto wide = static_cast<wchar_t>(glyph.unicode);
+            text[0] = wcwidth(wide) == 1 ? wide : static_cast<wchar_t>(glyph.ascii);
+        } else if (glyph.lineDrawing != 0) {
+            const chtype drawing = NCURSES_ACS(glyph.lineDrawing);
+            text[0] = static_cast<wchar_t>(drawing & A_CHARTEXT);
+            rendition |= drawing & A_ALTCHARSET;
+        } else {
+            text[0] = static_cast<wchar_t>(static_cast<unsigned char>(glyph.ascii));
+        }
+    }
+    int pair = pairOf_[attribute];
+    cchar_t cell;
+    setcchar(&cell, text, rendition, 0, &pair);
+    mvwadd_wch(stdscr, row, column, &cell);
+}
+
+void TerminalScreen::ShowSizeNotice() {
+    werase(stdscr);
+    const std::string size = std::to_string(COLS) + " x " + std::to_string(LINES);
+    const std::vector<std::string> first =
+        Wrapped("Semator needs a terminal of at least 80 x 25 characters.", COLS > 0 ? COLS : 1);
+    const std::vector<std::string> second =
+        Wrapped("This one is " + size + ". The game comes back as soon as it fits.", COLS > 0 ? COLS : 1);
+    int row = 0;
+    for (const std::string& line : first) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
+    for (const std::string& line : second) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
+    if (cursor_ != 0) {
+        curs_set(0);
+        cursor_ = 0;
+    }
+    leaveok(stdscr, TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+    noticeShown_ = true;
+    drawn_ = false;
+}
+
+void TerminalScreen::Resized() {
+    if (screen_ == nullptr) return;
+    winsize size{};
+    if (ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+        resize_term(size.ws_row, size.ws_col);
+    }
+    clearok(curscr, TRUE);
+    drawn_ = false;
+    noticeShown_ = false;
+}
+
+void TerminalScreen::Suspend() {
+    if (screen_ == nullptr) return;
+    endwin();
+    terminal_signals::StopSelf();
+    // ncurses takes the terminal back (its modes, the alternate screen) at the next refresh; the
+    // size may have changed meanwhile.
+    Resized();
+}
+
+void TerminalScreen::Resumed() {
+    if (screen_ == nullptr) return;
+    reset_prog_mode();
+    Resized();
+}
+
+bool TerminalHasColour(int fd) {
+    TERMINAL* before = cur_term;
+    int error = 0;
+    if (setupterm(nullptr, fd, &error) != OK) return false;
+    const bool colour = tigetnum("colors") >= 8 && (Given(tigetstr("setaf")) || Given(tigetstr("setf")));
+    TERMINAL* probe = cur_term;
+    set_curterm(before);
+    del_curterm(probe);
+    return colour;
+}
+
+}  // namespace semator

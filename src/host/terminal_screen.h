@@ -1,0 +1,83 @@
+#pragma once
+// The adapter's screen on a real terminal through ncurses: the alternate screen with raw keys
+// (the shell's modes kept for the way back), the 80 x 25 cells at the top left with only the
+// changed ones sent, colours, the cursor, and a notice while the terminal is too small.
+
+#include <termios.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "host/adapter_font.h"
+#include "host/terminal_colours.h"
+#include "pc/video_adapter.h"
+
+struct screen;
+
+namespace semator {
+
+class TerminalScreen {
+public:
+    TerminalScreen() = default;
+    TerminalScreen(const TerminalScreen&) = delete;
+    TerminalScreen& operator=(const TerminalScreen&) = delete;
+    ~TerminalScreen() { Close(); }
+
+    // Takes the terminal over; on failure the reason, and the terminal is as it was.
+    std::optional<std::string> Open(int inFd, int outFd, bool utf8);
+    bool IsOpen() const { return screen_ != nullptr; }
+    // Back to the shell's modes and the normal screen.
+    void Close();
+
+    // Draws the cells that changed since the last time, and the cursor.
+    void Present(const pc::VideoAdapter& adapter, const AdapterFont& font);
+    // The next Present draws every cell again (the font changed).
+    void Invalidate() { drawn_ = false; }
+    // The terminal may have a new size: the next Present redraws all of it.
+    void Resized();
+    // Gives the terminal back to the shell, stops the process, and takes the terminal again
+    // once it is continued.
+    void Suspend();
+    // Continued after a stop from outside: the modes again and everything redrawn.
+    void Resumed();
+
+private:
+    void BuildLooks(const pc::VideoAdapter& adapter);
+    int PairFor(int foreground, int background);
+    void DrawCell(int column, int row, std::uint8_t character, std::uint8_t attribute, const AdapterFont& font);
+    void ShowSizeNotice();
+    bool FitsScreen() const;
+
+    ::screen* screen_ = nullptr;
+    std::FILE* out_ = nullptr;
+    std::FILE* in_ = nullptr;
+    int inFd_ = -1;
+    int outFd_ = -1;
+    bool utf8_ = false;
+    termios shellModes_{};
+
+    ColourDepth depth_ = ColourDepth::None;
+    unsigned adapterChanges_ = 0;
+    std::uint8_t adapterMode_ = 0;
+    bool looksBuilt_ = false;
+    std::array<unsigned, 256> attrsOf_{};  // ncurses renditions of each attribute byte
+    std::array<int, 256> pairOf_{};
+    std::array<bool, 256> invisible_{};
+    std::map<std::pair<int, int>, int> pairs_;
+    int nextPair_ = 1;
+
+    bool drawn_ = false;              // every cell on the terminal is what shown_ says
+    bool noticeShown_ = false;
+    std::array<std::uint16_t, 80 * 25> shown_{};  // character << 8 | attribute of each cell drawn
+    int cursor_ = -1;                 // the visibility given to curs_set last
+};
+
+// Whether the terminal on fd can show colours, by its description (TERM).
+bool TerminalHasColour(int fd);
+
+}  // namespace semator

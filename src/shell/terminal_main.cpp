@@ -1,0 +1,19 @@
+#include "shell/terminal_main.h"
+
+#include "host/terminal_host.h"
+#include "polish/code_page.h"
+#include "shell/program.h"
+
+namespace semator {
+
+int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program) {
+    TerminalHost host(argc, argv);
+    host.keyboardLetters = polishLetters[static_cast<std::size_t>(CodePage::Latin2) - 1];
+    // The adapter's font holds the Polish letters where the chosen code page keeps them.
+    host.fontLetters = []() -> std::optional<PolishLetterCodes> { return polishLetters[(polish.codePage + 5u) % 6u]; };
+    return RunOnTerminal(host, program);
+}
+
+int RunInTerminal(int argc, char** argv) { return RunInTerminalWith(argc, argv, RunProgram); }
+
+}  // namespace semator

@@ -1,0 +1,231 @@
+// The real program end to end: the game in a pseudo-terminal of 80 x 25, or with no terminal.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "display/help_text.h"
+#include "piped_run.h"
+#include "pty_session.h"
+
+namespace semator::e2e {
+namespace {
+
+ProgramRun Game(std::vector<std::string> arguments = {}, std::string lang = "C.UTF-8",
+                std::optional<std::string> pl = std::nullopt) {
+    ProgramRun run;
+    run.program = SEMATOR_PROGRAM;
+    run.arguments = std::move(arguments);
+    run.environment = {{"TERM", "xterm-256color"}, {"LANG", lang}, {"LC_ALL", std::nullopt},
+                       {"LC_CTYPE", std::nullopt}, {"PL", pl}};
+    return run;
+}
+
+bool RowStartsWith(const VirtualTerminal& t, int row, const std::string& text) { return t.RowText(row).rfind(text, 0) == 0; }
+
+// Waits for the start screen: the boards, the gauge and the diagram are drawn.
+void AwaitStartScreen(PtySession& session) {
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) {
+        return RowStartsWith(t, 1, " Przyjazdy") && t.Contains("przez Szczawne");
+    })) << session.Screen().Text();
+}
+
+void ExpectTerminalBack(const PtySession& session) {
+    EXPECT_EQ(SttyText(session.ModesNow()), SttyText(session.ModesBefore()));
+    EXPECT_FALSE(session.Screen().AlternateScreen());
+    EXPECT_TRUE(session.Screen().CursorVisible());
+}
+
+TEST(Game, HelpToAPipeIsCodePage852WithCrLf) {
+    std::string expected;
+    for (TextView line : HelpLines()) expected += line.Bytes() + "\r\n";
+    const PipedResult result = RunPiped(Game({"/?"}));
+    ASSERT_TRUE(result.finished);
+    EXPECT_TRUE(result.status.exited);
+    EXPECT_EQ(result.status.code, 0);
+    EXPECT_EQ(result.output, expected);
+    EXPECT_EQ(result.errors, "");
+}
+
+TEST(Game, HelpOnATerminalIsShownInItsLetters) {
+    PtySession session(Game({"/?"}));
+    const auto status = session.WaitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 0);
+    EXPECT_TRUE(session.Screen().Contains("│ /MONO - w przypadku używania monitora monochromatycznego"))
+        << session.Screen().Text();
+    EXPECT_FALSE(session.Output().find("\x1b[?1049h") != std::string::npos) << "the help needs no screen";
+}
+
+TEST(Game, WithoutATerminalSaysSoInOneLine) {
+    const PipedResult result = RunPiped(Game());
+    ASSERT_TRUE(result.finished);
+    EXPECT_TRUE(result.status.exited);
+    EXPECT_NE(result.status.code, 0);
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    EXPECT_EQ(result.output, "");
+}
+
+TEST(Game, StartScreen) {
+    PtySession session(Game());
+    AwaitStartScreen(session);
+    // The game clock shows from the first tick on.
+    EXPECT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return RowStartsWith(t, 1, " Przyjazdy            05:1"); }))
+        << session.Screen().RowText(1);
+    const VirtualTerminal& t = session.Screen();
+    EXPECT_TRUE(t.RowText(2).find("■■■■■■■■■■■■") != std::string::npos) << t.RowText(2);
+    EXPECT_TRUE(t.Contains("╔═══╗"));
+    EXPECT_TRUE(t.Contains("Łupków"));
+    EXPECT_TRUE(t.AlternateScreen());
+    EXPECT_FALSE(t.CursorVisible());
+}
+
+TEST(Game, TypedOperationCodeIsEchoedAndItsRefusalShownThenCleared) {
+    PtySession session(Game());
+    AwaitStartScreen(session);
+    session.Type(" ");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return RowStartsWith(t, 25, "Podaj kod operacji:"); }));
+    session.Type("zrp3");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return RowStartsWith(t, 25, "Podaj kod operacji: ZRP3_"); }))
+        << session.Screen().RowText(25);
+    session.Type("\r");
+    const std::string refusal = " Nie ustawiona droga dla pociągu.";
+    ASSERT_TRUE(session.WaitFor([&](const VirtualTerminal& t) { return RowStartsWith(t, 25, refusal); }))
+        << session.Screen().RowText(25);
+    EXPECT_EQ(session.Screen().CellAt(2, 25).background, ColourOfSequence("48;5;124"));  // red
+    EXPECT_TRUE(session.WaitFor([&](const VirtualTerminal& t) { return !RowStartsWith(t, 25, refusal); }))
+        << "the refusal stays";
+}
+
+TEST(Game, StartScreenColours) {
+    PtySession session(Game());
+    AwaitStartScreen(session);
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.CellAt(78, 13).character == U'■'; }));
+    struct Case {
+        int column, row;
+        char32_t character;
+        const char* foreground;  // 256-colour indexes as the terminal is told them
+        const char* background;
+    };
+    const Case cases[] = {
+        {2, 1, U'P', "231", "240"},    // arrivals heading, white on dark grey
+        {32, 1, U'O', "227", "240"},   // departures heading, yellow on dark grey
+        {2, 2, U'0', "231", "248"},    // an on-time arrival, white on light grey
+        {16, 2, U'C', "16", "248"},    // its station, black on light grey
+        {2, 8, U'Z', "16", "37"},      // the ZR holding line, black on cyan
+        {78, 13, U'■', "124", "16"},   // CCP2 not possible: red
+        {5, 22, U'_', "227", "16"},    // ZR - R3 set at start: yellow
+        {13, 22, U'_', "248", "16"},   // R3 - P3 not set: grey
+        {68, 5, U'╚', "227", "16"},    // the logo's yellow line
+    };
+    for (const Case& c : cases) {
+        const ScreenCell cell = session.Screen().CellAt(c.column, c.row);
+        EXPECT_EQ(cell.character, c.character) << c.column << "," << c.row;
+        EXPECT_EQ(cell.foreground, ColourOfSequence(std::string("48;5;") + c.foreground)) << c.column << "," << c.row;
+        EXPECT_EQ(cell.background, ColourOfSequence(std::string("48;5;") + c.background)) << c.column << "," << c.row;
+    }
+}
+
+TEST(Game, OperationCodesChangeTheDiagramColours) {
+    PtySession session(Game());
+    AwaitStartScreen(session);
+    const Colour yellow = ColourOfSequence("48;5;227");
+    const Colour green = ColourOfSequence("48;5;83");
+    EXPECT_NE(session.Screen().CellAt(13, 22).foreground, yellow);
+    // Throwing R3 twice lays R3 - P3: the segment turns yellow and ZRP3 becomes possible.
+    for (int i = 0; i < 2; ++i) {
+        session.Type(" ");
+        ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return RowStartsWith(t, 25, "Podaj kod operacji:"); }));
+        session.Type("r3\r");
+        ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return !RowStartsWith(t, 25, "Podaj kod operacji:"); }));
+    }
+    EXPECT_TRUE(session.WaitFor([&](const VirtualTerminal& t) {
+        return t.CellAt(13, 22).foreground == yellow && t.CellAt(20, 22).foreground == yellow &&
+               t.CellAt(1, 22).foreground == green;
+    })) << session.Screen().Text();
+    EXPECT_NE(session.Screen().CellAt(12, 22).foreground, yellow);  // R3 - R2 is unset again
+}
+
+TEST(Game, DelayReportComesAndGoes) {
+    PtySession session(Game());
+    AwaitStartScreen(session);
+    session.Type("a");
+    ASSERT_TRUE(session.WaitForText("Czas opóźnienia w minutach.")) << session.Screen().Text();
+    session.Type("\r");
+    EXPECT_TRUE(session.WaitFor([](const VirtualTerminal& t) {
+        return RowStartsWith(t, 1, " Przyjazdy ") && !t.Contains("Czas opóźnienia");
+    })) << session.Screen().Text();
+}
+
+struct EndingCase {
+    const char* what;
+    std::function<void(PtySession&)> end;
+};
+
+TEST(Game, EveryWayToTheSummaryEndsWithZeroAndTheTerminalBack) {
+    const std::vector<EndingCase> cases = {
+        {"Q, then Y", [](PtySession& s) {
+             s.Type("q");
+             ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& t) { return RowStartsWith(t, 25, " Zakończyć grę? [yn]"); }));
+             s.Type("y");
+         }},
+        {"Ctrl-C", [](PtySession& s) { s.Type("\x03"); }},
+        {"SIGINT from outside", [](PtySession& s) { s.Signal(SIGINT); }},
+    };
+    for (const EndingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PtySession session(Game());
+        AwaitStartScreen(session);
+        c.end(session);
+        ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) {
+            return RowStartsWith(t, 24, "Opóźnienie ogółem ") && RowStartsWith(t, 25, "Naciśnij dowolny klawisz...");
+        })) << session.Screen().Text();
+        session.Type("x");
+        const auto status = session.WaitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(status->exited);
+        EXPECT_EQ(status->code, 0);
+        ExpectTerminalBack(session);
+    }
+}
+
+TEST(Game, SigtermPutsTheTerminalBack) {
+    PtySession session(Game());
+    AwaitStartScreen(session);
+    session.Signal(SIGTERM);
+    const auto status = session.WaitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->signalled);
+    EXPECT_EQ(status->signal, SIGTERM);
+    ExpectTerminalBack(session);
+}
+
+struct LettersCase {
+    const char* what;
+    ProgramRun run;
+    const char* shown;
+    const char* notShown;
+};
+
+TEST(Game, PolishLettersAsTheCodePageChosen) {
+    const std::vector<LettersCase> cases = {
+        {"UTF-8 terminal", Game(), "Łupków", "Lupkow"},
+        {"switch PL=NPL", Game({"PL=NPL"}), "Lupkow", "Łupków"},
+        {"variable PL=npl", Game({}, "C.UTF-8", "npl"), "Lupkow", "Łupków"},
+        {"plain terminal", Game({}, "C"), "Lupkow", "Łupków"},
+    };
+    for (const LettersCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PtySession session(c.run);
+        ASSERT_TRUE(session.WaitForText("przez Szczawne")) << session.Screen().Text();
+        EXPECT_TRUE(session.Screen().Contains(c.shown)) << session.Screen().Text();
+        EXPECT_FALSE(session.Screen().Contains(c.notShown));
+    }
+}
+
+}  // namespace
+}  // namespace semator::e2e

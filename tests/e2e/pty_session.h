@@ -1,0 +1,85 @@
+#pragma once
+// Runs a program in a pseudo-terminal: keys go in, the screen is read back through a terminal
+// emulator, and the terminal's modes are recorded before the program starts and after it ends.
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "virtual_terminal.h"
+
+namespace semator::e2e {
+
+using namespace std::chrono_literals;
+
+// How long a test waits for the program before it gives up.
+inline constexpr std::chrono::milliseconds kPatience = 15s;
+
+struct ProgramRun {
+    std::string program;
+    std::vector<std::string> arguments;
+    // Set (or, with a null value, removed) over the environment of the tests.
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+    int rows = 25;
+    int columns = 80;
+    bool ignoreHangUp = false;  // started as under nohup
+};
+
+struct ExitStatus {
+    bool exited = false;   // ended by itself, with code
+    int code = -1;
+    bool signalled = false;  // ended by signal
+    int signal = 0;
+};
+
+// The environment of a run: the tests' own with the run's changes.
+std::vector<std::string> EnvironmentOf(const ProgramRun& run);
+
+class PtySession {
+public:
+    explicit PtySession(const ProgramRun& run);
+    ~PtySession();
+    PtySession(const PtySession&) = delete;
+    PtySession& operator=(const PtySession&) = delete;
+
+    // Bytes as the keyboard of the terminal sends them.
+    void Type(std::string_view bytes);
+    // Reads the program's output until the screen satisfies the test or patience runs out.
+    bool WaitFor(const std::function<bool(const VirtualTerminal&)>& test, std::chrono::milliseconds patience = kPatience);
+    bool WaitForText(std::string_view utf8, std::chrono::milliseconds patience = kPatience);
+    void Resize(int rows, int columns);
+    void Signal(int sig);
+    // The terminal goes away, as when its window is closed.
+    void HangUp();
+    std::optional<ExitStatus> WaitForExit(std::chrono::milliseconds patience = kPatience);
+
+    const VirtualTerminal& Screen() const { return screen_; }
+    // Everything the program wrote to the terminal.
+    const std::string& Output() const { return output_; }
+    const termios& ModesBefore() const { return before_; }
+    termios ModesNow() const;
+    pid_t Pid() const { return pid_; }
+
+private:
+    void Read(std::chrono::milliseconds wait);
+
+    VirtualTerminal screen_;
+    int master_ = -1;
+    int slave_ = -1;  // kept open here so that the modes can still be read after the end
+    pid_t pid_ = -1;
+    std::optional<ExitStatus> exit_;
+    termios before_{};
+    std::string output_;
+};
+
+// The modes in the form of stty -g.
+std::string SttyText(const termios& modes);
+
+}  // namespace semator::e2e

@@ -1,0 +1,145 @@
+#include "host/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "polish/code_page.h"
+
+namespace semator {
+void PrintTo(const HostKey& key, std::ostream* os) { *os << "{" << int(key.character) << ", " << int(key.scan) << "}"; }
+}  // namespace semator
+
+namespace semator::testing {
+namespace {
+
+struct KeyCase {
+    const char* what;
+    std::string bytes;
+    std::vector<HostKey> keys;  // after the bytes and, when they stop short, the wait for more
+};
+
+std::vector<HostKey> Decode(const std::string& bytes, bool settle) {
+    KeyDecoder decoder(polishLetters[0]);
+    decoder.Feed(bytes);
+    if (settle) decoder.Settle();
+    std::vector<HostKey> keys;
+    while (auto key = decoder.Next()) keys.push_back(*key);
+    return keys;
+}
+
+HostKey Scan(std::uint8_t s) { return {0, s}; }
+
+TEST(KeyDecoder, DeliversKeysAsThePcKeyboardDoes) {
+    const std::vector<KeyCase> cases = {
+        {"letter", "a", {{'a', 30}}},
+        {"capital letter", "Z", {{'Z', 44}}},
+        {"digit", "7", {{'7', 8}}},
+        {"space", " ", {{' ', 57}}},
+        {"Enter", "\r", {{13, 28}}},
+        {"Ctrl+Enter", "\n", {{10, 28}}},
+        {"Backspace as DEL", "\x7f", {{8, 14}}},
+        {"Backspace as BS", "\b", {{8, 14}}},
+        {"Tab", "\t", {{9, 15}}},
+        {"Ctrl-C is a character", "\x03", {{3, 46}}},
+        {"Ctrl+letter", "\x01", {{1, 30}}},
+        {"Ctrl+2", std::string(1, '\0'), {Scan(3)}},
+        {"F1 (xterm)", "\x1bOP", {Scan(59)}},
+        {"F1 (vt220)", "\x1b[11~", {Scan(59)}},
+        {"F1 (Linux console)", "\x1b[[A", {Scan(59)}},
+        {"F5 (Linux console)", "\x1b[[E", {Scan(63)}},
+        {"F4", "\x1bOS", {Scan(62)}},
+        {"F5", "\x1b[15~", {Scan(63)}},
+        {"F6", "\x1b[17~", {Scan(64)}},
+        {"F10", "\x1b[21~", {Scan(68)}},
+        {"F11", "\x1b[23~", {Scan(133)}},
+        {"F12", "\x1b[24~", {Scan(134)}},
+        {"Up", "\x1b[A", {Scan(72)}},
+        {"Up in keypad mode", "\x1bOA", {Scan(72)}},
+        {"Down", "\x1b[B", {Scan(80)}},
+        {"Right", "\x1b[C", {Scan(77)}},
+        {"Left", "\x1b[D", {Scan(75)}},
+        {"Home", "\x1b[H", {Scan(71)}},
+        {"Home (vt220)", "\x1b[1~", {Scan(71)}},
+        {"Home (rxvt)", "\x1b[7~", {Scan(71)}},
+        {"End", "\x1b[F", {Scan(79)}},
+        {"End (vt220)", "\x1b[4~", {Scan(79)}},
+        {"End in keypad mode", "\x1bOF", {Scan(79)}},
+        {"PgUp", "\x1b[5~", {Scan(73)}},
+        {"PgDn", "\x1b[6~", {Scan(81)}},
+        {"Ins", "\x1b[2~", {Scan(82)}},
+        {"Del", "\x1b[3~", {Scan(83)}},
+        {"Shift+F1", "\x1b[1;2P", {Scan(84)}},
+        {"Ctrl+F5", "\x1b[15;5~", {Scan(98)}},
+        {"Alt+F12", "\x1b[24;3~", {Scan(140)}},
+        {"Ctrl+Left", "\x1b[1;5D", {Scan(115)}},
+        {"Alt+Up", "\x1b[1;3A", {Scan(152)}},
+        {"Shift+Up is Up", "\x1b[1;2A", {Scan(72)}},
+        {"Shift+Tab", "\x1b[Z", {Scan(15)}},
+        {"keypad Enter", "\x1bOM", {{13, 28}}},
+        {"keypad digit", "\x1bOr", {{'2', 3}}},
+        {"Alt+letter", "\x1b" "a", {Scan(30)}},
+        {"Alt+capital letter", "\x1b" "Q", {Scan(16)}},
+        {"Alt+digit", "\x1b" "1", {Scan(120)}},
+        {"Alt+0", "\x1b" "0", {Scan(129)}},
+        {"Polish letter", "ł", {{0x88, 0}}},
+        {"Polish capital", "Ż", {{0xBD, 0}}},
+        {"other character dropped", "€", {}},
+        {"mouse report dropped", "\x1b[<0;10;5M", {}},
+        {"focus report dropped", "\x1b[I", {}},
+        {"several keys at once", "ab\x1b[A\r", {{'a', 30}, {'b', 48}, Scan(72), {13, 28}}},
+        {"Esc before a sequence", "\x1b\x1b[A", {{27, 1}, Scan(72)}},
+        {"broken sequence, then a key", "\x1b[1\x03", {{3, 46}}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Decode(c.bytes, false), c.keys);
+    }
+}
+
+TEST(KeyDecoder, WhatStopsShortWaitsThenStandsAlone) {
+    const std::vector<KeyCase> cases = {
+        {"Esc", "\x1b", {{27, 1}}},
+        {"Alt+[", "\x1b[", {Scan(26)}},
+        {"Alt+O", "\x1bO", {Scan(24)}},
+        {"cut-off sequence", "\x1b[1;", {}},
+        {"cut-off letter", "\xc5", {}},
+        {"key, then Esc", "q\x1b", {{'q', 16}, {27, 1}}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyDecoder decoder(polishLetters[0]);
+        decoder.Feed(c.bytes);
+        EXPECT_TRUE(decoder.Undecided());
+        const std::size_t before = c.keys.empty() ? 0 : c.keys.size() - 1;
+        std::size_t decoded = 0;
+        while (decoder.Next()) ++decoded;
+        EXPECT_EQ(decoded, before) << "keys before the wait";
+        EXPECT_EQ(Decode(c.bytes, true), c.keys);
+    }
+}
+
+TEST(KeyDecoder, SequenceSplitAcrossReadsIsOneKey) {
+    KeyDecoder decoder(polishLetters[0]);
+    decoder.Feed("\x1b[1");
+    EXPECT_FALSE(decoder.HasKey());
+    decoder.Feed("5~");
+    EXPECT_EQ(decoder.Next(), Scan(63));
+    decoder.Feed("\xc4");
+    EXPECT_FALSE(decoder.HasKey());
+    decoder.Feed("\x85");
+    EXPECT_EQ(decoder.Next(), HostKey({0xA5, 0}));  // ą
+    EXPECT_FALSE(decoder.Undecided());
+}
+
+TEST(KeyDecoder, KeepsNoMoreKeysThanItsBufferHolds) {
+    KeyDecoder decoder(polishLetters[0]);
+    decoder.Feed(std::string(KeyDecoder::kMaxKeys * 2, 'x'));
+    std::size_t count = 0;
+    while (decoder.Next()) ++count;
+    EXPECT_EQ(count, KeyDecoder::kMaxKeys);
+}
+
+}  // namespace
+}  // namespace semator::testing
