@@ -7,6 +7,7 @@
 #include "interlocking/operation_codes.h"
 #include "interlocking/station_refresh.h"
 #include "shell/ending.h"
+#include "shell/invariants.h"
 #include "simulation/game_state.h"
 
 namespace semator {
@@ -25,6 +26,9 @@ void ShowPage(void (*draw)()) {
 }  // namespace
 
 void ServeKey(Byte key) {
+#ifdef SEMATOR_INVARIANTS
+    const InvariantBaseline before = TakeBaseline();
+#endif
     switch (key) {
         case ' ': EnterOperationCode(); break;
         case '+':
@@ -43,6 +47,9 @@ void ServeKey(Byte key) {
         default: break;
     }
     RefreshStation();
+#ifdef SEMATOR_INVARIANTS
+    CheckInvariants(before, Checkpoint::kAfterKey);
+#endif
 }
 
 void WaitAnyKey() {

@@ -13,6 +13,7 @@
 #include "polish/code_page.h"
 #include "shell/command_keys.h"
 #include "shell/ending.h"
+#include "shell/invariants.h"
 #include "simulation/game_clock.h"
 #include "simulation/game_state.h"
 #include "simulation/train_progress.h"
@@ -26,12 +27,18 @@ void SetStartUpRoutes() {
 }
 
 void MainLoopPass() {
+#ifdef SEMATOR_INVARIANTS
+    const InvariantBaseline before = TakeBaseline();
+#endif
     DrawSpeedGauge();
     WaitTick(static_cast<Word>(game.speedLevel * 10));
     AdvanceClock();
     ShowTimeOfDay();
     ProgressTrains();
     if (KeyPressed()) ServeKey(ReadCommandKey());
+#ifdef SEMATOR_INVARIANTS
+    CheckInvariants(before, Checkpoint::kAfterPass);
+#endif
 }
 
 void GameMain() {

@@ -1,0 +1,243 @@
+// The real game in a pseudo-terminal, interrupted by signals and by the terminal going away while
+// it plays, while an operation code is typed and while the delay report is shown: every way it
+// ends or stops gives the terminal back exactly as it was.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pty_session.h"
+
+namespace semator::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+ProgramRun Game() {
+    ProgramRun run;
+    run.program = SEMATOR_PROGRAM;
+    run.environment = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", std::nullopt},
+                       {"LC_CTYPE", std::nullopt}, {"PL", std::nullopt}};
+    return run;
+}
+
+// The game as the foreground job of a shell, where the stop key stops it.
+ProgramRun GameAsJob() {
+    ProgramRun run = Game();
+    run.program = SEMATOR_FOREGROUND_JOB;
+    run.arguments = {SEMATOR_PROGRAM};
+    return run;
+}
+
+constexpr const char* kMainScreen = "przez Szczawne";
+
+// A moment of the game, reached by keys from the start and known by a text on the screen.
+struct Moment {
+    const char* what;
+    std::string keys;
+    std::string shown;
+};
+
+const Moment kPlay{"during play", "", kMainScreen};
+const Moment kCodeEntry{"during the operation-code entry", " ZR", "Podaj kod operacji:"};
+const Moment kDelayReport{"during the delay report", "d", "Czas opóźnienia w minutach."};
+const Moment kMoments[] = {kPlay, kCodeEntry, kDelayReport};
+
+// Starts the game and brings it to the moment.
+void Reach(PtySession& session, const Moment& moment) {
+    ASSERT_TRUE(session.WaitForText(kMainScreen)) << session.Screen().Text();
+    session.Type(moment.keys);
+    ASSERT_TRUE(session.WaitForText(moment.shown)) << session.Screen().Text();
+}
+
+// From the moment back to play: Esc ends the code entry and closes the report.
+void BackToPlay(PtySession& session, const Moment& moment) {
+    if (moment.keys.empty()) return;
+    session.Type("\x1b");
+    ASSERT_TRUE(session.WaitFor([&](const VirtualTerminal& t) {
+        return !t.Contains(moment.shown) && t.Contains(kMainScreen);
+    })) << session.Screen().Text();
+}
+
+// Quits by the quit question and the summary; the program ends with 0.
+void QuitAndExpectZero(PtySession& session) {
+    session.Type("q");
+    ASSERT_TRUE(session.WaitForText("Zakończyć grę? [yn]")) << session.Screen().Text();
+    session.Type("y");
+    ASSERT_TRUE(session.WaitForText("Opóźnienie ogółem")) << session.Screen().Text();
+    session.Type("x");
+    const auto status = session.WaitForExit();
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_TRUE(status->exited && status->code == 0) << "code " << status->code << " signal " << status->signal;
+}
+
+bool KilledBy(const ExitStatus& s, int sig) { return s.signalled && s.signal == sig; }
+
+// The terminal as the shell had it: the same modes, the normal screen, the cursor shown.
+void ExpectTerminalBack(const PtySession& session) {
+    EXPECT_EQ(SttyText(session.ModesNow()), SttyText(session.ModesBefore()));
+    EXPECT_FALSE(session.Screen().AlternateScreen());
+    EXPECT_TRUE(session.Screen().CursorVisible());
+}
+
+// The fields of /proc/PID/stat after the command name, from the state on.
+std::vector<std::string> StatFields(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::vector<std::string> fields;
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) return fields;
+    std::istringstream rest(line.substr(close + 1));
+    for (std::string field; rest >> field;) fields.push_back(field);
+    return fields;
+}
+
+// R running, S sleeping, T stopped.
+char ProcessState(pid_t pid) {
+    const auto fields = StatFields(pid);
+    return fields.empty() ? '?' : fields[0][0];
+}
+
+// The processor time the process has used, in clock ticks (user and system).
+long ProcessorTicks(pid_t pid) {
+    const auto fields = StatFields(pid);
+    return fields.size() < 13 ? 0 : std::stol(fields[11]) + std::stol(fields[12]);
+}
+
+bool WaitForState(pid_t pid, char state) {
+    for (int i = 0; i < 500; ++i) {
+        if (ProcessState(pid) == state) return true;
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+// The one child of the process: the game under the foreground job.
+pid_t ChildOf(pid_t parent) {
+    for (int i = 0; i < 500; ++i) {
+        std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+        pid_t child = 0;
+        if (children >> child) return child;
+        std::this_thread::sleep_for(10ms);
+    }
+    return 0;
+}
+
+struct Ending {
+    const char* what;
+    int sig;
+    std::function<bool(const ExitStatus&)> expected;
+};
+
+TEST(TerminalFaults, EndingSignalsGiveTheTerminalBackAtEveryMoment) {
+    const std::vector<Ending> endings = {
+        {"SIGTERM", SIGTERM, [](const ExitStatus& s) { return KilledBy(s, SIGTERM); }},
+        {"SIGHUP", SIGHUP, [](const ExitStatus& s) { return KilledBy(s, SIGHUP); }},
+        {"SIGQUIT", SIGQUIT, [](const ExitStatus& s) { return KilledBy(s, SIGQUIT); }},
+        // Under a sanitizer its own handler reports the crash and exits.
+        {"SIGSEGV", SIGSEGV, [](const ExitStatus& s) { return KilledBy(s, SIGSEGV) || (s.exited && s.code != 0); }},
+    };
+    for (const Moment& moment : kMoments) {
+        for (const Ending& ending : endings) {
+            SCOPED_TRACE(std::string(ending.what) + " " + moment.what);
+            PtySession session(Game());
+            Reach(session, moment);
+            session.Signal(ending.sig);
+            const auto status = session.WaitForExit();
+            ASSERT_TRUE(status) << "still running";
+            EXPECT_TRUE(ending.expected(*status))
+                << "exited " << status->exited << " code " << status->code << " signal " << status->signal;
+            ExpectTerminalBack(session);
+        }
+    }
+}
+
+// SIGINT is the break key, Ctrl-C. The code entry and the report read their keys without the
+// break test, as DOS did: there it is a key like any other (the entry ignores it, the report
+// closes on it), and the game goes on to end by the break key later.
+TEST(TerminalFaults, SigintWhileACommandWaitsIsAKeyAndTheGameGoesOn) {
+    for (const Moment& moment : {kCodeEntry, kDelayReport}) {
+        SCOPED_TRACE(moment.what);
+        PtySession session(Game());
+        Reach(session, moment);
+        session.Signal(SIGINT);
+        if (moment.keys == kDelayReport.keys) {
+            EXPECT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.Contains(kMainScreen); }))
+                << session.Screen().Text();
+        } else {
+            // A key typed after the signal is echoed once the signal's key has been read too.
+            session.Type("X");
+            EXPECT_TRUE(session.WaitForText("Podaj kod operacji: ZRX_")) << session.Screen().Text();
+            BackToPlay(session, moment);
+        }
+        session.Type("\x03");
+        ASSERT_TRUE(session.WaitForText("Opóźnienie ogółem")) << session.Screen().Text();
+        session.Type("x");
+        const auto status = session.WaitForExit();
+        ASSERT_TRUE(status) << "still running";
+        EXPECT_TRUE(status->exited && status->code == 0);
+        ExpectTerminalBack(session);
+    }
+}
+
+struct Stop {
+    const char* what;
+    std::function<void(PtySession&, pid_t game)> stop;
+};
+
+TEST(TerminalFaults, StoppedTheGameGivesTheTerminalBackAndContinuesWhereItWas) {
+    const Stop stops[] = {
+        {"the stop key", [](PtySession& s, pid_t) { s.Type("\x1a"); }},
+        {"SIGTSTP", [](PtySession&, pid_t game) { kill(game, SIGTSTP); }},
+    };
+    for (const Stop& stop : stops) {
+        for (const Moment& moment : kMoments) {
+            SCOPED_TRACE(std::string(stop.what) + " " + moment.what);
+            PtySession session(GameAsJob());
+            Reach(session, moment);
+            const pid_t game = ChildOf(session.Pid());
+            ASSERT_NE(game, 0);
+            stop.stop(session, game);
+            ASSERT_TRUE(WaitForState(game, 'T')) << "not stopped";
+            EXPECT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return !t.AlternateScreen(); }));
+            ExpectTerminalBack(session);
+            // As the shell's fg: the terminal goes back to the game, which continues.
+            session.Signal(SIGCONT);
+            EXPECT_TRUE(session.WaitFor([&](const VirtualTerminal& t) {
+                return t.AlternateScreen() && !t.CursorVisible() && t.Contains(moment.shown);
+            })) << session.Screen().Text();
+            BackToPlay(session, moment);
+            QuitAndExpectZero(session);
+            ExpectTerminalBack(session);
+        }
+    }
+}
+
+TEST(TerminalFaults, ClosingTheTerminalEndsTheGameWithinASecondWithoutSpinning) {
+    for (const Moment& moment : kMoments) {
+        SCOPED_TRACE(moment.what);
+        PtySession session(Game());
+        Reach(session, moment);
+        // Waiting for the next tick or for a key costs next to nothing.
+        const long before = ProcessorTicks(session.Pid());
+        std::this_thread::sleep_for(1s);
+        EXPECT_LT(ProcessorTicks(session.Pid()) - before, sysconf(_SC_CLK_TCK) / 4);
+        session.HangUp();
+        const auto status = session.WaitForExit(1s);
+        ASSERT_TRUE(status) << "still running a second after the terminal went away";
+        EXPECT_TRUE(KilledBy(*status, SIGHUP) || (status->exited && status->code != 0))
+            << "exited " << status->exited << " code " << status->code << " signal " << status->signal;
+    }
+}
+
+}  // namespace
+}  // namespace semator::e2e
