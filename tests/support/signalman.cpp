@@ -1,6 +1,7 @@
 #include "support/signalman.h"
 
 #include <array>
+#include <cstring>
 
 #include "interlocking/movements.h"
 
@@ -129,10 +130,12 @@ void Signalman::Act(ScriptedHost& host) {
         }
         return;
     }
-    int i = 1;
-    for (const TrainRecord& t : game.trains) {
-        if (t.departed && departedAt[i] == 0) departedAt[i] = game.clock;
-        ++i;
+    // A train leaves only by a change to its record: look for the trains gone only then.
+    if (std::memcmp(trainsSeen_.data(), &game.trains, trainsSeen_.size()) != 0) {
+        std::memcpy(trainsSeen_.data(), &game.trains, trainsSeen_.size());
+        for (int i = 1; i <= kTrainCount; ++i) {
+            if (game.trains[i].departed && departedAt[i] == 0) departedAt[i] = game.clock;
+        }
     }
     if (host.KeysLeft() > 0) return;
     if (game.clock != lastClock_) {

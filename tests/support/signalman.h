@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ private:
         friend bool operator==(const View&, const View&) = default;
     };
     static View Look();
+
+    static_assert(std::is_trivially_copyable_v<decltype(game.trains)>);
+    std::array<unsigned char, sizeof game.trains> trainsSeen_{};  // the train records at his last look
 
     OneBased<bool, 1, 22> planned_{};
     std::optional<View> idleAt_;  // the last view in which he found nothing to do
