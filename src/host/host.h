@@ -31,9 +31,10 @@ public:
     // The adapter whose displayed page the host shows whenever the program waits.
     virtual void Attach(const pc::VideoAdapter& adapter) { adapter_ = &adapter; }
 
-    // Hundredths of a second since local midnight. A reading that would equal the previous one
-    // first waits (presenting the screen) until the next hundredth or until a key arrives, so a
-    // program that polls the clock costs nothing while it waits.
+    // Hundredths of a second since local midnight. A program that keeps reading the same
+    // hundredth polls the clock: such a reading first waits (presenting the screen) until the next
+    // hundredth or until a key arrives, so that polling costs next to nothing. (The scripted host
+    // waits at the first repeated reading, the terminal host after a few.)
     virtual std::uint32_t ReadClock() = 0;
     // The program has nothing to do before that time of day (hundredths since midnight) unless a
     // key comes: a host may present the screen and sleep until then, instead of once a hundredth
