@@ -32,11 +32,13 @@ void ReadCountryInfo();
 extern const std::array<std::array<Byte, 256>, 6> translationTable;
 // A Polish letter of code page 852 as the same letter of the chosen code page; any other byte
 // unchanged. Inline: every character on its way to the screen passes here.
-inline Byte TranslateChar(Byte c) {
-    // A code page outside 1..6 is never chosen; it reads as Latin2 rather than outside the table.
+// The row of the tables for the chosen code page: a code page outside 1..6 is never chosen, and
+// reads as Latin2 rather than outside the tables.
+inline unsigned ChosenRow() {
     const unsigned page = polish.codePage - 1u;
-    return translationTable[page < translationTable.size() ? page : 0][c];
+    return page < translationTable.size() ? page : 0;
 }
+inline Byte TranslateChar(Byte c) { return translationTable[ChosenRow()][c]; }
 String TranslateText(TextView text);
 // Writes the translated text and CR LF to standard output.
 void PrintLine(TextView text);

@@ -10,7 +10,7 @@ int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& pr
     TerminalHost host(argc, argv);
     host.keyboardLetters = polishLetters[static_cast<std::size_t>(CodePage::Latin2) - 1];
     // The adapter's font holds the Polish letters where the chosen code page keeps them.
-    host.fontLetters = []() -> std::optional<PolishLetterCodes> { return polishLetters[(polish.codePage + 5u) % 6u]; };
+    host.fontLetters = []() -> std::optional<PolishLetterCodes> { return polishLetters[ChosenRow()]; };
     return RunOnTerminal(host, program);
 }
 
