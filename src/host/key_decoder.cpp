@@ -95,10 +95,8 @@ std::vector<int> ParametersOf(std::string_view text) {
     return values;
 }
 
-// The key of a CSI sequence with its parameters and final byte, if it is a key.
-std::optional<HostKey> ControlSequenceKey(const std::vector<int>& p, char final) {
-    const int first = p[0] == 0 ? 1 : p[0];
-    const Modifiers m = ModifiersOf(p.size() > 1 ? p[1] : 1);
+// The cursor keys and F1..F4 by the final letter that CSI and SS3 sequences share.
+std::optional<HostKey> LetterKey(char final, Modifiers m) {
     switch (final) {
         case 'A': return NavKey(Nav::Up, m);
         case 'B': return NavKey(Nav::Down, m);
@@ -110,6 +108,16 @@ std::optional<HostKey> ControlSequenceKey(const std::vector<int>& p, char final)
         case 'Q': return FunctionKey(2, m);
         case 'R': return FunctionKey(3, m);
         case 'S': return FunctionKey(4, m);
+        default: return std::nullopt;
+    }
+}
+
+// The key of a CSI sequence with its parameters and final byte, if it is a key.
+std::optional<HostKey> ControlSequenceKey(const std::vector<int>& p, char final) {
+    const int first = p[0] == 0 ? 1 : p[0];
+    const Modifiers m = ModifiersOf(p.size() > 1 ? p[1] : 1);
+    if (auto key = LetterKey(final, m)) return key;
+    switch (final) {
         case 'Z': return HostKey{0, kScanTab};  // Shift+Tab
         case '~': break;
         default: return std::nullopt;
@@ -141,20 +149,8 @@ std::optional<HostKey> ControlSequenceKey(const std::vector<int>& p, char final)
 
 // The key of an SS3 sequence (ESC O and one byte): cursor keys, F1..F4 and the keypad.
 std::optional<HostKey> SingleShiftKey(char final, Modifiers m) {
-    switch (final) {
-        case 'A': return NavKey(Nav::Up, m);
-        case 'B': return NavKey(Nav::Down, m);
-        case 'C': return NavKey(Nav::Right, m);
-        case 'D': return NavKey(Nav::Left, m);
-        case 'H': return NavKey(Nav::Home, m);
-        case 'F': return NavKey(Nav::End, m);
-        case 'P': return FunctionKey(1, m);
-        case 'Q': return FunctionKey(2, m);
-        case 'R': return FunctionKey(3, m);
-        case 'S': return FunctionKey(4, m);
-        case 'M': return HostKey{13, kScanEnter};
-        default: break;
-    }
+    if (auto key = LetterKey(final, m)) return key;
+    if (final == 'M') return HostKey{13, kScanEnter};
     // The keypad in application mode: ESC O j .. ESC O y.
     static constexpr std::string_view kKeypad = "*+,-./0123456789";
     if (final >= 'j' && final <= 'y') {

@@ -1,5 +1,7 @@
 #include "virtual_terminal.h"
 
+#include "host/adapter_font.h"
+
 #include <vterm.h>
 
 namespace semator::e2e {
@@ -17,21 +19,7 @@ Colour ToColour(const VTermScreen* screen, VTermColor colour, bool foreground) {
 
 std::string Utf8(char32_t point) {
     std::string out;
-    if (point < 0x80) {
-        out += static_cast<char>(point);
-    } else if (point < 0x800) {
-        out += static_cast<char>(0xC0 | (point >> 6));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-        out += static_cast<char>(0xE0 | (point >> 12));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (point >> 18));
-        out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    }
+    AppendUtf8(out, point);
     return out;
 }
 
