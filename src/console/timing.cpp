@@ -22,15 +22,19 @@ std::int32_t HundredthsOfDay() {
     return HundredthsOfDay(timeOfDay.timeHours, timeOfDay.timeMinutes, timeOfDay.timeSeconds, timeOfDay.timeHundredths);
 }
 
+std::int32_t ReadHundredthsSince(std::int32_t start) {
+    ReadTime();
+    const std::int32_t now = HundredthsOfDay();
+    return now < start ? now + kHundredthsOfOneDay : now;
+}
+
 void IdleUntil(std::int32_t hundredths) { pc::machine().dos.Idle(static_cast<std::uint32_t>(hundredths)); }
 
 void Pause(Word n) {
     ReadTime();
     const std::int32_t start = HundredthsOfDay();
     for (;;) {
-        ReadTime();
-        std::int32_t now = HundredthsOfDay();
-        if (now < start) now += kHundredthsOfOneDay;
+        const std::int32_t now = ReadHundredthsSince(start);
         if (now > start + n) return;
         IdleUntil(start + n + 1);
     }

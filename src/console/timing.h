@@ -24,6 +24,9 @@ void ReadTime();
 std::int32_t HundredthsOfDay(Word hours, Word minutes, Word seconds, Word hundredths);
 // HundredthsOfDay of the last reading.
 std::int32_t HundredthsOfDay();
+// Reads the time of day and gives it counted from the midnight before start, so a reading after
+// midnight still compares as later.
+std::int32_t ReadHundredthsSince(std::int32_t start);
 // Lets the machine sleep until that time of day (in hundredths; a count past midnight is the
 // next day's) or until a key comes; the loops that wait call it between their readings.
 void IdleUntil(std::int32_t hundredths);

@@ -36,9 +36,7 @@ void WaitTick(Word n) {
     ReadTime();
     const std::int32_t start = HundredthsOfDay();
     for (;;) {
-        ReadTime();
-        std::int32_t now = HundredthsOfDay();
-        if (now < start) now += kHundredthsOfOneDay;
+        const std::int32_t now = ReadHundredthsSince(start);
         if (KeyPressed()) {
             ServeKey(ReadCommandKey());
             RefreshStation();

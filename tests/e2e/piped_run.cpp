@@ -17,14 +17,7 @@ namespace semator::e2e {
 PipedResult RunPiped(const ProgramRun& run, const std::string& input) {
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
-    std::vector<std::string> arguments = {run.program};
-    arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
-    const std::vector<std::string> environment = EnvironmentOf(run);
-    std::vector<char*> argv, envp;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
+    ExecVectors exec(run);
 
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
@@ -34,7 +27,7 @@ PipedResult RunPiped(const ProgramRun& run, const std::string& input) {
         dup2(out[1], STDOUT_FILENO);
         dup2(err[1], STDERR_FILENO);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-        execve(run.program.c_str(), argv.data(), envp.data());
+        exec.Exec(run);
         std::perror("execve");
         _exit(127);
     }

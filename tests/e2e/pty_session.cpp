@@ -48,6 +48,17 @@ std::vector<std::string> EnvironmentOf(const ProgramRun& run) {
     return environment;
 }
 
+ExecVectors::ExecVectors(const ProgramRun& run) : environment_(EnvironmentOf(run)) {
+    arguments_.push_back(run.program);
+    arguments_.insert(arguments_.end(), run.arguments.begin(), run.arguments.end());
+    for (std::string& a : arguments_) argv_.push_back(a.data());
+    argv_.push_back(nullptr);
+    for (std::string& e : environment_) envp_.push_back(e.data());
+    envp_.push_back(nullptr);
+}
+
+void ExecVectors::Exec(const ProgramRun& run) { execve(run.program.c_str(), argv_.data(), envp_.data()); }
+
 PtySession::PtySession(const ProgramRun& run) : screen_(run.rows, run.columns) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(run.rows);
@@ -55,14 +66,7 @@ PtySession::PtySession(const ProgramRun& run) : screen_(run.rows, run.columns) {
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
     tcgetattr(slave_, &before_);
 
-    std::vector<std::string> arguments = {run.program};
-    arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
-    const std::vector<std::string> environment = EnvironmentOf(run);
-    std::vector<char*> argv, envp;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const std::string& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
+    ExecVectors exec(run);
 
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
@@ -79,7 +83,7 @@ PtySession::PtySession(const ProgramRun& run) : screen_(run.rows, run.columns) {
         sigprocmask(SIG_SETMASK, &none, nullptr);
         for (int sig : {SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGTSTP}) signal(sig, SIG_DFL);
         signal(SIGHUP, run.ignoreHangUp ? SIG_IGN : SIG_DFL);
-        execve(run.program.c_str(), argv.data(), envp.data());
+        exec.Exec(run);
         std::perror("execve");
         _exit(127);
     }

@@ -42,6 +42,23 @@ struct ExitStatus {
 // The environment of a run: the tests' own with the run's changes.
 std::vector<std::string> EnvironmentOf(const ProgramRun& run);
 
+// What execve needs to start a run, built before the fork: the argument and environment vectors
+// with the strings they point into.
+class ExecVectors {
+public:
+    explicit ExecVectors(const ProgramRun& run);
+    ExecVectors(const ExecVectors&) = delete;
+    ExecVectors& operator=(const ExecVectors&) = delete;
+    // Replaces the process with the run's program; returns only if that fails.
+    void Exec(const ProgramRun& run);
+
+private:
+    std::vector<std::string> arguments_;
+    std::vector<std::string> environment_;
+    std::vector<char*> argv_;
+    std::vector<char*> envp_;
+};
+
 class PtySession {
 public:
     explicit PtySession(const ProgramRun& run);
