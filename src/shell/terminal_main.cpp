@@ -1,10 +1,19 @@
 #include "shell/terminal_main.h"
 
+#include <cstdio>
+#include <variant>
+
 #include "host/terminal_host.h"
 #include "polish/code_page.h"
+#include "shell/launch.h"
 #include "shell/program.h"
 
 namespace semator {
+
+namespace {
+// Exit code for arguments the program cannot take.
+constexpr int kExitBadArguments = 2;
+}  // namespace
 
 int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program) {
     TerminalHost host(argc, argv);
@@ -14,6 +23,15 @@ int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& pr
     return RunOnTerminal(host, program);
 }
 
-int RunInTerminal(int argc, char** argv) { return RunInTerminalWith(argc, argv, RunProgram); }
+int RunInTerminal(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    const auto parsed = ParseLaunch(arguments, Today());
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        std::fprintf(stderr, "%s\n", error->c_str());
+        return kExitBadArguments;
+    }
+    const Launch& launch = std::get<Launch>(parsed);
+    return RunInTerminalWith(argc, argv, [&launch](Host& host) { return RunProgram(host, launch.seedCode); });
+}
 
 }  // namespace semator
