@@ -1,8 +1,14 @@
 #include "shell/terminal_main.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "host/terminal_host.h"
 #include "polish/code_page.h"
 #include "shell/program.h"
+#include "shell/usage.h"
 
 namespace semator {
 
@@ -14,6 +20,12 @@ int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& pr
     return RunOnTerminal(host, program);
 }
 
-int RunInTerminal(int argc, char** argv) { return RunInTerminalWith(argc, argv, RunProgram); }
+int RunInTerminal(int argc, char** argv) {
+    // --help, -h and --version are answered as any Unix program does, before the game's machine
+    // starts: no terminal needed.
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    if (const std::optional<int> code = AnswerUnixOption(arguments, stdout)) return *code;
+    return RunInTerminalWith(argc, argv, RunProgram);
+}
 
 }  // namespace semator
