@@ -1,12 +1,16 @@
 #include "shell/terminal_main.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "host/terminal_host.h"
 #include "polish/code_page.h"
 #include "shell/launch.h"
 #include "shell/program.h"
+#include "shell/usage.h"
 
 namespace semator {
 
@@ -24,7 +28,10 @@ int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& pr
 }
 
 int RunInTerminal(int argc, char** argv) {
-    const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
+    // --help, -h and --version are answered as any Unix program does, before the game's machine
+    // starts: no terminal needed.
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    if (const std::optional<int> code = AnswerUnixOption(arguments, stdout)) return *code;
     const auto parsed = ParseLaunch(arguments, Today());
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         std::fprintf(stderr, "%s\n", error->c_str());
