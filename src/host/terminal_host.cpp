@@ -25,8 +25,6 @@ constexpr std::size_t kMaxHeldOutput = 1 << 16;
 constexpr HostKey kCtrlC{3, 0x2E};
 // Readings of the clock within one hundredth, after the first, that do not wait for the next.
 constexpr unsigned kFreeRepeatedReadings = 4;
-// The longest wait of the program, in hundredths: 65,535 and the reading after them.
-constexpr std::uint32_t kLongestIdle = 65'536;
 
 bool Utf8Locale() {
     // Only the character type: numbers and messages stay as the program expects them.

@@ -5,6 +5,7 @@
 #include "display/colour_scheme.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
+#include "shell/shift_tally.h"
 #include "simulation/game_state.h"
 #include "simulation/random.h"
 
@@ -18,6 +19,7 @@ void ResetEverything(Host& host) {
     game = GameState{};
     scheme = ColourScheme{};
     randomState = RandomState{};
+    shiftTally = ShiftTally{};
 }
 
 }  // namespace semator

@@ -14,6 +14,7 @@
 #include "shell/command_keys.h"
 #include "shell/ending.h"
 #include "shell/invariants.h"
+#include "shell/shift_tally.h"
 #include "simulation/game_clock.h"
 #include "simulation/game_state.h"
 #include "simulation/train_progress.h"
@@ -31,6 +32,7 @@ void MainLoopPass() {
     const InvariantBaseline before = TakeBaseline();
 #endif
     DrawSpeedGauge();
+    NoteSpeed(game.speedLevel);
     WaitTick(static_cast<Word>(game.speedLevel * 10));
     AdvanceClock();
     ShowTimeOfDay();
@@ -51,6 +53,7 @@ void GameMain() {
     if (FindSwitch("/?"_cp) != 0) ShowHelp();
 
     ConsoleStart();
+    shiftTally.begun = true;
     pc::machine().dos.SetBreakVector([] { ShowSummary(); });
     SelectColourScheme();
     BuildTimetable();

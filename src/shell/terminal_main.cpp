@@ -8,7 +8,9 @@
 
 #include "host/terminal_host.h"
 #include "polish/code_page.h"
+#include "shell/kept_shift.h"
 #include "shell/launch.h"
+#include "shell/replays.h"
 #include "shell/program.h"
 #include "shell/usage.h"
 
@@ -32,13 +34,21 @@ int RunInTerminal(int argc, char** argv) {
     // starts: no terminal needed.
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     if (const std::optional<int> code = AnswerUnixOption(arguments, stdout)) return *code;
-    const auto parsed = ParseLaunch(arguments, Today());
+    const auto parsed = ParseLaunch(arguments, LocalTimeNow());
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         std::fprintf(stderr, "%s\n", error->c_str());
         return kExitBadArguments;
     }
     const Launch& launch = std::get<Launch>(parsed);
-    return RunInTerminalWith(argc, argv, [&launch](Host& host) { return RunProgram(host, launch.seedCode); });
+    switch (launch.mode) {
+        case LaunchMode::kScores: return PrintScores(launch.seedCode);
+        case LaunchMode::kVerify: return VerifyRecordingFile(launch.recordingPath);
+        case LaunchMode::kReplay:
+            if (launch.castPath) return WriteCastOf(launch.recordingPath, *launch.castPath);
+            return ReplayInTerminal(argc, argv, launch.recordingPath);
+        case LaunchMode::kPlay: break;
+    }
+    return PlayKeptShift(argc, argv, launch.seedCode);
 }
 
 }  // namespace semator
