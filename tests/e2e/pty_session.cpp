@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 extern char** environ;
@@ -31,18 +33,44 @@ ExitStatus StatusOf(int status) {
     return s;
 }
 
+std::string scratchFolder;
+void RemoveScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder, ignored);
+}
+
 }  // namespace
 
+const std::string& ScratchFolder() {
+    if (scratchFolder.empty()) {
+        char name[] = "/tmp/semator-e2e-XXXXXX";
+        if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
+        scratchFolder = name;
+        std::atexit(RemoveScratchFolder);
+    }
+    return scratchFolder;
+}
+
 std::vector<std::string> EnvironmentOf(const ProgramRun& run) {
+    // The program's files go to the tests' own folders unless a run says where.
+    std::vector<std::pair<std::string, std::optional<std::string>>> changes = {
+        {"XDG_STATE_HOME", ScratchFolder() + "/state"}, {"XDG_DATA_HOME", ScratchFolder() + "/data"}};
+    for (const auto& change : run.environment) {
+        bool replaced = false;
+        for (auto& given : changes) {
+            if (given.first == change.first) given.second = change.second, replaced = true;
+        }
+        if (!replaced) changes.push_back(change);
+    }
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
         bool replaced = false;
-        for (const auto& change : run.environment) replaced = replaced || change.first == name;
+        for (const auto& change : changes) replaced = replaced || change.first == name;
         if (!replaced) environment.push_back(entry);
     }
-    for (const auto& [name, value] : run.environment) {
+    for (const auto& [name, value] : changes) {
         if (value) environment.push_back(name + "=" + *value);
     }
     return environment;
