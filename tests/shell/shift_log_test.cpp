@@ -32,6 +32,9 @@ const GoldenShift kShifts[] = {
     {"signalman_before_midnight", kHundredthsPerDay - 6000, GoldenShift::kSignalman, 5},
 };
 
+// Test names and messages show a shift by its name.
+void PrintTo(const GoldenShift& shift, std::ostream* os) { *os << shift.name; }
+
 std::string SpeedKeys(int speed) {
     return speed < 5 ? std::string(static_cast<std::size_t>(5 - speed), '+')
                      : std::string(static_cast<std::size_t>(speed - 5), '-');
