@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "host/terminal_host.h"
 #include "polish/code_page.h"
+#include "shell/launch.h"
 #include "shell/program.h"
 #include "shell/usage.h"
 
 namespace semator {
+
+namespace {
+// Exit code for arguments the program cannot take.
+constexpr int kExitBadArguments = 2;
+}  // namespace
 
 int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program) {
     TerminalHost host(argc, argv);
@@ -25,7 +32,13 @@ int RunInTerminal(int argc, char** argv) {
     // starts: no terminal needed.
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     if (const std::optional<int> code = AnswerUnixOption(arguments, stdout)) return *code;
-    return RunInTerminalWith(argc, argv, RunProgram);
+    const auto parsed = ParseLaunch(arguments, Today());
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        std::fprintf(stderr, "%s\n", error->c_str());
+        return kExitBadArguments;
+    }
+    const Launch& launch = std::get<Launch>(parsed);
+    return RunInTerminalWith(argc, argv, [&launch](Host& host) { return RunProgram(host, launch.seedCode); });
 }
 
 }  // namespace semator

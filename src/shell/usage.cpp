@@ -15,6 +15,8 @@ constexpr UsageEntry kSwitches[] = {
     {"/MONO", "the monochrome colour scheme"},
     {"/VGAMONO", "a grey palette (the normal one comes back at the end)"},
     {"PL=NAME", "Polish letters: LATIN2, MAZOVIA, NPL, WINDOWS, DHN or CYFROMAT"},
+    {"/SEED=CODE", "late running from CODE (1-12 letters, digits): a shift to share"},
+    {"/DAILY", "the shift of the day: today's date is the seed"},
     {"-h, --help", "this text, and end"},
     {"--version", "the version, and end"},
 };
