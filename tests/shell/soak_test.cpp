@@ -13,19 +13,12 @@
 #include "simulation/game_state.h"
 #include "support/play.h"
 #include "support/random_player.h"
+#include "support/sanitizers.h"
 #include "support/signalman.h"
 
 namespace semator::testing {
 namespace {
 
-// The sanitizers make a shift some fifty times slower: there fewer shifts keep the run short.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnderSanitizers = true;
-#elif defined(__has_feature)
-constexpr bool kUnderSanitizers = __has_feature(address_sanitizer);
-#else
-constexpr bool kUnderSanitizers = false;
-#endif
 constexpr unsigned kRandomShiftsPerBlock = kUnderSanitizers ? 3 : 50;
 constexpr unsigned kStrayShiftsPerBlock = kUnderSanitizers ? 2 : 10;
 
