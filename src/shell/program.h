@@ -1,5 +1,5 @@
 #pragma once
-// The program as a whole: the game on a host, and on the real terminal.
+// The program as a whole: the game on a host, on the real terminal, and in a web page.
 
 namespace semator {
 
@@ -9,5 +9,7 @@ class Host;
 int RunProgram(Host& host);
 // The game on the real terminal of this process.
 int RunInTerminal(int argc, char** argv);
+// The game in the web page that loaded the program, one game after another (WebAssembly only).
+[[noreturn]] void RunInBrowser(int argc, char** argv);
 
 }  // namespace semator
