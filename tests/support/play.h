@@ -5,7 +5,9 @@
 
 #include "host/scripted_host.h"
 #include "pc/program_exit.h"
+#include "shell/reset.h"
 #include "shell/start_up.h"
+#include "support/signalman.h"
 
 namespace semator::testing {
 
@@ -26,6 +28,15 @@ inline PlayOutcome Play() {
     } catch (const StopGame&) {
     }
     return {};
+}
+
+// One whole shift played by the signalman on a fresh game; the program's exit code, or -1 when it
+// did not end.
+inline int PlayWholeShift(ScriptedHost& host, Signalman& signalman) {
+    ResetEverything(host);
+    signalman.WorkOn(host);
+    const PlayOutcome outcome = Play();
+    return outcome.exited ? outcome.exitCode : -1;
 }
 
 // The text of a row of the shown screen from a column, as code page 852 bytes.
