@@ -4,7 +4,6 @@
 
 #include "interlocking/station_refresh.h"
 #include "mid_shift.h"
-#include "support/play.h"
 #include "simulation/train_progress.h"
 
 namespace semator::bench {
@@ -21,7 +20,7 @@ void BM_ScriptedShift(benchmark::State& state) {
         testing::Signalman signalman;
         // Faster with "+", slower with "-", from the starting level.
         host.Type(std::string(static_cast<std::size_t>(speed < 5 ? 5 - speed : speed - 5), speed < 5 ? '+' : '-'));
-        if (testing::PlayWholeShift(host, signalman) != 0) {
+        if (PlayWholeShift(host, signalman) != 0) {
             state.SkipWithError("the shift did not end with the summary");
             break;
         }

@@ -20,4 +20,11 @@ bool PlayUntil(ScriptedHost& host, testing::Signalman& signalman, Tick clock) {
     return !outcome.exited && game.clock >= clock;
 }
 
+int PlayWholeShift(ScriptedHost& host, testing::Signalman& signalman) {
+    ResetEverything(host);
+    signalman.WorkOn(host);
+    const testing::PlayOutcome outcome = testing::Play();
+    return outcome.exited ? outcome.exitCode : -1;
+}
+
 }  // namespace semator::bench

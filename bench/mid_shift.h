@@ -12,4 +12,7 @@ namespace semator::bench {
 // game waits with no command open, and leaves it there; false if the game ended before.
 bool PlayUntil(ScriptedHost& host, testing::Signalman& signalman, Tick clock);
 
+// One whole shift played by the signalman on a fresh game; returns the program's exit code.
+int PlayWholeShift(ScriptedHost& host, testing::Signalman& signalman);
+
 }  // namespace semator::bench

@@ -61,6 +61,31 @@ TEST(Game, HelpOnATerminalIsShownInItsLetters) {
     EXPECT_FALSE(session.Output().find("\x1b[?1049h") != std::string::npos) << "the help needs no screen";
 }
 
+TEST(Game, HelpAndVersionAsAUnixProgram) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string firstLine;
+    };
+    for (const Case& c : std::vector<Case>{{{"--version"}, "semator " SEMATOR_VERSION},
+                                          {{"--help"}, "Usage: semator [SWITCH]..."},
+                                          {{"/MONO", "-h"}, "Usage: semator [SWITCH]..."}}) {
+        SCOPED_TRACE(c.arguments.back());
+        const PipedResult result = RunPiped(Game(c.arguments));
+        ASSERT_TRUE(result.finished);
+        EXPECT_TRUE(result.status.exited);
+        EXPECT_EQ(result.status.code, 0);
+        EXPECT_EQ(result.output.substr(0, result.output.find('\n')), c.firstLine);
+        EXPECT_EQ(result.errors, "");
+    }
+    // On a terminal too, without taking its screen.
+    PtySession session(Game({"--help"}));
+    const auto status = session.WaitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 0);
+    EXPECT_TRUE(session.Screen().Contains("  Ctrl-Z        suspend the game; fg brings it back")) << session.Screen().Text();
+    EXPECT_EQ(session.Output().find("\x1b["), std::string::npos) << "plain text, no screen";
+}
+
 TEST(Game, WithoutATerminalSaysSoInOneLine) {
     const PipedResult result = RunPiped(Game());
     ASSERT_TRUE(result.finished);

@@ -5,13 +5,17 @@
 //
 //   shift_totals [COUNT]     COUNT shifts (100 when not given)
 //
-// The shifts differ by the time of day they start at, which seeds the game's random late running,
-// and by the speed they are played at.
+// Each shift has a seed of its own (/SEED=SHIFT1 and on, through the program's own launch), a start
+// time of day of its own (some of them run through midnight) and a speed of 1 to 10.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include <variant>
+
 #include "shell/ending.h"
+#include "shell/launch.h"
+#include "shell/program.h"
 #include "support/play.h"
 
 namespace semator::testing {
@@ -46,7 +50,13 @@ std::string PlayShift(int number) {
         seen = game.clock;
         digest = Digest(digest, h);
     };
-    const int code = PlayWholeShift(host, signalman);
+    const auto launch = ParseLaunch({"/SEED=SHIFT" + std::to_string(number + 1)}, LocalDate{});
+    signalman.WorkOn(host);
+    int code = -1;
+    try {
+        code = RunProgram(host, std::get<Launch>(launch).seedCode);
+    } catch (const ScriptEnded&) {
+    }
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(digest));
     std::string line = std::to_string(number) + " exit " + std::to_string(code) + " delay " +

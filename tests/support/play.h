@@ -3,11 +3,10 @@
 
 #include <string>
 
+#include "console/text.h"
 #include "host/scripted_host.h"
 #include "pc/program_exit.h"
-#include "shell/reset.h"
 #include "shell/start_up.h"
-#include "support/signalman.h"
 
 namespace semator::testing {
 
@@ -30,13 +29,16 @@ inline PlayOutcome Play() {
     return {};
 }
 
-// One whole shift played by the signalman on a fresh game; the program's exit code, or -1 when it
-// did not end.
-inline int PlayWholeShift(ScriptedHost& host, Signalman& signalman) {
-    ResetEverything(host);
-    signalman.WorkOn(host);
-    const PlayOutcome outcome = Play();
-    return outcome.exited ? outcome.exitCode : -1;
+// Answers the end-of-shift prompt with the keys once it shows (keys typed before it are dropped),
+// after whatever the host already does when the game looks for a key.
+inline void AnswerShiftEnd(ScriptedHost& host, std::string keys = "Qx") {
+    host.whenIdle = [typed = host.whenIdle, keys, answered = false](ScriptedHost& h) mutable {
+        if (!answered && h.Row(25).rfind(("Twoja zmiana"_cp).Bytes(), 0) == 0) {
+            h.Type(keys);
+            answered = true;
+        }
+        if (typed) typed(h);
+    };
 }
 
 // The text of a row of the shown screen from a column, as code page 852 bytes.
