@@ -16,7 +16,8 @@
 #include "shell/ending.h"
 #include "shell/launch.h"
 #include "shell/program.h"
-#include "support/play.h"
+#include "simulation/game_state.h"
+#include "support/signalman.h"
 
 namespace semator::testing {
 namespace {
