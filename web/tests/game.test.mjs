@@ -64,12 +64,18 @@ describe('the browser clock', () => {
 
   test('runs through midnight: the time of day wraps and the game goes on', async () => {
     browser = await openBrowser({ timezoneId: 'Europe/Warsaw' });
-    await browser.context.clock.install({ time: new Date('2025-01-15T23:59:57+01:00') });
+    const clock = browser.context.clock;
+    await clock.install({ time: new Date('2025-01-15T23:58:00+01:00') });
     const page = await openGame(browser);
-    await waitForRow(page, 1, (text) => text.trimEnd().endsWith('23:59:58') || text.trimEnd().endsWith('23:59:59'));
+    const timeOfDay = (text) => text.slice(65).trim();
     const gameTime = (text) => text.slice(22, 27);
-    const afterMidnight = await waitForRow(page, 1, (text) => / 0:00:0\d$/.test(text.trimEnd()));
-    await waitForRow(page, 1, (text) => gameTime(text) !== gameTime(afterMidnight) && / 0:00:\d\d$/.test(text.trimEnd()));
+    await waitForRow(page, 1, (text) => timeOfDay(text).startsWith('23:58:'));
+    // A jump to two seconds before midnight, then time runs on by itself.
+    await clock.pauseAt(new Date('2025-01-15T23:59:58+01:00'));
+    await clock.resume();
+    await waitForRow(page, 1, (text) => timeOfDay(text).startsWith('23:59:5'));
+    const afterMidnight = await waitForRow(page, 1, (text) => /^0:00:0\d$/.test(timeOfDay(text)));
+    await waitForRow(page, 1, (text) => gameTime(text) !== gameTime(afterMidnight) && timeOfDay(text).startsWith('0:00:'));
     assert.deepEqual(page.errors, []);
   });
 });
