@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -132,29 +133,38 @@ pid_t ChildOf(pid_t parent) {
     return 0;
 }
 
-struct Ending {
-    const char* what;
-    int sig;
-    std::function<bool(const ExitStatus&)> expected;
-};
+// Every signal whose default action ends the process, the real-time ones included.
+std::vector<int> EndingSignals() {
+    std::vector<int> signals = {SIGHUP,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,  SIGUSR1,
+                                SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,   SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                SIGPROF, SIGIO,   SIGSYS,  SIGPWR,  SIGSTKFLT};
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
+    return signals;
+}
+
+std::string SignalName(int sig) {
+    if (sig >= SIGRTMIN && sig <= SIGRTMAX) return "SIGRTMIN+" + std::to_string(sig - SIGRTMIN);
+    const char* name = sigabbrev_np(sig);
+    return name != nullptr ? std::string("SIG") + name : std::to_string(sig);
+}
+
+// Killed by the signal; under a sanitizer, whose own handler reports these crashes and exits, a
+// non-zero exit will do.
+bool EndedBy(const ExitStatus& s, int sig) {
+    const bool sanitizerReports = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE;
+    return KilledBy(s, sig) || (sanitizerReports && s.exited && s.code != 0);
+}
 
 TEST(TerminalFaults, EndingSignalsGiveTheTerminalBackAtEveryMoment) {
-    const std::vector<Ending> endings = {
-        {"SIGTERM", SIGTERM, [](const ExitStatus& s) { return KilledBy(s, SIGTERM); }},
-        {"SIGHUP", SIGHUP, [](const ExitStatus& s) { return KilledBy(s, SIGHUP); }},
-        {"SIGQUIT", SIGQUIT, [](const ExitStatus& s) { return KilledBy(s, SIGQUIT); }},
-        // Under a sanitizer its own handler reports the crash and exits.
-        {"SIGSEGV", SIGSEGV, [](const ExitStatus& s) { return KilledBy(s, SIGSEGV) || (s.exited && s.code != 0); }},
-    };
     for (const Moment& moment : kMoments) {
-        for (const Ending& ending : endings) {
-            SCOPED_TRACE(std::string(ending.what) + " " + moment.what);
+        for (int sig : EndingSignals()) {
+            SCOPED_TRACE(SignalName(sig) + " " + moment.what);
             PtySession session(Game());
             Reach(session, moment);
-            session.Signal(ending.sig);
+            session.Signal(sig);
             const auto status = session.WaitForExit();
             ASSERT_TRUE(status) << "still running";
-            EXPECT_TRUE(ending.expected(*status))
+            EXPECT_TRUE(EndedBy(*status, sig))
                 << "exited " << status->exited << " code " << status->code << " signal " << status->signal;
             ExpectTerminalBack(session);
         }
