@@ -249,5 +249,49 @@ TEST(TerminalFaults, ClosingTheTerminalEndsTheGameWithinASecondWithoutSpinning) 
     }
 }
 
+constexpr const char* kReportShown = "Czas opóźnienia w minutach.";
+
+bool ReportShown(const VirtualTerminal& t) { return t.Contains(kReportShown); }
+
+// At the slowest speed only the first cell of the gauge is bright.
+bool AtTheSlowestSpeed(const VirtualTerminal& t) {
+    return t.CellAt(68, 2).foreground != t.CellAt(69, 2).foreground &&
+           t.CellAt(69, 2).foreground == t.CellAt(79, 2).foreground;
+}
+
+// Keys waiting in the keyboard buffer are served one after the other, none of them waiting for
+// the end of a tick: at the slowest speed a tick lasts a second, and a burst served a few keys a
+// tick would take more than four.
+TEST(TerminalFaults, KeysTypedInABurstAreServedAtOnce) {
+    PtySession session(Game());
+    Reach(session, kPlay);
+    session.Type("-----");
+    ASSERT_TRUE(session.WaitFor(AtTheSlowestSpeed)) << session.Screen().RowText(2);
+    for (int burst = 0; burst < 3; ++burst) {
+        SCOPED_TRACE("burst " + std::to_string(burst + 1));
+        session.Type(std::string(13, 'x') + "d");
+        EXPECT_TRUE(session.WaitFor(ReportShown, 2s)) << session.Screen().Text();
+        session.Type("x");
+        ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return !ReportShown(t); }));
+    }
+}
+
+// A flood of keys (a paste of a megabyte, a key held down) is taken in as fast as it comes, the
+// oldest keys beyond the buffer dropped, so the game answers the next key soon after it, even at
+// the slowest speed.
+TEST(TerminalFaults, AfterAFloodOfKeysTheNextKeyIsServedAtOnce) {
+    PtySession session(Game());
+    Reach(session, kPlay);
+    session.Type("-----");
+    ASSERT_TRUE(session.WaitFor(AtTheSlowestSpeed)) << session.Screen().RowText(2);
+    // The key right after the flood, before the game has taken in the rest of it.
+    ASSERT_TRUE(session.Paste(std::string(1 << 20, 'x') + "d", 60s)) << "the flood was not taken in a minute";
+    EXPECT_TRUE(session.WaitFor(ReportShown, 2s)) << session.Screen().Text();
+    session.Type("x");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return !ReportShown(t) && t.Contains(kMainScreen); }));
+    QuitAndExpectZero(session);
+    ExpectTerminalBack(session);
+}
+
 }  // namespace
 }  // namespace semator::e2e
