@@ -328,7 +328,8 @@ ProgramRun GameRun(const std::string& program) {
     ProgramRun run;
     run.program = program;
     run.environment = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", std::nullopt},
-                       {"LC_CTYPE", std::nullopt}, {"PL", std::nullopt}, {"COLORTERM", std::nullopt}};
+                       {"LC_CTYPE", std::nullopt}, {"PL", std::nullopt}, {"COLORTERM", std::nullopt},
+                       {"NO_COLOR", std::nullopt}};
     return run;
 }
 

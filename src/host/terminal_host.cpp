@@ -2,15 +2,12 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <utility>
 
 #include "host/terminal_signals.h"
@@ -32,17 +29,12 @@ constexpr unsigned kFreeRepeatedReadings = 4;
 // The longest wait of the program, in hundredths: 65,535 and the reading after them.
 constexpr std::uint32_t kLongestIdle = 65'536;
 
-bool Utf8Locale() {
-    // Only the character type: numbers and messages stay as the program expects them.
-    std::setlocale(LC_CTYPE, "");
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-}
-
 }  // namespace
 
 TerminalHost::TerminalHost(int argc, char** argv)
-    : utf8_(Utf8Locale()), standardOutputIsTerminal_(isatty(STDOUT_FILENO) == 1), clock_(DayClock::FromSystem()) {
+    : utf8_(TakeUtf8Locale()),
+      colours_(ColourConventionsOfEnvironment()),
+      standardOutputIsTerminal_(isatty(STDOUT_FILENO) == 1), clock_(DayClock::FromSystem()) {
     for (int i = 1; i < argc; ++i) arguments_.emplace_back(argv[i]);
 }
 
@@ -65,14 +57,14 @@ const TerminalHost::Device* TerminalHost::TerminalDevice() {
 std::uint8_t TerminalHost::StartVideoMode() {
     const Device* device = TerminalDevice();
     if (device == nullptr) return 3;
-    return TerminalHasColour(device->out) ? 3 : 7;
+    return !colours_.none && TerminalHasColour(device->out) ? 3 : 7;
 }
 
 void TerminalHost::EnsureScreen() {
     if (screen_.IsOpen()) return;
     const Device* device = TerminalDevice();
     if (device == nullptr) throw TerminalEnded{1, "semator: the game needs a terminal, and this process has none"};
-    if (auto failure = screen_.Open(device->in, device->out, utf8_)) throw TerminalEnded{1, *failure};
+    if (auto failure = screen_.Open(device->in, device->out, utf8_, colours_)) throw TerminalEnded{1, *failure};
     decoder_.emplace(keyboardLetters);
 }
 

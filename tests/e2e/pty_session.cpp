@@ -36,15 +36,22 @@ ExitStatus StatusOf(int status) {
 }  // namespace
 
 std::vector<std::string> EnvironmentOf(const ProgramRun& run) {
+    // Of two changes to one variable the later holds.
+    std::vector<std::pair<std::string, std::optional<std::string>>> changes;
+    for (const auto& change : run.environment) {
+        auto same = std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.first == change.first; });
+        if (same != changes.end()) same->second = change.second;
+        else changes.push_back(change);
+    }
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
         bool replaced = false;
-        for (const auto& change : run.environment) replaced = replaced || change.first == name;
+        for (const auto& change : changes) replaced = replaced || change.first == name;
         if (!replaced) environment.push_back(entry);
     }
-    for (const auto& [name, value] : run.environment) {
+    for (const auto& [name, value] : changes) {
         if (value) environment.push_back(name + "=" + *value);
     }
     return environment;

@@ -25,7 +25,8 @@ inline constexpr std::chrono::milliseconds kPatience = 15s;
 struct ProgramRun {
     std::string program;
     std::vector<std::string> arguments;
-    // Set (or, with a null value, removed) over the environment of the tests.
+    // Set (or, with a null value, removed) over the environment of the tests; of two changes to
+    // one variable the later holds.
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     int rows = 25;
     int columns = 80;

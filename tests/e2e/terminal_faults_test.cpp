@@ -26,7 +26,8 @@ ProgramRun Game() {
     ProgramRun run;
     run.program = SEMATOR_PROGRAM;
     run.environment = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", std::nullopt},
-                       {"LC_CTYPE", std::nullopt}, {"PL", std::nullopt}};
+                       {"LC_CTYPE", std::nullopt}, {"PL", std::nullopt},
+                       {"NO_COLOR", std::nullopt}, {"COLORTERM", std::nullopt}};
     return run;
 }
 
