@@ -1,6 +1,7 @@
 #include "host/live_host.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace semator {
 
@@ -21,7 +22,8 @@ std::uint32_t LiveHost::ReadClock() {
     // A few readings may share a hundredth: one step of the game reads the clock up to three
     // times, and each of them waiting for the next hundredth would make every tick longer. More
     // readings than that mean the program polls the clock.
-    if (lastStep_ && step <= *lastStep_ && ++repeatedReadings_ > kFreeRepeatedReadings) {
+    const bool atWork = std::exchange(keysWaitInProgram_, false) || !keys_.empty();
+    if (lastStep_ && step <= *lastStep_ && ++repeatedReadings_ > kFreeRepeatedReadings && !atWork) {
         // The program waits on the clock: show the screen and sleep until the next hundredth,
         // or until a key comes.
         Present();
@@ -67,7 +69,10 @@ void LiveHost::WaitForKey() {
 }
 
 void LiveHost::Enqueue(HostKey key) {
-    if (keys_.size() < KeyDecoder::kMaxKeys) keys_.push_back(key);
+    // A full queue gives up its oldest key: after a flood the keys typed last are the ones served,
+    // and the next key the player types is never lost.
+    if (keys_.size() >= KeyDecoder::kMaxKeys) keys_.pop_front();
+    keys_.push_back(key);
     ++keysArrived_;
 }
 

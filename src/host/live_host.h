@@ -22,6 +22,7 @@ public:
     std::uint32_t ReadClock() override;
     // Presents the screen and sleeps until that time of day or until a key comes.
     void IdleUntil(std::uint32_t timeOfDay) override;
+    void KeysWaitInProgram() override { keysWaitInProgram_ = true; }
     std::optional<HostKey> PollKey() override;
     void WaitForKey() override;
 
@@ -58,6 +59,7 @@ private:
     std::uint64_t keysArrived_ = 0;
     std::optional<std::uint64_t> lastStep_;
     unsigned repeatedReadings_ = 0;  // readings of lastStep_ after the first
+    bool keysWaitInProgram_ = false;  // until the next reading of the clock
     std::optional<AdapterFont> font_;
     std::string heldOutput_;
 };

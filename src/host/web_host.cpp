@@ -50,10 +50,12 @@ void WebHost::Await(std::optional<std::int64_t> deadline) {
 }
 
 void WebHost::TakeInput() {
-    char bytes[512];
+    // In pieces the decoder can hold the keys of, however short they are.
+    char bytes[KeyDecoder::kMaxKeys];
     bool any = false;
     while (const int n = semator_page_take_input(bytes, sizeof bytes)) {
         decoder_->Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+        while (auto key = decoder_->Next()) Enqueue(*key);
         any = true;
     }
     // The widget sends each key's sequence whole: what is left over stands alone (a lone Esc).
@@ -61,15 +63,16 @@ void WebHost::TakeInput() {
     while (auto key = decoder_->Next()) Enqueue(*key);
 }
 
-void WebHost::AwaitAnyKey() {
+void WebHost::DropInput() {
     char bytes[512];
     while (semator_page_take_input(bytes, sizeof bytes) > 0) {
     }
-    do {
-        semator_page_wait(-1);
-    } while (semator_page_take_input(bytes, sizeof bytes) == 0);
-    while (semator_page_take_input(bytes, sizeof bytes) > 0) {
-    }
+}
+
+void WebHost::AwaitAnyKey() {
+    DropInput();
+    semator_page_wait(-1);
+    DropInput();
 }
 
 void WebHost::WriteStandardOutput(std::span<const std::uint8_t> bytes) {

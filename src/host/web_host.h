@@ -42,7 +42,10 @@ protected:
     void FontChanged() override { screen_.Invalidate(); }
 
 private:
+    // Decodes the input the page has for the game.
     void TakeInput();
+    // Forgets the input the page has.
+    void DropInput();
 
     std::vector<std::string> arguments_;
     EscapeScreen screen_;
