@@ -85,8 +85,15 @@ void TerminalHost::Present() {
     if (adapter_ != nullptr) screen_.Present(*adapter_, Font());
 }
 
+void TerminalHost::HoldWhileTooSmall() {
+    if (screen_.Fits()) return;
+    Present();
+    while (!screen_.Fits()) Await(std::nullopt);
+}
+
 std::uint32_t TerminalHost::ReadClock() {
     EnsureScreen();
+    HoldWhileTooSmall();
     std::uint64_t step = clock_.StepsAt(DayClock::SteadyNow());
     // A few readings may share a hundredth: one step of the game reads the clock up to three
     // times, and each of them waiting for the next hundredth would make every tick longer. More
@@ -107,6 +114,7 @@ std::uint32_t TerminalHost::ReadClock() {
 
 void TerminalHost::IdleUntil(std::uint32_t timeOfDay) {
     EnsureScreen();
+    HoldWhileTooSmall();
     if (!lastStep_ || !keys_.empty()) return;
     // Hundredths from the last reading to that time, across midnight. A time already reached,
     // or further ahead than any wait of the program, is no reason to sleep.
@@ -120,6 +128,7 @@ void TerminalHost::IdleUntil(std::uint32_t timeOfDay) {
 
 std::optional<HostKey> TerminalHost::PollKey() {
     EnsureScreen();
+    HoldWhileTooSmall();
     if (keys_.empty()) Await(0);
     if (keys_.empty()) return std::nullopt;
     const HostKey key = keys_.front();
@@ -129,6 +138,7 @@ std::optional<HostKey> TerminalHost::PollKey() {
 
 void TerminalHost::WaitForKey() {
     EnsureScreen();
+    HoldWhileTooSmall();
     Await(0);
     while (keys_.empty()) {
         Present();

@@ -62,6 +62,9 @@ private:
     void EnsureScreen();
     const AdapterFont& Font();
     void Present();
+    // While the terminal is too small, the game stands still: every call of the program waits
+    // here, with the size notice shown, until the terminal fits again. Keys typed meanwhile wait.
+    void HoldWhileTooSmall();
     // Waits for input, a signal or the deadline (steady nanoseconds; none waits for ever), and
     // serves what came. A deadline already past only looks.
     void Await(std::optional<std::int64_t> deadline);

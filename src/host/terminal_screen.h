@@ -31,6 +31,8 @@ public:
     // Takes the terminal over; on failure the reason, and the terminal is as it was.
     std::optional<std::string> Open(int inFd, int outFd, bool utf8);
     bool IsOpen() const { return screen_ != nullptr; }
+    // Whether the game's 80 x 25 cells fit the terminal as it is now.
+    bool Fits() const;
     // Back to the shell's modes and the normal screen.
     void Close();
 
@@ -51,7 +53,6 @@ private:
     int PairFor(int foreground, int background);
     void DrawCell(int column, int row, std::uint8_t character, std::uint8_t attribute, const AdapterFont& font);
     void ShowSizeNotice();
-    bool FitsScreen() const;
 
     ::screen* screen_ = nullptr;
     std::FILE* out_ = nullptr;
