@@ -100,19 +100,26 @@ void ExpectMatchesFixture(const std::string& dump, const std::string& name) {
     ASSERT_TRUE(file) << "missing fixture " << path;
     std::stringstream expected;
     expected << file.rdbuf();
-    // Line by line, so that a failure names the row.
+    // Line by line, so that a failure names the line; the first few differences are shown, as
+    // one changed rule tends to change every line after it.
+    constexpr int kShownDifferences = 5;
     std::istringstream want(expected.str());
     std::istringstream got(dump);
     std::string a;
     std::string b;
     int line = 0;
+    int differences = 0;
     while (true) {
         const bool moreWanted = static_cast<bool>(std::getline(want, a));
         const bool moreGot = static_cast<bool>(std::getline(got, b));
         ++line;
         if (!moreWanted && !moreGot) break;
-        EXPECT_EQ(moreWanted ? a : "<end>", moreGot ? b : "<end>") << name << " line " << line;
+        const std::string wanted = moreWanted ? a : "<end>";
+        const std::string shown = moreGot ? b : "<end>";
+        if (wanted == shown) continue;
+        if (++differences <= kShownDifferences) EXPECT_EQ(wanted, shown) << name << " line " << line;
     }
+    if (differences > kShownDifferences) ADD_FAILURE() << name << ": " << differences << " lines differ in all";
 }
 
 ScreenCells Snapshot(const ScriptedHost& host) {

@@ -27,6 +27,8 @@ constexpr std::uint8_t kScanEnter = 0x1C;
 constexpr std::uint8_t kScanBackspace = 0x0E;
 constexpr std::uint8_t kScanTab = 0x0F;
 constexpr std::uint8_t kScanEscape = 0x01;
+constexpr std::uint8_t kScanFirstDigitRow = 2;  // "1" ...
+constexpr std::uint8_t kScanLastDigitRow = 13;  // ... "="
 
 // Home, Up, PgUp, Left, Right, End, Down, PgDn, Ins, Del: alone, with Ctrl, with Alt.
 enum class Nav { Home, Up, PageUp, Left, Right, End, Down, PageDown, Insert, Delete };
@@ -61,18 +63,16 @@ HostKey FunctionKey(int n, Modifiers m) {
     return {0, static_cast<std::uint8_t>(base + n - 11)};
 }
 
-// Alt with a character key: 0 and the key's scan code (digits, "-" and "=" have codes of their own).
+// Alt with a character key: 0 and the key's scan code. The keys of the digit row, "-" and "="
+// (shifted or not: Alt+Shift+3 is Alt+3) have codes of their own, 120 to 131.
 std::optional<HostKey> AltKey(std::uint8_t c) {
-    if (c >= '1' && c <= '9') return HostKey{0, static_cast<std::uint8_t>(120 + c - '1')};
-    if (c == '0') return HostKey{0, 129};
-    if (c == '-') return HostKey{0, 130};
-    if (c == '=') return HostKey{0, 131};
     if (c == '\r') return HostKey{0, kScanEnter};
     if (c == 0x7F || c == 0x08) return HostKey{0, kScanBackspace};
     if (c == '\t') return HostKey{0, 0xA5};
     if (c == ' ' || c >= 0x7F || c < 0x20) return std::nullopt;
     const std::uint8_t s = ScanOfCharacter(c);
     if (s == 0) return std::nullopt;
+    if (s >= kScanFirstDigitRow && s <= kScanLastDigitRow) return HostKey{0, static_cast<std::uint8_t>(120 + s - kScanFirstDigitRow)};
     return HostKey{0, s};
 }
 

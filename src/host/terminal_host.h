@@ -13,6 +13,7 @@
 #include "host/day_clock.h"
 #include "host/host.h"
 #include "host/key_decoder.h"
+#include "host/terminal_conventions.h"
 #include "host/terminal_screen.h"
 
 namespace semator {
@@ -33,6 +34,7 @@ public:
     std::uint32_t ReadClock() override;
     // Presents the screen and sleeps until that time of day or until a key comes.
     void IdleUntil(std::uint32_t timeOfDay) override;
+    void KeysWaitInProgram() override { keysWaitInProgram_ = true; }
     std::optional<HostKey> PollKey() override;
     void WaitForKey() override;
     void WriteStandardOutput(std::span<const std::uint8_t> bytes) override;
@@ -40,7 +42,7 @@ public:
     std::vector<std::string> Arguments() override { return arguments_; }
     // 852 where the terminal can show its letters (a UTF-8 locale), 437 elsewhere.
     std::uint16_t CountryCodePage() override { return utf8_ ? 852 : 437; }
-    // 7, the monochrome adapter, on a terminal without colour.
+    // 7, the monochrome adapter, on a terminal without colour or with NO_COLOR.
     std::uint8_t StartVideoMode() override;
 
     // Gives the terminal back and writes the standard output held while the game was on it.
@@ -75,6 +77,7 @@ private:
 
     std::vector<std::string> arguments_;
     bool utf8_ = false;
+    ColourConventions colours_;
     bool standardOutputIsTerminal_ = false;
     bool deviceChecked_ = false;
     std::optional<Device> device_;
@@ -86,6 +89,7 @@ private:
     DayClock clock_;
     std::optional<std::uint64_t> lastStep_;
     unsigned repeatedReadings_ = 0;  // readings of lastStep_ after the first
+    bool keysWaitInProgram_ = false;  // until the next reading of the clock
     std::string heldOutput_;
 };
 

@@ -39,6 +39,35 @@ std::string ResetSequence() {
     return reset;
 }
 
+// Colour pairs are taken only as cells need them: of the 256 attributes a game uses a few dozen
+// combinations, and a terminal of 8 colours has no more than 63 pairs to give.
+constexpr int kNoPairYet = -1;
+constexpr int kDirectColours = 0x1000000;
+
+// The number of colours a terminal description gives, or -1 where it is not installed.
+int ColoursOf(const char* type, int fd) {
+    TERMINAL* before = cur_term;
+    int error = 0;
+    if (setupterm(type, fd, &error) != OK) return -1;
+    const int colours = tigetnum("colors");
+    TERMINAL* probe = cur_term;
+    set_curterm(before);
+    del_curterm(probe);
+    return colours;
+}
+
+// The description to draw with (empty: the one TERM names). A terminal that says it shows direct
+// colour gets its description for direct colour, where one is installed: they are named after
+// the terminal's family ("xterm-256color" gives "xterm-direct").
+std::string DescriptionFor(const ColourConventions& colours, int fd) {
+    const char* term = std::getenv("TERM");
+    if (!colours.direct || colours.none || term == nullptr || *term == '\0') return {};
+    if (ColoursOf(term, fd) >= kDirectColours) return {};
+    const std::string type = term;
+    const std::string direct = type.substr(0, type.find('-')) + "-direct";
+    return ColoursOf(direct.c_str(), fd) >= kDirectColours ? direct : std::string();
+}
+
 ColourDepth DepthOfTerminal() {
     if (!has_colors() || start_color() != OK) return ColourDepth::None;
     if (COLORS >= 0x1000000) return ColourDepth::Direct;
@@ -67,7 +96,7 @@ std::vector<std::string> Wrapped(std::string_view text, int width) {
 
 }  // namespace
 
-std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8) {
+std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8, ColourConventions colours) {
     if (screen_ != nullptr) return std::nullopt;
     inFd_ = inFd;
     outFd_ = outFd;
@@ -79,7 +108,8 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8) 
     const int inCopy = dup(inFd);
     out_ = outCopy >= 0 ? fdopen(outCopy, "w") : nullptr;
     in_ = inCopy >= 0 ? fdopen(inCopy, "r") : nullptr;
-    if (out_ != nullptr && in_ != nullptr) screen_ = newterm(nullptr, out_, in_);
+    const std::string type = DescriptionFor(colours, outFd);
+    if (out_ != nullptr && in_ != nullptr) screen_ = newterm(type.empty() ? nullptr : type.c_str(), out_, in_);
     if (screen_ != nullptr && !Given(tigetstr("cup"))) {
         // A terminal that cannot move its cursor cannot show the game.
         endwin();
@@ -116,7 +146,8 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8) 
     tcsetattr(inFd, TCSANOW, &modes);
     def_prog_mode();
 
-    depth_ = DepthOfTerminal();
+    // Without colour no colour is started, so that not even the terminal's default is set.
+    depth_ = colours.none ? ColourDepth::None : DepthOfTerminal();
     curs_set(0);
     cursor_ = 0;
     leaveok(stdscr, TRUE);
@@ -201,7 +232,8 @@ void TerminalScreen::BuildLooks(const pc::VideoAdapter& adapter) {
         const auto i = static_cast<std::size_t>(a);
         attrsOf_[i] = static_cast<unsigned>(rendition);
         invisible_[i] = look.invisible;
-        pairOf_[i] = look.foreground >= 0 ? PairFor(look.foreground, look.background) : 0;
+        coloursOf_[i] = {look.foreground, look.background};
+        pairOf_[i] = look.foreground >= 0 ? kNoPairYet : 0;
     }
     adapterChanges_ = adapter.changes;
     adapterMode_ = adapter.mode;
@@ -242,7 +274,8 @@ void TerminalScreen::DrawCell(int column, int row, std::uint8_t character, std::
             text[0] = static_cast<wchar_t>(static_cast<unsigned char>(glyph.ascii));
         }
     }
-    int pair = pairOf_[attribute];
+    int& pair = pairOf_[attribute];
+    if (pair == kNoPairYet) pair = PairFor(coloursOf_[attribute].first, coloursOf_[attribute].second);
     cchar_t cell;
     setcchar(&cell, text, rendition, 0, &pair);
     mvwadd_wch(stdscr, row, column, &cell);

@@ -15,6 +15,7 @@
 
 #include "host/adapter_font.h"
 #include "host/terminal_colours.h"
+#include "host/terminal_conventions.h"
 #include "pc/video_adapter.h"
 
 struct screen;
@@ -28,8 +29,9 @@ public:
     TerminalScreen& operator=(const TerminalScreen&) = delete;
     ~TerminalScreen() { Close(); }
 
-    // Takes the terminal over; on failure the reason, and the terminal is as it was.
-    std::optional<std::string> Open(int inFd, int outFd, bool utf8);
+    // Takes the terminal over; on failure the reason, and the terminal is as it was. The
+    // conventions may ask for no colour at all, or for direct colour.
+    std::optional<std::string> Open(int inFd, int outFd, bool utf8, ColourConventions colours = {});
     bool IsOpen() const { return screen_ != nullptr; }
     // Whether the game's 80 x 25 cells fit the terminal as it is now.
     bool Fits() const;
@@ -67,7 +69,8 @@ private:
     std::uint8_t adapterMode_ = 0;
     bool looksBuilt_ = false;
     std::array<unsigned, 256> attrsOf_{};  // ncurses renditions of each attribute byte
-    std::array<int, 256> pairOf_{};
+    std::array<int, 256> pairOf_{};  // kNoPairYet until a cell of that attribute is drawn
+    std::array<std::pair<int, int>, 256> coloursOf_{};
     std::array<bool, 256> invisible_{};
     std::map<std::pair<int, int>, int> pairs_;
     int nextPair_ = 1;

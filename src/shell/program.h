@@ -1,13 +1,17 @@
 #pragma once
 // The program as a whole: the game on a host, and on the real terminal.
 
+#include <optional>
+#include <string>
+
 namespace semator {
 
 class Host;
 
-// Plays the game on the host from a fresh machine; returns the exit code.
-int RunProgram(Host& host);
-// The game on the real terminal of this process.
+// Plays the game on the host from a fresh machine; returns the exit code. With a seed code the
+// late running is drawn from it instead of the time of day.
+int RunProgram(Host& host, const std::optional<std::string>& seedCode = std::nullopt);
+// The program on the real terminal of this process, with the switches it reads before the game.
 int RunInTerminal(int argc, char** argv);
 
 }  // namespace semator

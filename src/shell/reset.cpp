@@ -6,6 +6,7 @@
 #include "pc/machine.h"
 #include "polish/code_page.h"
 #include "simulation/game_state.h"
+#include "simulation/random.h"
 
 namespace semator {
 
@@ -16,6 +17,7 @@ void ResetEverything(Host& host) {
     polish = PolishState{};
     game = GameState{};
     scheme = ColourScheme{};
+    randomState = RandomState{};
 }
 
 }  // namespace semator

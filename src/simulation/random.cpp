@@ -1,6 +1,7 @@
 #include "simulation/random.h"
 
 #include "console/timing.h"
+#include "simulation/game_state.h"
 
 namespace semator {
 
@@ -17,9 +18,27 @@ void SeedRandom(std::uint32_t seed) {
     randomState.seed = seed;
 }
 
+namespace {
+// The shift's seed and the tick, mixed so that neighbouring ticks and similar seeds give unrelated
+// draws (a 64-bit finaliser).
+std::uint32_t SeedOfTick(std::uint64_t shiftSeed, Tick tick) {
+    std::uint64_t x = shiftSeed ^ (std::uint64_t{tick} * 0x9E3779B97F4A7C15ull);
+    x ^= x >> 30;
+    x *= 0xBF58476D1CE4E5B9ull;
+    x ^= x >> 27;
+    x *= 0x94D049BB133111EBull;
+    x ^= x >> 31;
+    return static_cast<std::uint32_t>(x);
+}
+}  // namespace
+
 void Randomize() {
     ReadTime();
-    SeedRandom(static_cast<std::uint32_t>(HundredthsOfDay()));
+    if (randomState.shiftSeed) {
+        SeedRandom(SeedOfTick(*randomState.shiftSeed, game.clock));
+    } else {
+        SeedRandom(static_cast<std::uint32_t>(HundredthsOfDay()));
+    }
 }
 
 std::uint32_t RandomBelow(std::uint32_t k) {

@@ -1,16 +1,20 @@
 #pragma once
-// The game's uniform random generator, re-seeded from the time of day at every tick.
+// The game's uniform random generator, re-seeded at every tick: from the time of day, or, in a
+// shift with a seed, from that seed and the tick.
 
 #include <cstdint>
+#include <optional>
 
 namespace semator {
 
 struct RandomState {
     std::uint32_t seed = 1;
+    std::optional<std::uint64_t> shiftSeed;  // the seed of the shift, if it has one
 };
 extern RandomState randomState;
 
-// Seeds the generator from the time of day.
+// Seeds the generator for this tick: from the time of day, or from the shift's seed and the tick.
+// The time of day is read either way.
 void Randomize();
 // Seeds the generator with a fixed value (tests).
 void SeedRandom(std::uint32_t seed);

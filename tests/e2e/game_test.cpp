@@ -21,7 +21,8 @@ ProgramRun Game(std::vector<std::string> arguments = {}, std::string lang = "C.U
     run.program = SEMATOR_PROGRAM;
     run.arguments = std::move(arguments);
     run.environment = {{"TERM", "xterm-256color"}, {"LANG", lang}, {"LC_ALL", std::nullopt},
-                       {"LC_CTYPE", std::nullopt}, {"PL", pl}};
+                       {"LC_CTYPE", std::nullopt}, {"PL", pl}, {"NO_COLOR", std::nullopt},
+                       {"COLORTERM", std::nullopt}};
     return run;
 }
 
@@ -59,6 +60,31 @@ TEST(Game, HelpOnATerminalIsShownInItsLetters) {
     EXPECT_TRUE(session.Screen().Contains("│ /MONO - w przypadku używania monitora monochromatycznego"))
         << session.Screen().Text();
     EXPECT_FALSE(session.Output().find("\x1b[?1049h") != std::string::npos) << "the help needs no screen";
+}
+
+TEST(Game, HelpAndVersionAsAUnixProgram) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string firstLine;
+    };
+    for (const Case& c : std::vector<Case>{{{"--version"}, "semator " SEMATOR_VERSION},
+                                          {{"--help"}, "Usage: semator [SWITCH]..."},
+                                          {{"/MONO", "-h"}, "Usage: semator [SWITCH]..."}}) {
+        SCOPED_TRACE(c.arguments.back());
+        const PipedResult result = RunPiped(Game(c.arguments));
+        ASSERT_TRUE(result.finished);
+        EXPECT_TRUE(result.status.exited);
+        EXPECT_EQ(result.status.code, 0);
+        EXPECT_EQ(result.output.substr(0, result.output.find('\n')), c.firstLine);
+        EXPECT_EQ(result.errors, "");
+    }
+    // On a terminal too, without taking its screen.
+    PtySession session(Game({"--help"}));
+    const auto status = session.WaitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 0);
+    EXPECT_TRUE(session.Screen().Contains("  Ctrl-Z        suspend the game; fg brings it back")) << session.Screen().Text();
+    EXPECT_EQ(session.Output().find("\x1b["), std::string::npos) << "plain text, no screen";
 }
 
 TEST(Game, WithoutATerminalSaysSoInOneLine) {
@@ -127,6 +153,48 @@ TEST(Game, StartScreenColours) {
         EXPECT_EQ(cell.character, c.character) << c.column << "," << c.row;
         EXPECT_EQ(cell.foreground, ColourOfSequence(std::string("48;5;") + c.foreground)) << c.column << "," << c.row;
         EXPECT_EQ(cell.background, ColourOfSequence(std::string("48;5;") + c.background)) << c.column << "," << c.row;
+    }
+}
+
+struct ConventionCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+    std::function<void(const VirtualTerminal&, const std::string&)> check;
+};
+
+TEST(Game, TheTerminalConventionsOfTheEnvironment) {
+    const std::vector<ConventionCase> cases = {
+        {"8 colours: white on light grey keeps its own pair", {{"TERM", "xterm"}},
+         [](const VirtualTerminal& t, const std::string&) {
+             // The arrival times and train numbers, white on light grey: bold light grey on light grey.
+             EXPECT_EQ(t.CellAt(2, 2).character, U'0');
+             EXPECT_EQ(t.CellAt(2, 2).foreground, ColourOfSequence("47"));
+             EXPECT_EQ(t.CellAt(2, 2).background, ColourOfSequence("47"));
+             EXPECT_TRUE(t.CellAt(2, 2).bold);
+             EXPECT_EQ(t.CellAt(16, 2).foreground, ColourOfSequence("40"));  // the station: black
+         }},
+        {"NO_COLOR: the monochrome scheme and no colour at all", {{"NO_COLOR", "1"}},
+         [](const VirtualTerminal& t, const std::string& output) {
+             EXPECT_TRUE(t.CellAt(2, 1).reverse);  // the heading, inverse
+             EXPECT_EQ(output.find("38;5;"), std::string::npos);
+             EXPECT_EQ(output.find("48;5;"), std::string::npos);
+         }},
+        {"COLORTERM=truecolor: direct colour", {{"COLORTERM", "truecolor"}},
+         [](const VirtualTerminal&, const std::string& output) {
+             EXPECT_NE(output.find("48:2::85:85:85"), std::string::npos);  // the headings' dark grey
+             EXPECT_EQ(output.find("48;5;"), std::string::npos);
+         }},
+        {"a UTF-8 locale that is not installed", {{"LANG", "xx_XX.UTF-8"}},
+         [](const VirtualTerminal& t, const std::string&) { EXPECT_TRUE(t.Contains("Łupków")); }},
+    };
+    for (const ConventionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run = Game();
+        run.environment.insert(run.environment.end(), c.environment.begin(), c.environment.end());
+        PtySession session(run);
+        AwaitStartScreen(session);
+        ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.CellAt(2, 2).character == U'0'; }));
+        c.check(session.Screen(), session.Output());
     }
 }
 

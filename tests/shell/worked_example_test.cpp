@@ -21,6 +21,7 @@
 namespace semator::testing {
 namespace {
 
+constexpr const char* kReadme = SEMATOR_SOURCE_DIR "/README.md";
 // The line of the README before the block that the test plays.
 constexpr std::string_view kMarker = "<!-- The block below is played step by step by the test WorkedExample";
 
@@ -46,7 +47,7 @@ std::vector<std::string> SplitOutcomes(const std::string& text) {
 
 // The steps of the block: one a line, "HH:MM  code  outcome; outcome"; other lines are headings.
 std::vector<Step> ReadExample() {
-    std::ifstream readme(SEMATOR_README);
+    std::ifstream readme(kReadme);
     std::vector<Step> steps;
     const std::regex stepLine(R"(^(\d\d:\d\d) +(\S+) +(.+)$)");
     bool marked = false;
@@ -201,7 +202,7 @@ std::string WorkedExample::Check(const std::string& outcome, const std::vector<s
 
 TEST_F(WorkedExample, TheReadmesFirstShiftPlaysAsItSays) {
     const std::vector<Step> steps = ReadExample();
-    ASSERT_GE(steps.size(), 10u) << "the README's worked example was not found in " << SEMATOR_README;
+    ASSERT_GE(steps.size(), 10u) << "the README's worked example was not found in " << kReadme;
 
     std::size_t next = 0;
     // The step whose code is being typed: first the space, then, once the prompt shows, the code

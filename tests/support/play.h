@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "console/text.h"
 #include "host/scripted_host.h"
 #include "pc/program_exit.h"
 #include "shell/start_up.h"
@@ -26,6 +27,18 @@ inline PlayOutcome Play() {
     } catch (const StopGame&) {
     }
     return {};
+}
+
+// Answers the end-of-shift prompt with the keys once it shows (keys typed before it are dropped),
+// after whatever the host already does when the game looks for a key.
+inline void AnswerShiftEnd(ScriptedHost& host, std::string keys = "Qx") {
+    host.whenIdle = [typed = host.whenIdle, keys, answered = false](ScriptedHost& h) mutable {
+        if (!answered && h.Row(25).rfind(("Twoja zmiana"_cp).Bytes(), 0) == 0) {
+            h.Type(keys);
+            answered = true;
+        }
+        if (typed) typed(h);
+    };
 }
 
 // The text of a row of the shown screen from a column, as code page 852 bytes.

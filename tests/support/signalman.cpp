@@ -4,41 +4,30 @@
 #include <cstring>
 
 #include "interlocking/movements.h"
+#include "support/station_names.h"
 
 namespace semator::testing {
 
 namespace {
 
-struct Route {
-    const char* code;
-    std::array<int, 5> segments;  // 0 ends the list
+// The segments of each movement's route, by movement code; 0 ends a list.
+const std::array<int, 5> kRoutes[15] = {
+    {},
+    {1, 6, 18},
+    {1, 6, 18},
+    {1, 2, 5, 17},
+    {1, 2, 5, 17},
+    {1, 2, 3, 4, 16},
+    {1, 2, 3, 4, 16},
+    {16, 11, 12},
+    {16, 11, 12},
+    {17, 13, 14, 10, 12},
+    {17, 13, 14, 10, 12},
+    {17, 13, 9, 8},
+    {17, 13, 9, 8},
+    {18, 7, 8},
+    {18, 7, 8},
 };
-
-// Each movement by code: its operation code and the segments of its route.
-const Route kRoutes[15] = {
-    {"", {}},
-    {"ZRP3", {1, 6, 18}},
-    {"P3ZR", {1, 6, 18}},
-    {"ZRP2", {1, 2, 5, 17}},
-    {"P2ZR", {1, 2, 5, 17}},
-    {"ZRP1", {1, 2, 3, 4, 16}},
-    {"P1ZR", {1, 2, 3, 4, 16}},
-    {"P1CC", {16, 11, 12}},
-    {"CCP1", {16, 11, 12}},
-    {"P2CC", {17, 13, 14, 10, 12}},
-    {"CCP2", {17, 13, 14, 10, 12}},
-    {"P2RL", {17, 13, 9, 8}},
-    {"RLP2", {17, 13, 9, 8}},
-    {"P3RL", {18, 7, 8}},
-    {"RLP3", {18, 7, 8}},
-};
-
-const char* SegmentCode(int s) {
-    static const char* const kCodes[19] = {"",     "ZRR3", "R3R2", "R2R1", "R1P1", "R2P2", "R3P3",
-                                           "P3L1", "L1RL", "L1L2", "L3L4", "P1L4", "L4CC", "P2L2",
-                                           "L2L3", "",     "P1P1", "P2P2", "P3P3"};
-    return kCodes[s];
-}
 
 std::vector<int> ConflictsOf(int s) {
     switch (s) {
@@ -64,23 +53,23 @@ void Signalman::WorkOn(ScriptedHost& host) {
 }
 
 void Signalman::SetRoute(int movement, std::string& keys) {
-    for (int s : kRoutes[movement].segments) {
+    for (int s : kRoutes[movement]) {
         if (s == 0 || planned_[s]) continue;
         for (int c : ConflictsOf(s)) {
             if (planned_[c]) {
-                keys += std::string(" ") + SegmentCode(c) + "\r";
+                keys += std::string(" ") + SegmentName(c) + "\r";
                 planned_[c] = false;
             }
         }
-        keys += std::string(" ") + SegmentCode(s) + "\r";
+        keys += std::string(" ") + SegmentName(s) + "\r";
         planned_[s] = true;
     }
 }
 
 void Signalman::Command(int movement, std::string& keys) {
     SetRoute(movement, keys);
-    keys += std::string(" ") + kRoutes[movement].code + "\r";
-    orders.push_back({game.clock, kRoutes[movement].code});
+    keys += std::string(" ") + MovementName(movement) + "\r";
+    orders.push_back({game.clock, MovementName(movement)});
     ++ordersThisTick_;
 }
 

@@ -1,0 +1,87 @@
+// Whole shifts with a seed: the late running depends on the code alone, not on the player.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "simulation/game_state.h"
+#include "simulation/random.h"
+#include "simulation/shift_seed.h"
+#include "support/play.h"
+#include "support/sanitizers.h"
+#include "support/signalman.h"
+
+namespace semator::testing {
+namespace {
+
+constexpr int kCodesPerBlock = kUnderSanitizers ? 2 : 100;
+constexpr int kBlocks = 10;
+
+// Each postponement of a shift: the tick, the train and its new arrival time.
+struct Postponement {
+    Tick clock;
+    int train;
+    Tick arrival;
+    friend auto operator<=>(const Postponement&, const Postponement&) = default;
+};
+
+class SeededShift : public Fresh {
+protected:
+    // Plays a shift with the seed of the code on the host (set up by the caller) until the game
+    // ends or waits at the end of the shift; the postponements it met.
+    static std::vector<Postponement> Postponements(ScriptedHost& host, const std::string& code) {
+        ResetEverything(host);
+        randomState.shiftSeed = SeedValueOf(code);
+        std::vector<Postponement> met;
+        std::vector<Tick> seen;
+        host.whenTimePasses = [&met, &seen](ScriptedHost&) {
+            if (seen.empty()) {
+                for (const TrainRecord& t : game.trains) seen.push_back(t.arrivalTime);
+                return;
+            }
+            for (int i = 1; i <= kTrainCount; ++i) {
+                Tick& before = seen[static_cast<std::size_t>(i - 1)];
+                if (game.trains[i].arrivalTime != before) {
+                    before = game.trains[i].arrivalTime;
+                    met.push_back({game.clock, i, before});
+                }
+            }
+        };
+        host.timeLimit = 300000;
+        Play();
+        EXPECT_GT(game.clock, game.shiftEnd) << code << ": the shift ran to its end";
+        return met;
+    }
+};
+
+class SeededShiftBlock : public SeededShift, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SeededShiftBlock, TwoVeryDifferentPlayersMeetTheSamePostponements) {
+    std::set<std::vector<Postponement>> different;
+    for (int n = GetParam() * kCodesPerBlock; n < (GetParam() + 1) * kCodesPerBlock; ++n) {
+        const std::string code = "P" + std::to_string(n);
+        // Nobody at the keys, at the slowest speed, across midnight.
+        ScriptedHost idle(kHundredthsPerDay - 30000);
+        idle.Type("-----");
+        const std::vector<Postponement> idleMet = Postponements(idle, code);
+        // The signalman at the fastest speed, with stray keys of his own, in the morning.
+        ScriptedHost busy(8 * 360000);
+        Signalman signalman;
+        signalman.WorkOn(busy);
+        const auto signalmanActs = busy.whenIdle;
+        busy.whenIdle = [signalmanActs, strays = 0](ScriptedHost& h) mutable {
+            if (h.KeysLeft() == 0 && ++strays % 97 == 0) h.Type("d ");
+            signalmanActs(h);
+        };
+        busy.Type("++++");
+        const std::vector<Postponement> busyMet = Postponements(busy, code);
+        EXPECT_EQ(idleMet, busyMet) << code;
+        different.insert(idleMet);
+    }
+    // Different codes give different shifts.
+    EXPECT_GT(different.size(), static_cast<std::size_t>(kCodesPerBlock * 9 / 10));
+}
+INSTANTIATE_TEST_SUITE_P(Codes, SeededShiftBlock, ::testing::Range(0, kBlocks));
+
+}  // namespace
+}  // namespace semator::testing
