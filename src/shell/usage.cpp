@@ -39,8 +39,9 @@ constexpr UsageEntry kKeys[] = {
     {"- or _", "slower"},
     {"A, D or F10", "the delay report of every train"},
     {"/ or ?", "a quick reference of the codes and keys"},
+    {"P", "pause: the clock stands still until any key"},
     {"Q", "quit (Enter or Y confirms)"},
-    {"Ctrl-C", "end the game at once, with the summary"},
+    {"Ctrl-C", "end at once, with the summary, while the clock runs"},
     {"Ctrl-Z", "suspend the game; fg brings it back"},
 };
 
