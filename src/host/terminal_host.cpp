@@ -5,8 +5,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "host/terminal_signals.h"
 
@@ -16,6 +18,8 @@ namespace {
 
 // How long the rest of a key sequence may take before its first bytes count as keys of their own.
 constexpr int kSequenceWaitMillis = 25;
+// Input taken in at one look at the terminal, at most: a flood still leaves time for the game.
+constexpr std::size_t kMostInputAtOnce = 1 << 16;
 // Standard output held while the game is on the screen, at most.
 constexpr std::size_t kMaxHeldOutput = 1 << 16;
 
@@ -83,7 +87,8 @@ std::uint32_t TerminalHost::ReadClock() {
     // A few readings may share a hundredth: one step of the game reads the clock up to three
     // times, and each of them waiting for the next hundredth would make every tick longer. More
     // readings than that mean the program polls the clock.
-    if (lastStep_ && step <= *lastStep_ && ++repeatedReadings_ > kFreeRepeatedReadings) {
+    const bool atWork = std::exchange(keysWaitInProgram_, false) || !keys_.empty();
+    if (lastStep_ && step <= *lastStep_ && ++repeatedReadings_ > kFreeRepeatedReadings && !atWork) {
         // The program waits on the clock: show the screen and sleep until the next hundredth,
         // or until a key comes.
         Present();
@@ -144,23 +149,33 @@ void TerminalHost::Await(std::optional<std::int64_t> deadline) {
 
 void TerminalHost::ReadInput() {
     const int in = TerminalDevice()->in;
-    char bytes[512];
+    char bytes[4096];
+    std::size_t taken = 0;
     for (;;) {
         const ssize_t n = read(in, bytes, sizeof bytes);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) break;
         // A terminal in raw mode ends its input only when it has gone away.
         if (n <= 0) throw TerminalEnded{1, "semator: the terminal has gone away"};
-        decoder_->Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
-        if (!decoder_->Undecided()) break;
-        // Part of a key sequence: the rest follows at once, or the part stands alone.
+        // In pieces the decoder can hold the keys of, however short they are.
+        for (std::size_t at = 0; at < static_cast<std::size_t>(n); at += KeyDecoder::kMaxKeys) {
+            const std::size_t size = std::min(KeyDecoder::kMaxKeys, static_cast<std::size_t>(n) - at);
+            decoder_->Feed(std::string_view(bytes + at, size));
+            while (auto key = decoder_->Next()) Enqueue(*key);
+        }
+        taken += static_cast<std::size_t>(n);
+        // What else has come is taken in too, so that a flood of keys never turns into a backlog
+        // the player has to wait through; part of a key sequence waits for its rest, or stands
+        // alone.
+        const bool undecided = decoder_->Undecided();
+        if (!undecided && taken >= kMostInputAtOnce) break;
         pollfd more{in, POLLIN, 0};
         int ready = 0;
         do {
-            ready = poll(&more, 1, kSequenceWaitMillis);
+            ready = poll(&more, 1, undecided ? kSequenceWaitMillis : 0);
         } while (ready < 0 && errno == EINTR);
         if (ready <= 0) {
-            decoder_->Settle();
+            if (undecided) decoder_->Settle();
             break;
         }
     }
@@ -177,7 +192,10 @@ void TerminalHost::ServeEvents() {
 }
 
 void TerminalHost::Enqueue(HostKey key) {
-    if (keys_.size() < KeyDecoder::kMaxKeys) keys_.push_back(key);
+    // A full queue gives up its oldest key: after a flood the keys typed last are the ones served,
+    // and the next key the player types is never lost.
+    if (keys_.size() >= KeyDecoder::kMaxKeys) keys_.pop_front();
+    keys_.push_back(key);
     ++keysArrived_;
 }
 

@@ -34,6 +34,7 @@ public:
     std::uint32_t ReadClock() override;
     // Presents the screen and sleeps until that time of day or until a key comes.
     void IdleUntil(std::uint32_t timeOfDay) override;
+    void KeysWaitInProgram() override { keysWaitInProgram_ = true; }
     std::optional<HostKey> PollKey() override;
     void WaitForKey() override;
     void WriteStandardOutput(std::span<const std::uint8_t> bytes) override;
@@ -85,6 +86,7 @@ private:
     DayClock clock_;
     std::optional<std::uint64_t> lastStep_;
     unsigned repeatedReadings_ = 0;  // readings of lastStep_ after the first
+    bool keysWaitInProgram_ = false;  // until the next reading of the clock
     std::string heldOutput_;
 };
 

@@ -2,6 +2,7 @@
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "pc/machine.h"
 #include "simulation/game_clock.h"
 #include "simulation/game_state.h"
 #include "support/play.h"
@@ -48,6 +49,30 @@ TEST_F(GameClock, AKeyDuringTheWaitIsServedAtOnceAndDoesNotLengthenTheWait) {
     WaitTick(50);
     EXPECT_EQ(game.speedLevel, 7);
     EXPECT_EQ(host.Elapsed() - before, 51u);
+}
+
+// A host that notes, whenever the program says it idles, whether keys still wait for it.
+class IdleWatcher : public ScriptedHost {
+public:
+    void IdleUntil(std::uint32_t timeOfDay) override {
+        ScriptedHost::IdleUntil(timeOfDay);
+        if (pc::machine().dos.KeysWaiting() > 0) ++idlesWithKeysWaiting;
+    }
+    void KeysWaitInProgram() override { ++readingsAtWork; }
+    unsigned idlesWithKeysWaiting = 0;
+    unsigned readingsAtWork = 0;
+};
+
+TEST_F(GameClock, KeysTypedTogetherAreServedOneAfterTheOtherWithoutIdlingBetween) {
+    IdleWatcher watcher;
+    ResetEverything(watcher);
+    BuildTimetable();
+    watcher.Type("----");
+    WaitTick(50);
+    EXPECT_EQ(game.speedLevel, 9);
+    EXPECT_EQ(watcher.idlesWithKeysWaiting, 0u);
+    // The readings of the clock while keys wait tell the host that the program is at work.
+    EXPECT_GE(watcher.readingsAtWork, 3u);
 }
 
 TEST_F(GameClock, ACommandLongerThanTheRestOfTheWaitEndsItAtTheNextCycle) {
