@@ -14,6 +14,7 @@ constexpr UsageEntry kSwitches[] = {
     {"/?", "the game's own help text, in Polish, and end"},
     {"/MONO", "the monochrome colour scheme"},
     {"/VGAMONO", "a grey palette (the normal one comes back at the end)"},
+    {"/CB", "for colour-blind eyes: blue and orange instead of green and red"},
     {"PL=NAME", "Polish letters: LATIN2, MAZOVIA, NPL, WINDOWS, DHN or CYFROMAT"},
     {"/SEED=CODE", "late running from CODE (1-12 letters, digits): a shift to share"},
     {"/DAILY", "the shift of the day: today's date is the seed"},

@@ -156,6 +156,17 @@ TEST(Game, StartScreenColours) {
     }
 }
 
+TEST(Game, ColourBlindPaletteGivesBlueAndOrangeForGreenAndRed) {
+    PtySession session(Game({"/cb"}));
+    AwaitStartScreen(session);
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.CellAt(78, 13).character == U'■'; }));
+    const VirtualTerminal& t = session.Screen();
+    EXPECT_EQ(t.CellAt(78, 13).foreground, ColourOfSequence("48;5;166"));  // CCP2 not possible: orange
+    EXPECT_EQ(t.CellAt(68, 2).foreground, ColourOfSequence("48;5;74"));   // the gauge's bright green: blue
+    EXPECT_EQ(t.CellAt(5, 22).foreground, ColourOfSequence("48;5;227"));  // yellow stays yellow
+    EXPECT_EQ(t.CellAt(2, 2).foreground, ColourOfSequence("48;5;231"));   // and white white
+}
+
 struct ConventionCase {
     const char* what;
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
