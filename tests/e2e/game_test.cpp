@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -242,8 +243,13 @@ TEST(Game, DelayReportComesAndGoes) {
 
 // The game time of the arrivals heading, in minutes of the day; -1 before the first tick.
 int ShownMinutes(const VirtualTerminal& t) {
-    const std::string time = t.RowText(1).substr(22, 5);
-    if (time.size() != 5 || time[2] != ':') return -1;
+    const std::string row = t.RowText(1);
+    if (row.size() < 27) return -1;
+    const std::string time = row.substr(22, 5);
+    if (time[2] != ':' || !std::isdigit(static_cast<unsigned char>(time[0])) ||
+        !std::isdigit(static_cast<unsigned char>(time[4]))) {
+        return -1;
+    }
     return std::stoi(time.substr(0, 2)) * 60 + std::stoi(time.substr(3, 2));
 }
 
