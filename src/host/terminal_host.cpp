@@ -56,15 +56,23 @@ std::uint8_t TerminalHost::StartVideoMode() {
 }
 
 void TerminalHost::Prepare() {
-    if (screen_.IsOpen()) return;
-    const Device* device = TerminalDevice();
-    if (device == nullptr) throw TerminalEnded{1, "semator: the game needs a terminal, and this process has none"};
-    if (auto failure = screen_.Open(device->in, device->out, utf8_, colours_)) throw TerminalEnded{1, *failure};
-    decoder_.emplace(keyboardLetters);
+    if (!screen_.IsOpen()) {
+        const Device* device = TerminalDevice();
+        if (device == nullptr) throw TerminalEnded{1, "semator: the game needs a terminal, and this process has none"};
+        if (auto failure = screen_.Open(device->in, device->out, utf8_, colours_)) throw TerminalEnded{1, *failure};
+        decoder_.emplace(keyboardLetters);
+    }
+    HoldWhileTooSmall();
 }
 
 void TerminalHost::Present() {
     if (adapter_ != nullptr) screen_.Present(*adapter_, Font());
+}
+
+void TerminalHost::HoldWhileTooSmall() {
+    if (screen_.Fits()) return;
+    Present();
+    while (!screen_.Fits()) Await(std::nullopt);
 }
 
 void TerminalHost::Await(std::optional<std::int64_t> deadline) {

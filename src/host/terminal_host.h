@@ -40,7 +40,8 @@ public:
     void Close();
 
 protected:
-    // Takes the terminal over at the first need of it, so that standard output alone needs none.
+    // Takes the terminal over at the first need of it, so that standard output alone needs none;
+    // holds the game while the terminal is too small.
     void Prepare() override;
     void Present() override;
     // Waits for input, a signal or the deadline, and serves what came.
@@ -54,6 +55,9 @@ private:
         bool opened = false;  // /dev/tty, opened here
     };
     const Device* TerminalDevice();
+    // While the terminal is too small, the game stands still: every call of the program waits
+    // here, with the size notice shown, until the terminal fits again. Keys typed meanwhile wait.
+    void HoldWhileTooSmall();
     void ReadInput();
     void ServeEvents();
     void WriteAll(int fd, std::string_view bytes);

@@ -175,11 +175,13 @@ void TerminalScreen::Close() {
     tcsetattr(inFd_, TCSANOW, &shellModes_);
 }
 
-bool TerminalScreen::FitsScreen() const { return LINES >= pc::kScreenRows && COLS >= pc::kScreenColumns; }
+bool TerminalScreen::Fits() const {
+    return screen_ == nullptr || (LINES >= pc::kScreenRows && COLS >= pc::kScreenColumns);
+}
 
 void TerminalScreen::Present(const pc::VideoAdapter& adapter, const AdapterFont& font) {
     if (screen_ == nullptr) return;
-    if (!FitsScreen()) {
+    if (!Fits()) {
         if (!noticeShown_) ShowSizeNotice();
         return;
     }
@@ -265,7 +267,7 @@ void TerminalScreen::ShowSizeNotice() {
     const std::vector<std::string> first =
         Wrapped("Semator needs a terminal of at least 80 x 25 characters.", COLS > 0 ? COLS : 1);
     const std::vector<std::string> second =
-        Wrapped("This one is " + size + ". The game comes back as soon as it fits.", COLS > 0 ? COLS : 1);
+        Wrapped("This one is " + size + ". The game waits, and goes on as soon as it fits.", COLS > 0 ? COLS : 1);
     int row = 0;
     for (const std::string& line : first) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
     for (const std::string& line : second) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);

@@ -34,6 +34,8 @@ public:
     // conventions may ask for no colour at all, or for direct colour.
     std::optional<std::string> Open(int inFd, int outFd, bool utf8, ColourConventions colours = {});
     bool IsOpen() const { return screen_ != nullptr; }
+    // Whether the game's 80 x 25 cells fit the terminal as it is now.
+    bool Fits() const;
     // Back to the shell's modes and the normal screen.
     void Close();
 
@@ -55,7 +57,6 @@ private:
     int PairFor(int foreground, int background);
     void DrawCell(int column, int row, std::uint8_t character, std::uint8_t attribute, const AdapterFont& font);
     void ShowSizeNotice();
-    bool FitsScreen() const;
 
     ::screen* screen_ = nullptr;
     std::FILE* out_ = nullptr;
