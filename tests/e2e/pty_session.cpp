@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -116,8 +117,27 @@ void PtySession::Type(std::string_view bytes) {
     }
 }
 
+bool PtySession::Paste(std::string_view bytes, std::chrono::milliseconds patience) {
+    const auto end = std::chrono::steady_clock::now() + patience;
+    while (!bytes.empty()) {
+        const ssize_t n = write(master_, bytes.data(), std::min<std::size_t>(bytes.size(), 4096));
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        Read(1ms);
+    }
+    return true;
+}
+
 void PtySession::Read(std::chrono::milliseconds wait) {
     if (master_ < 0) return;
+    if (!reading_) {
+        std::this_thread::sleep_for(wait);
+        return;
+    }
     pollfd ready{master_, POLLIN, 0};
     if (poll(&ready, 1, static_cast<int>(wait.count())) <= 0) return;
     char bytes[4096];

@@ -180,5 +180,32 @@ TEST_F(Scenario, F10OpensTheDelayReportUntilAKeyAndTheGameStandsStill) {
     EXPECT_GT(reportPolls, 0);
 }
 
+TEST_F(Scenario, PInEitherCaseStopsTheClockUntilAnyKeyWhichDoesNothingElse) {
+    for (const char* pause : {"p", "P"}) {
+        SCOPED_TRACE(pause);
+        ResetEverything(host);
+        host.TypeAfter(1000, pause);
+        Tick clockAtPause = 0;
+        int pausedPolls = 0;
+        host.whenIdle = [&](ScriptedHost& h) {
+            const bool paused = ShownText(h, 1, 25, 36) == CP852("Pauza - dowolny klawisz wznawia grę.");
+            if (paused && pausedPolls++ == 0) {
+                clockAtPause = game.clock;
+                h.TypeAfter(6000, "q");  // a minute of thinking; the key resumes, it does not quit
+            } else if (!paused && pausedPolls > 0) {
+                EXPECT_EQ(game.clock, clockAtPause);
+                EXPECT_EQ(ShownText(h, 1, 25, 36), std::string(36, ' '));
+                h.whenIdle = [&](ScriptedHost& later) {
+                    // The clock goes on; no quit question came.
+                    if (game.clock > clockAtPause + 4) throw StopGame{};
+                    EXPECT_NE(ShownText(later, 1, 25, 15), CP852(" Zakończyć grę?"));
+                };
+            }
+        };
+        EXPECT_FALSE(Play().exited);
+        EXPECT_GT(pausedPolls, 0);
+    }
+}
+
 }  // namespace
 }  // namespace semator::testing

@@ -3,6 +3,7 @@
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "interlocking/station_refresh.h"
+#include "pc/machine.h"
 #include "screen_dump.h"
 #include "simulation/game_clock.h"
 #include "simulation/game_state.h"
@@ -66,6 +67,30 @@ TEST_F(GameClock, AKeyServedDuringTheWaitIsFollowedByARefreshOfItsOwn) {
     WaitTick(50);
     EXPECT_EQ(game.trains[1].location, kBeforeCC);
     EXPECT_EQ(holdingLine, " CC│  3264│ Sanok" + std::string(15, ' '));
+}
+
+// A host that notes, whenever the program says it idles, whether keys still wait for it.
+class IdleWatcher : public ScriptedHost {
+public:
+    void IdleUntil(std::uint32_t timeOfDay) override {
+        ScriptedHost::IdleUntil(timeOfDay);
+        if (pc::machine().dos.KeysWaiting() > 0) ++idlesWithKeysWaiting;
+    }
+    void KeysWaitInProgram() override { ++readingsAtWork; }
+    unsigned idlesWithKeysWaiting = 0;
+    unsigned readingsAtWork = 0;
+};
+
+TEST_F(GameClock, KeysTypedTogetherAreServedOneAfterTheOtherWithoutIdlingBetween) {
+    IdleWatcher watcher;
+    ResetEverything(watcher);
+    BuildTimetable();
+    watcher.Type("----");
+    WaitTick(50);
+    EXPECT_EQ(game.speedLevel, 9);
+    EXPECT_EQ(watcher.idlesWithKeysWaiting, 0u);
+    // The readings of the clock while keys wait tell the host that the program is at work.
+    EXPECT_GE(watcher.readingsAtWork, 3u);
 }
 
 TEST_F(GameClock, ACommandLongerThanTheRestOfTheWaitEndsItAtTheNextCycle) {
