@@ -57,7 +57,10 @@ void Dos::FlushInput() {
     }
 }
 
+bool Dos::KeysBuffered() const { return !typeAhead_.empty() || pendingScan_.has_value(); }
+
 DosTime Dos::GetTime() {
+    if (KeysBuffered()) host().KeysWaitInProgram();
     std::uint32_t t = host().ReadClock() % kHundredthsPerDay;
     DosTime time;
     time.hours = static_cast<std::uint8_t>(t / 360000);
@@ -67,7 +70,11 @@ DosTime Dos::GetTime() {
     return time;
 }
 
-void Dos::Idle(std::uint32_t untilTimeOfDay) { host().IdleUntil(untilTimeOfDay % kHundredthsPerDay); }
+void Dos::Idle(std::uint32_t untilTimeOfDay) {
+    // A key in the buffer is the next thing to do: no idling while one waits.
+    if (KeysBuffered()) return;
+    host().IdleUntil(untilTimeOfDay % kHundredthsPerDay);
+}
 
 bool Dos::GetExtendedCountryInfo(std::span<std::uint8_t> buffer) {
     if (buffer.size() < 7) return false;

@@ -9,11 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -52,15 +54,14 @@ const std::string& ScratchFolder() {
 }
 
 std::vector<std::string> EnvironmentOf(const ProgramRun& run) {
-    // The program's files go to the tests' own folders unless a run says where.
+    // The program's files go to the tests' own folders unless a run says where; of two changes
+    // to one variable the later holds.
     std::vector<std::pair<std::string, std::optional<std::string>>> changes = {
         {"XDG_STATE_HOME", ScratchFolder() + "/state"}, {"XDG_DATA_HOME", ScratchFolder() + "/data"}};
     for (const auto& change : run.environment) {
-        bool replaced = false;
-        for (auto& given : changes) {
-            if (given.first == change.first) given.second = change.second, replaced = true;
-        }
-        if (!replaced) changes.push_back(change);
+        auto same = std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.first == change.first; });
+        if (same != changes.end()) same->second = change.second;
+        else changes.push_back(change);
     }
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
@@ -136,8 +137,27 @@ void PtySession::Type(std::string_view bytes) {
     }
 }
 
+bool PtySession::Paste(std::string_view bytes, std::chrono::milliseconds patience) {
+    const auto end = std::chrono::steady_clock::now() + patience;
+    while (!bytes.empty()) {
+        const ssize_t n = write(master_, bytes.data(), std::min<std::size_t>(bytes.size(), 4096));
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        Read(1ms);
+    }
+    return true;
+}
+
 void PtySession::Read(std::chrono::milliseconds wait) {
     if (master_ < 0) return;
+    if (!reading_) {
+        std::this_thread::sleep_for(wait);
+        return;
+    }
     pollfd ready{master_, POLLIN, 0};
     if (poll(&ready, 1, static_cast<int>(wait.count())) <= 0) return;
     char bytes[4096];
