@@ -1,21 +1,21 @@
 #include "host/screen_check.h"
 
 #include <array>
+#include <cstring>
 
 namespace semator {
 
 namespace {
 
-// 32-bit FNV-1a, folded over the bytes.
-struct Fnv {
-    std::uint32_t h = 0x811C9DC5u;
-    void Add(std::uint8_t b) {
-        h ^= b;
-        h *= 0x01000193u;
+// A 64-bit FNV-style fold, eight bytes at a time: a check is taken at every wait of the game.
+struct Fold {
+    std::uint64_t h = 0xCBF29CE484222325ull;
+    void Add(std::uint64_t v) {
+        h ^= v;
+        h *= 0x100000001B3ull;
+        h ^= h >> 29;
     }
-    void Add(std::uint32_t v) {
-        for (int i = 0; i < 4; ++i) Add(static_cast<std::uint8_t>(v >> (8 * i)));
-    }
+    std::uint32_t Check() const { return static_cast<std::uint32_t>(h ^ (h >> 32)); }
 };
 
 }  // namespace
@@ -26,18 +26,21 @@ std::uint32_t ScreenCheck::Of(const pc::VideoAdapter& adapter) {
     if (checked_ == now) return check_;
     std::array<std::uint8_t, pc::kScreenColumns * pc::kScreenRows * 2> cells;
     adapter.LoadBlock(adapter.displayStart, cells.data(), cells.size());
-    Fnv fnv;
-    for (std::uint8_t b : cells) fnv.Add(b);
-    fnv.Add(std::uint32_t{adapter.mode});
-    fnv.Add(std::uint32_t{adapter.blink});
+    Fold fold;
+    for (std::size_t at = 0; at < cells.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, cells.data() + at, 8);
+        fold.Add(word);
+    }
+    fold.Add(std::uint64_t{adapter.mode} | std::uint64_t{adapter.blink} << 8);
     // The cursor counts only where it shows.
-    if (!adapter.CursorHidden()) fnv.Add(std::uint32_t{adapter.cursorColumn} | std::uint32_t{adapter.cursorRow} << 8);
+    if (!adapter.CursorHidden()) fold.Add(std::uint64_t{1} << 32 | std::uint64_t{adapter.cursorColumn} | std::uint64_t{adapter.cursorRow} << 8);
     for (int nibble = 0; nibble < 16; ++nibble) {
         const pc::Rgb c = adapter.ColourOf(static_cast<pc::Byte>(nibble));
-        fnv.Add(std::uint32_t{c.red} | std::uint32_t{c.green} << 8 | std::uint32_t{c.blue} << 16);
+        fold.Add(std::uint64_t{c.red} | std::uint64_t{c.green} << 8 | std::uint64_t{c.blue} << 16);
     }
+    check_ = fold.Check();
     checked_ = now;
-    check_ = fnv.h;
     return check_;
 }
 
