@@ -5,11 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <variant>
+
+#include "support/temporary_folder.h"
 
 namespace semator::testing {
 namespace {
@@ -38,22 +39,13 @@ TEST(StateFiles, FoldersFollowTheXdgRules) {
 
 class StateFilesInFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/semator-files-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        root = name;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::permissions(root, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(root, ignored);
-    }
     static unsigned ModeOf(const std::string& path) {
         struct stat info{};
         stat(path.c_str(), &info);
         return info.st_mode & 0777;
     }
-    std::string root;
+    TemporaryFolder folder;
+    const std::string& root = folder.Path();
 };
 
 TEST_F(StateFilesInFolder, FoldersAreMadeForTheOwnerAlone) {

@@ -1,26 +1,19 @@
 #include "shell/kept_shift.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <variant>
 
 #include "host/state_files.h"
 #include "shell/score_table.h"
+#include "support/temporary_folder.h"
 
 namespace semator::testing {
 namespace {
 
 class KeptShiftIn : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/semator-kept-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        root = name;
-    }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     static PlayedShift Shift(bool ranToItsEnd) {
         PlayedShift shift;
@@ -39,7 +32,8 @@ protected:
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return ParseScoreFile(text);
     }
-    std::string root;
+    TemporaryFolder folder;
+    const std::string& root = folder.Path();
 };
 
 TEST_F(KeptShiftIn, AShiftToItsEndIsRecordedAndScored) {

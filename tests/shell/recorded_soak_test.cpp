@@ -1,7 +1,5 @@
 // Many whole shifts recorded and replayed: random keys at random moments and speeds, and the
 // scripted signalman at every speed with stray keys. Not one may go out of step.
-#include <random>
-
 #include "fixture.h"
 #include "simulation/game_state.h"
 #include "support/play.h"
@@ -77,15 +75,7 @@ TEST_P(RecordedSoakSignalman, EveryShiftReplaysInStep) {
         ScriptedHost host = HostFor(n);
         Signalman signalman;
         signalman.WorkOn(host);
-        const auto signalmanActs = host.whenIdle;
-        host.whenIdle = [signalmanActs, rng = std::mt19937(n)](ScriptedHost& h) mutable {
-            if (h.KeysLeft() == 0 && rng() % 300 == 0) {
-                const char* const strays[] = {"dx", "?x", "+", "-", "qn", " L4\x1b", "H"};
-                h.TypeAfter(rng() % 300, strays[rng() % std::size(strays)]);
-                return;
-            }
-            signalmanActs(h);
-        };
+        AddStrayKeys(host, n, 300);
         // Every speed from the start.
         const int speed = static_cast<int>(n % 10) + 1;
         host.Type(speed < 5 ? std::string(static_cast<std::size_t>(5 - speed), '+') : std::string(static_cast<std::size_t>(speed - 5), '-'));

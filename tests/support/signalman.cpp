@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
+#include <random>
 
 #include "interlocking/movements.h"
 #include "support/station_names.h"
@@ -151,6 +153,17 @@ Signalman::View Signalman::Look() {
     view.clock = game.clock;
     for (int place = 1; place <= 6; ++place) view.occupants[static_cast<std::size_t>(place - 1)] = Occupant(place);
     return view;
+}
+
+void AddStrayKeys(ScriptedHost& host, unsigned seed, unsigned oneIn) {
+    host.whenIdle = [typed = host.whenIdle, oneIn, rng = std::mt19937(seed)](ScriptedHost& h) mutable {
+        if (h.KeysLeft() == 0 && rng() % oneIn == 0) {
+            const char* const strays[] = {"dx", "?x", "+", "-", "qn", " L4\x1b", "H"};
+            h.TypeAfter(rng() % 300, strays[rng() % std::size(strays)]);
+            return;
+        }
+        if (typed) typed(h);
+    };
 }
 
 }  // namespace semator::testing
