@@ -21,8 +21,12 @@ namespace semator {
 
 inline constexpr std::string_view kRecordingMagic = "SEMATOR RECORDING\n";
 inline constexpr std::uint8_t kRecordingVersion = 1;
-// More events than a recording may hold (a shift has some ten thousand).
-inline constexpr std::uint64_t kMostRecordedEvents = 1u << 24;
+// More events than a recording may hold, and more bytes than its file may have. A shift has some
+// ten thousand events in some 14 KB; a game that polls its clock without sleeping (as it does
+// while it holds keys it has not read yet) reads it millions of times a second, which the runs
+// keep small.
+inline constexpr std::uint64_t kMostRecordedEvents = 1u << 28;
+inline constexpr std::size_t kLargestRecording = 16u << 20;
 
 enum class EventKind : std::uint8_t {
     kClock,        // value: hundredths since the reading before, modulo 2^32 (the first: since 0)

@@ -15,7 +15,7 @@ void RecordingHost::Attach(const pc::VideoAdapter& adapter) {
 
 void RecordingHost::Note(const Event& event) {
     if (overflowed_) return;
-    if (writer_.Events() >= kMostRecordedEvents) {
+    if (writer_.Events() >= kMostRecordedEvents || writer_.Bytes() >= kLargestRecording - 64) {
         overflowed_ = true;
         return;
     }

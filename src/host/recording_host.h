@@ -22,6 +22,9 @@ public:
     void IdleUntil(std::uint32_t timeOfDay) override;
     std::optional<HostKey> PollKey() override;
     void WaitForKey() override;
+    // Nothing the program reads: passed on, so that the host it wraps paces the game as without
+    // a recording.
+    void KeysWaitInProgram() override { inner_.KeysWaitInProgram(); }
     void WriteStandardOutput(std::span<const std::uint8_t> bytes) override { inner_.WriteStandardOutput(bytes); }
     std::optional<std::string> Environment(std::string_view name) override;
     std::vector<std::string> Arguments() override;

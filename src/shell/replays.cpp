@@ -16,9 +16,6 @@ namespace semator {
 
 namespace {
 
-// Larger than any recording the program writes.
-constexpr std::size_t kLargestRecording = 16 << 20;
-
 std::string GameTime(Tick t) {
     char text[8];
     std::snprintf(text, sizeof text, "%02d:%02d", ClockHours(t), ClockMinutes(t));
