@@ -78,7 +78,17 @@ const AdapterFont& TerminalHost::Font() {
 }
 
 void TerminalHost::Present() {
-    if (adapter_ != nullptr) screen_.Present(*adapter_, Font());
+    if (adapter_ != nullptr) Check(screen_.Present(*adapter_, Font()));
+}
+
+void TerminalHost::Check(TerminalOutput::Sent sent) {
+    if (sent == TerminalOutput::Sent::Gone) throw TerminalEnded{1, "semator: the terminal has gone away"};
+}
+
+void TerminalHost::SendMore() {
+    Check(screen_.SendMore());
+    // Everything is out: the terminal gets the screen as it is now.
+    if (!screen_.Sending() && screen_.PresentOwed()) Present();
 }
 
 std::uint32_t TerminalHost::ReadClock() {
@@ -135,15 +145,23 @@ void TerminalHost::WaitForKey() {
 
 void TerminalHost::Await(std::optional<std::int64_t> deadline) {
     const Device* device = TerminalDevice();
-    pollfd watched[2] = {{device->in, POLLIN, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
+    // The terminal taking more of a frame is watched while one waits for it.
+    pollfd watched[3] = {{device->in, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLOUT, 0}};
+    nfds_t count = 1;
+    if (terminal_signals::WakeFd() >= 0) watched[count++].fd = terminal_signals::WakeFd();
+    pollfd* sending = nullptr;
+    if (screen_.Sending()) {
+        sending = &watched[count++];
+        sending->fd = screen_.SendFd();
+    }
     timespec timeout{};
     if (deadline) {
         const std::int64_t left = *deadline - DayClock::SteadyNow();
         if (left > 0) timeout = {static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
     }
-    const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
     const int ready = ppoll(watched, count, deadline ? &timeout : nullptr, nullptr);
     if (ready > 0 && watched[0].revents != 0) ReadInput();
+    if (ready > 0 && sending != nullptr && sending->revents != 0) SendMore();
     ServeEvents();
 }
 

@@ -64,6 +64,10 @@ private:
     void EnsureScreen();
     const AdapterFont& Font();
     void Present();
+    // Ends the game when the terminal has gone away.
+    void Check(TerminalOutput::Sent sent);
+    // The terminal takes more: what waits for it, then a Present left undone meanwhile.
+    void SendMore();
     // Waits for input, a signal or the deadline (steady nanoseconds; none waits for ever), and
     // serves what came. A deadline already past only looks.
     void Await(std::optional<std::int64_t> deadline);

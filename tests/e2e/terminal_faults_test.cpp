@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -248,6 +249,79 @@ TEST(TerminalFaults, ClosingTheTerminalEndsTheGameWithinASecondWithoutSpinning) 
         EXPECT_TRUE(KilledBy(*status, SIGHUP) || (status->exited && status->code != 0))
             << "exited " << status->exited << " code " << status->code << " signal " << status->signal;
     }
+}
+
+// A terminal that stops reading: the game's output fills its buffer (whole repaints, asked for
+// by resizes) and nothing more is read.
+void StallTheTerminal(PtySession& session) {
+    session.StopReading();
+    for (int i = 0; i < 12; ++i) {
+        session.Signal(SIGWINCH);
+        std::this_thread::sleep_for(20ms);
+    }
+}
+
+// "HH:MM" of the arrivals board heading, as minutes of the day.
+std::optional<int> GameMinutes(const VirtualTerminal& t) {
+    const std::string row = t.RowText(1);
+    if (row.size() < 27 || row[24] != ':') return std::nullopt;
+    try {
+        return std::stoi(row.substr(22, 2)) * 60 + std::stoi(row.substr(25, 2));
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+struct StalledEnding {
+    int sig;
+    std::chrono::seconds stalled;
+};
+
+// The handler of an ending signal never waits for the terminal: it puts the modes back, gives the
+// terminal what it takes at once and ends.
+TEST(TerminalFaults, AnEndingSignalEndsTheGameWhileTheTerminalDoesNotRead) {
+    const StalledEnding endings[] = {{SIGTERM, 10s}, {SIGHUP, 2s}, {SIGQUIT, 2s}};
+    for (const StalledEnding& ending : endings) {
+        SCOPED_TRACE(SignalName(ending.sig));
+        PtySession session(Game());
+        Reach(session, kPlay);
+        StallTheTerminal(session);
+        std::this_thread::sleep_for(ending.stalled);
+        session.Signal(ending.sig);
+        const auto status = session.WaitForExit(5s);
+        ASSERT_TRUE(status) << "still running five seconds after the signal";
+        EXPECT_TRUE(KilledBy(*status, ending.sig));
+        EXPECT_EQ(SttyText(session.ModesNow()), SttyText(session.ModesBefore()));
+    }
+}
+
+// The game keeps time while the terminal does not read, without spinning; when the terminal reads
+// again it gets the screen as it is then, nothing of it out of date or lost.
+TEST(TerminalFaults, TheGameKeepsTimeWhileTheTerminalDoesNotRead) {
+    PtySession session(Game());
+    Reach(session, kPlay);
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return GameMinutes(t).has_value(); }));
+    const int before = *GameMinutes(session.Screen());
+    StallTheTerminal(session);
+    const long ticksBefore = ProcessorTicks(session.Pid());
+    std::this_thread::sleep_for(10s);
+    EXPECT_LT(ProcessorTicks(session.Pid()) - ticksBefore, sysconf(_SC_CLK_TCK)) << "a second of processor time";
+    session.ResumeReading();
+    // A game minute every two ticks of about half a second: ten seconds are some nine minutes.
+    EXPECT_TRUE(session.WaitFor([&](const VirtualTerminal& t) { return GameMinutes(t).value_or(0) >= before + 6; }, 3s))
+        << session.Screen().RowText(1);
+    // What the terminal was sent piece by piece is what a whole repaint shows.
+    const auto belowTheClocks = [](const VirtualTerminal& t) {
+        std::string rows;
+        for (int row = 2; row <= 25; ++row) rows += t.RowText(row) + "\n";
+        return rows;
+    };
+    const std::string shown = belowTheClocks(session.Screen());
+    session.Signal(SIGWINCH);
+    session.WaitFor([](const VirtualTerminal&) { return false; }, 500ms);
+    EXPECT_EQ(belowTheClocks(session.Screen()), shown);
+    QuitAndExpectZero(session);
+    ExpectTerminalBack(session);
 }
 
 constexpr const char* kReportShown = "Czas opóźnienia w minutach.";
