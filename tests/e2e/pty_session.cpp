@@ -70,8 +70,9 @@ void ExecVectors::Exec(const ProgramRun& run) { execve(run.program.c_str(), argv
 
 PtySession::PtySession(const ProgramRun& run) : screen_(run.rows, run.columns) {
     winsize size{};
-    size.ws_row = static_cast<unsigned short>(run.rows);
-    size.ws_col = static_cast<unsigned short>(run.columns);
+    const auto [rows, columns] = run.reportedSize.value_or(std::make_pair(run.rows, run.columns));
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
     tcgetattr(slave_, &before_);
 
@@ -167,12 +168,16 @@ bool PtySession::WaitForText(std::string_view utf8, std::chrono::milliseconds pa
 }
 
 void PtySession::Resize(int rows, int columns) {
+    ReportSize(rows, columns);
+    screen_.Resize(rows, columns);
+}
+
+void PtySession::ReportSize(int rows, int columns) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
     // The terminal tells the program with SIGWINCH.
     ioctl(master_, TIOCSWINSZ, &size);
-    screen_.Resize(rows, columns);
 }
 
 void PtySession::Signal(int sig) {

@@ -30,6 +30,8 @@ struct ProgramRun {
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     int rows = 25;
     int columns = 80;
+    // The size the terminal tells the program, where it is not its own (0 x 0: it tells none).
+    std::optional<std::pair<int, int>> reportedSize;
     bool ignoreHangUp = false;  // started as under nohup
 };
 
@@ -76,6 +78,8 @@ public:
     bool WaitFor(const std::function<bool(const VirtualTerminal&)>& test, std::chrono::milliseconds patience = kPatience);
     bool WaitForText(std::string_view utf8, std::chrono::milliseconds patience = kPatience);
     void Resize(int rows, int columns);
+    // Tells the program of a new size, the screen read back staying as it is.
+    void ReportSize(int rows, int columns);
     void Signal(int sig);
     // The terminal goes away, as when its window is closed.
     void HangUp();

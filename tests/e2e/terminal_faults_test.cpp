@@ -14,6 +14,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "pty_session.h"
@@ -41,6 +43,9 @@ ProgramRun GameAsJob() {
 }
 
 constexpr const char* kMainScreen = "przez Szczawne";
+constexpr const char* kReportShown = "Czas opóźnienia w minutach.";
+
+bool ReportShown(const VirtualTerminal& t) { return t.Contains(kReportShown); }
 
 // A moment of the game, reached by keys from the start and known by a text on the screen.
 struct Moment {
@@ -51,7 +56,7 @@ struct Moment {
 
 const Moment kPlay{"during play", "", kMainScreen};
 const Moment kCodeEntry{"during the operation-code entry", " ZR", "Podaj kod operacji:"};
-const Moment kDelayReport{"during the delay report", "d", "Czas opóźnienia w minutach."};
+const Moment kDelayReport{"during the delay report", "d", kReportShown};
 const Moment kMoments[] = {kPlay, kCodeEntry, kDelayReport};
 
 // Starts the game and brings it to the moment.
@@ -324,9 +329,86 @@ TEST(TerminalFaults, TheGameKeepsTimeWhileTheTerminalDoesNotRead) {
     ExpectTerminalBack(session);
 }
 
-constexpr const char* kReportShown = "Czas opóźnienia w minutach.";
+struct SizeCase {
+    const char* what;
+    std::pair<int, int> shownSize;               // rows and columns of the terminal read back
+    std::optional<std::pair<int, int>> reported;  // what it tells the program, where not that
+    std::optional<std::string> lines, columns;    // LINES and COLUMNS
+    const char* shown;
+};
 
-bool ReportShown(const VirtualTerminal& t) { return t.Contains(kReportShown); }
+// The size is the terminal's own; LINES and COLUMNS count only where the terminal reports none.
+TEST(TerminalFaults, TheSizeComesFromTheTerminalBeforeTheEnvironment) {
+    const SizeCase cases[] = {
+        {"a real 80 x 25 with LINES=24", {25, 80}, std::nullopt, "24", "79", kMainScreen},
+        {"a real 60 x 20 with LINES=30 COLUMNS=100", {20, 60}, std::nullopt, "30", "100", "This one is 60 x 20."},
+        {"no size reported, LINES=25 COLUMNS=80", {25, 80}, std::make_pair(0, 0), "25", "80", kMainScreen},
+        {"no size at all: the description's 80 x 24", {25, 80}, std::make_pair(0, 0), std::nullopt, std::nullopt,
+         "This one is 80 x 24."},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run = Game();
+        std::tie(run.rows, run.columns) = c.shownSize;
+        run.reportedSize = c.reported;
+        run.environment.emplace_back("LINES", c.lines);
+        run.environment.emplace_back("COLUMNS", c.columns);
+        PtySession session(run);
+        EXPECT_TRUE(session.WaitForText(c.shown)) << session.Screen().Text();
+    }
+}
+
+// The most memory the process has taken so far, in KiB.
+long PeakMemoryKib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return -1;
+}
+
+struct HugeCase {
+    const char* what;
+    bool atStart;  // the terminal is that size from the start, or resized to it during play
+    int rows, columns;
+    const char* shown;  // once the key of the delay report has been typed
+};
+
+// A terminal of tens of thousands of rows or columns neither breaks the game nor costs it much
+// memory: ncurses is given no more of it than the game needs.
+TEST(TerminalFaults, AHugeTerminalNeitherCrashesNorTakesMuchMemory) {
+    long usual = 0;
+    {
+        PtySession session(Game());
+        Reach(session, kPlay);
+        usual = PeakMemoryKib(session.Pid());
+    }
+    const HugeCase cases[] = {
+        {"starting 40,000 rows high", true, 40000, 80, kReportShown},
+        {"starting 5,000 x 5,000", true, 5000, 5000, kReportShown},
+        {"resized to 40,000 rows", false, 40000, 80, kReportShown},
+        {"resized to 32,768 x 32,768", false, 32768, 32768, kReportShown},
+        {"resized to 65,535 x 65,535", false, 65535, 65535, kReportShown},
+        {"resized to 60 columns and 40,000 rows", false, 40000, 60, "This one is 60 x 40000."},
+    };
+    for (const HugeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run = Game();
+        if (c.atStart) run.reportedSize = std::make_pair(c.rows, c.columns);
+        PtySession session(run);
+        ASSERT_TRUE(session.WaitForText(kMainScreen)) << session.Screen().Text();
+        if (!c.atStart) session.ReportSize(c.rows, c.columns);
+        // A key answered: the game is alive.
+        session.Type("d");
+        ASSERT_TRUE(session.WaitForText(c.shown)) << session.Screen().Text();
+        EXPECT_LT(PeakMemoryKib(session.Pid()) - usual, 8 * 1024) << "KiB more than usual";
+        session.ReportSize(25, 80);
+        session.Type("x");
+        EXPECT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.Contains(kMainScreen) && !ReportShown(t); }))
+            << session.Screen().Text();
+        QuitAndExpectZero(session);
+    }
+}
 
 // At the slowest speed only the first cell of the gauge is bright.
 bool AtTheSlowestSpeed(const VirtualTerminal& t) {
