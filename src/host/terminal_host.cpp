@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "host/terminal_signals.h"
@@ -235,6 +236,8 @@ std::optional<std::string> TerminalHost::Environment(std::string_view name) {
     return std::string(value);
 }
 
+void TerminalHost::GiveTerminalBackNow() { terminal_signals::RestoreNow(); }
+
 void TerminalHost::Close() {
     screen_.Close();
     if (!heldOutput_.empty()) {
@@ -249,11 +252,20 @@ void TerminalHost::Close() {
 }
 
 void TerminalHost::WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
+    while (!bytes.empty() && outputError_ == 0) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // Output that does not block (a shell may leave it so): wait until it takes more.
+            pollfd writable{fd, POLLOUT, 0};
+            while (poll(&writable, 1, -1) < 0 && errno == EINTR) {
+            }
+        } else {
+            outputError_ = n < 0 ? errno : EIO;
+        }
     }
 }
 
@@ -267,6 +279,11 @@ int RunOnTerminal(TerminalHost& host, const std::function<int(Host&)>& program) 
         message = ended.message;
     }
     host.Close();
+    // What was written to standard output and got nowhere is a failure, however the game ended.
+    if (host.OutputError() != 0) {
+        if (message.empty()) message = std::string("semator: cannot write to standard output: ") + std::strerror(host.OutputError());
+        if (code == 0) code = 1;
+    }
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
     return code;
 }

@@ -47,6 +47,11 @@ public:
 
     // Gives the terminal back and writes the standard output held while the game was on it.
     void Close();
+    // The error (errno) of the first write to standard output that failed; 0 for none.
+    int OutputError() const { return outputError_; }
+    // Gives the terminal back at once, from anywhere (async-signal-safe), for a way out that
+    // cannot unwind.
+    static void GiveTerminalBackNow();
 
     // Where the display code page keeps the Polish letters (none: plain code page 437).
     std::function<std::optional<PolishLetterCodes>()> fontLetters;
@@ -92,6 +97,7 @@ private:
     unsigned repeatedReadings_ = 0;  // readings of lastStep_ after the first
     bool keysWaitInProgram_ = false;  // until the next reading of the clock
     std::string heldOutput_;
+    int outputError_ = 0;
 };
 
 // Runs the program on the terminal host and gives the terminal back however it ends; returns

@@ -62,7 +62,10 @@ std::string ResetSequence() {
 std::optional<std::string> DescriptionProblem(const std::string& type, int fd) {
     TERMINAL* before = cur_term;
     int error = 0;
+    errno = 0;
     const bool found = setupterm(type.empty() ? nullptr : type.c_str(), fd, &error) == OK;
+    // Reading the description can fail for want of memory too, which is no fault of TERM.
+    if (!found && errno == ENOMEM) return SetUpFailure(ENOMEM);
     bool movesCursor = false;
     if (found) {
         movesCursor = Given(tigetstr("cup"));
@@ -78,6 +81,28 @@ std::optional<std::string> DescriptionProblem(const std::string& type, int fd) {
                "\" cannot be drawn on";
     }
     return "semator: cannot draw on a terminal of type \"" + name + "\" (see TERM)";
+}
+
+// Descriptors the screen takes at once: the frame in memory and ncurses's copy of it, a
+// description of the terminal, a copy of its input, the pipe of the signals, and a terminal
+// description being read.
+constexpr int kDescriptorsNeeded = 7;
+
+// Why there are fewer free descriptors than the screen needs (errno), or 0.
+int DescriptorsShort(int fd) {
+    int taken[kDescriptorsNeeded];
+    int count = 0;
+    int error = 0;
+    while (count < kDescriptorsNeeded) {
+        taken[count] = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+        if (taken[count] < 0) {
+            error = errno;
+            break;
+        }
+        ++count;
+    }
+    while (count > 0) close(taken[--count]);
+    return error;
 }
 
 // A size from the environment (LINES, COLUMNS), for a terminal that reports none.
@@ -154,6 +179,7 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8, 
     outFd_ = outFd;
     utf8_ = utf8;
     if (tcgetattr(inFd, &shellModes_) != 0) return SetUpFailure(errno);
+    if (const int error = DescriptorsShort(inFd)) return SetUpFailure(error);
     const std::string type = DescriptionFor(colours, outFd);
     if (auto problem = DescriptionProblem(type, outFd)) return problem;
     if (auto failure = output_.Open(outFd)) return failure;

@@ -66,7 +66,18 @@ ExecVectors::ExecVectors(const ProgramRun& run) : environment_(EnvironmentOf(run
     envp_.push_back(nullptr);
 }
 
-void ExecVectors::Exec(const ProgramRun& run) { execve(run.program.c_str(), argv_.data(), envp_.data()); }
+void ExecVectors::Exec(const ProgramRun& run) {
+    if (run.standardOutput) {
+        const int fd = open(run.standardOutput->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) return;
+        close(fd);
+    }
+    for (const auto& [resource, limit] : run.limits) {
+        const rlimit both{limit, limit};
+        if (setrlimit(resource, &both) != 0) return;
+    }
+    execve(run.program.c_str(), argv_.data(), envp_.data());
+}
 
 PtySession::PtySession(const ProgramRun& run) : screen_(run.rows, run.columns) {
     winsize size{};

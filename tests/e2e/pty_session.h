@@ -2,6 +2,7 @@
 // Runs a program in a pseudo-terminal: keys go in, the screen is read back through a terminal
 // emulator, and the terminal's modes are recorded before the program starts and after it ends.
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -33,6 +34,10 @@ struct ProgramRun {
     // The size the terminal tells the program, where it is not its own (0 x 0: it tells none).
     std::optional<std::pair<int, int>> reportedSize;
     bool ignoreHangUp = false;  // started as under nohup
+    // Standard output to this file instead of where the run puts it (none: left there).
+    std::optional<std::string> standardOutput;
+    // Resource limits (setrlimit) the program starts under, as under ulimit.
+    std::vector<std::pair<int, rlim_t>> limits;
 };
 
 struct ExitStatus {
@@ -52,7 +57,8 @@ public:
     explicit ExecVectors(const ProgramRun& run);
     ExecVectors(const ExecVectors&) = delete;
     ExecVectors& operator=(const ExecVectors&) = delete;
-    // Replaces the process with the run's program; returns only if that fails.
+    // Replaces the process with the run's program, its standard output and limits set; returns
+    // only if that fails.
     void Exec(const ProgramRun& run);
 
 private:

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "pty_session.h"
+#include "support/sanitizers.h"
 
 namespace semator::e2e {
 namespace {
@@ -448,6 +450,83 @@ TEST(TerminalFaults, AfterAFloodOfKeysTheNextKeyIsServedAtOnce) {
     ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return !ReportShown(t) && t.Contains(kMainScreen); }));
     QuitAndExpectZero(session);
     ExpectTerminalBack(session);
+}
+
+struct NamedCause {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::optional<std::string> standardOutput;
+    std::vector<std::pair<int, rlim_t>> limits;
+    const char* cause;
+};
+
+// A write that fails and a resource that runs short end the program with a line that says so and
+// a code that is not 0, the terminal as it was.
+TEST(TerminalFaults, WriteErrorsAndResourceLimitsNameTheirCause) {
+    const NamedCause cases[] = {
+        {"the help to a full disk", {"/?"}, "/dev/full", {}, "semator: cannot write to standard output: No space left on device"},
+        {"too few file descriptors", {}, std::nullopt, {{RLIMIT_NOFILE, 8}},
+         "semator: cannot set up the terminal: Too many open files"},
+    };
+    for (const NamedCause& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run = Game();
+        run.arguments = c.arguments;
+        run.standardOutput = c.standardOutput;
+        run.limits = c.limits;
+        PtySession session(run);
+        const auto status = session.WaitForExit();
+        ASSERT_TRUE(status) << "still running";
+        EXPECT_TRUE(status->exited && status->code != 0) << "code " << status->code << " signal " << status->signal;
+        EXPECT_TRUE(session.WaitForText(c.cause)) << session.Screen().Text();
+        ExpectTerminalBack(session);
+    }
+}
+
+// The most address space the process has taken, in KiB.
+long PeakAddressSpaceKib(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmPeak:", 0) == 0) return std::stol(line.substr(7));
+    }
+    return -1;
+}
+
+// Under a limit of address space around what the game takes, every start either plays or ends
+// with a line that names the cause: never an abort, a crash or a silent end.
+TEST(TerminalFaults, TooLittleMemoryIsNamedWhereverItRunsOut) {
+    if (testing::kUnderSanitizers) GTEST_SKIP() << "the sanitizers need far more address space than any such limit";
+    long usual = 0;
+    {
+        PtySession session(Game());
+        Reach(session, kPlay);
+        usual = PeakAddressSpaceKib(session.Pid());
+    }
+    ASSERT_GT(usual, 0);
+    const std::vector<std::string> causes = {"semator: out of memory", "semator: cannot set up the terminal: ",
+                                             "error while loading shared libraries"};
+    for (long kib = usual - 1536; kib <= usual + 512; kib += 64) {
+        SCOPED_TRACE("ulimit -v " + std::to_string(kib));
+        ProgramRun run = Game();
+        run.limits = {{RLIMIT_AS, static_cast<rlim_t>(kib) * 1024}};
+        PtySession session(run);
+        const bool named = session.WaitFor([&](const VirtualTerminal& t) {
+            return t.Contains(kMainScreen) ||
+                   std::any_of(causes.begin(), causes.end(), [&](const std::string& c) { return t.Contains(c); });
+        });
+        EXPECT_TRUE(named) << session.Screen().Text();
+        const bool plays = session.Screen().Contains(kMainScreen);
+        if (plays) session.Signal(SIGTERM);
+        const auto status = session.WaitForExit();
+        ASSERT_TRUE(status) << "still running";
+        if (plays) {
+            EXPECT_TRUE(KilledBy(*status, SIGTERM)) << "code " << status->code << " signal " << status->signal;
+        } else {
+            EXPECT_TRUE(status->exited && status->code != 0) << "code " << status->code << " signal " << status->signal
+                                                             << "\n" << session.Screen().Text();
+        }
+        ExpectTerminalBack(session);
+    }
 }
 
 }  // namespace
