@@ -1,4 +1,5 @@
 #include "fixture.h"
+#include "console/language.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/quick_reference.h"
@@ -14,6 +15,15 @@ TEST_F(QuickReference, WholeScreenInTheColourScheme) {
     ClearScreen();
     ShowQuickReference();
     ExpectMatchesFixture(ScreenDump(host), "quick_reference_colour.txt");
+}
+
+TEST_F(QuickReference, WholeScreenInEnglish) {
+    host.arguments = {"/EN"};
+    ChooseLanguage();
+    SelectColourScheme();
+    ClearScreen();
+    ShowQuickReference();
+    ExpectMatchesFixture(ScreenDump(host), "quick_reference_english.txt");
 }
 
 TEST_F(QuickReference, EveryLineFitsTheScreenAndNothingSpillsPastTheStatusLine) {
