@@ -2,7 +2,6 @@
 
 #include <sys/ioctl.h>
 #include <unistd.h>
-#include <wchar.h>
 
 #include <cstdlib>
 #include <string_view>
@@ -152,8 +151,8 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8, 
     cursor_ = 0;
     leaveok(stdscr, TRUE);
     terminal_signals::SetReset(ResetSequence());
-    looksBuilt_ = false;
-    drawn_ = false;
+    cells_.Forget();
+    cells_.Invalidate();
     noticeShown_ = false;
     return std::nullopt;
 }
@@ -186,29 +185,16 @@ void TerminalScreen::Present(const pc::VideoAdapter& adapter, const AdapterFont&
         if (!noticeShown_) ShowSizeNotice();
         return;
     }
-    if (!looksBuilt_ || adapter.changes != adapterChanges_ || adapter.mode != adapterMode_) {
-        BuildLooks(adapter);
-        drawn_ = false;
-    }
-    if (!drawn_) werase(stdscr);
-    for (int row = 0; row < pc::kScreenRows; ++row) {
-        for (int column = 0; column < pc::kScreenColumns; ++column) {
-            const std::uint8_t character = adapter.ShownChar(column + 1, row + 1);
-            const std::uint8_t attribute = adapter.ShownAttr(column + 1, row + 1);
-            const auto cell = static_cast<std::uint16_t>(character << 8 | attribute);
-            std::uint16_t& shown = shown_[static_cast<std::size_t>(row * pc::kScreenColumns + column)];
-            if (drawn_ && shown == cell) continue;
-            DrawCell(column, row, character, attribute, font);
-            shown = cell;
-        }
-    }
-    drawn_ = true;
+    if (cells_.UpdateLooks(adapter, depth_)) BuildLooks();
+    if (!cells_.Drawn()) werase(stdscr);
+    cells_.DrawChanged(adapter, [&](int column, int row, std::uint8_t character, std::uint8_t attribute) {
+        DrawCell(column, row, character, attribute, font);
+    });
     noticeShown_ = false;
 
-    const bool hidden = adapter.CursorHidden() || adapter.cursorColumn >= pc::kScreenColumns ||
-                        adapter.cursorRow >= pc::kScreenRows;
-    // A cursor from the top of the cell down is the block cursor.
-    const int visibility = hidden ? 0 : ((adapter.cursorShape >> 8) & 0x1F) <= 3 ? 2 : 1;
+    const CursorLook cursor = CursorOf(adapter);
+    const bool hidden = cursor == CursorLook::Hidden;
+    const int visibility = hidden ? 0 : cursor == CursorLook::Block ? 2 : 1;
     if (visibility != cursor_) {
         curs_set(visibility);
         cursor_ = visibility;
@@ -219,25 +205,20 @@ void TerminalScreen::Present(const pc::VideoAdapter& adapter, const AdapterFont&
     doupdate();
 }
 
-void TerminalScreen::BuildLooks(const pc::VideoAdapter& adapter) {
+void TerminalScreen::BuildLooks() {
     pairs_.clear();
     nextPair_ = 1;
     for (int a = 0; a < 256; ++a) {
-        const CellLook look = LookOf(static_cast<std::uint8_t>(a), adapter, depth_);
+        const auto i = static_cast<std::size_t>(a);
+        const CellLook& look = cells_.Look(static_cast<std::uint8_t>(a));
         attr_t rendition = A_NORMAL;
         if (look.bold) rendition |= A_BOLD;
         if (look.underline) rendition |= A_UNDERLINE;
         if (look.reverse) rendition |= A_REVERSE;
         if (look.blink) rendition |= A_BLINK;
-        const auto i = static_cast<std::size_t>(a);
         attrsOf_[i] = static_cast<unsigned>(rendition);
-        invisible_[i] = look.invisible;
-        coloursOf_[i] = {look.foreground, look.background};
         pairOf_[i] = look.foreground >= 0 ? kNoPairYet : 0;
     }
-    adapterChanges_ = adapter.changes;
-    adapterMode_ = adapter.mode;
-    looksBuilt_ = true;
     // Pairs may have new colours under the same numbers: repaint the whole terminal.
     clearok(curscr, TRUE);
 }
@@ -262,10 +243,9 @@ void TerminalScreen::DrawCell(int column, int row, std::uint8_t character, std::
     const Glyph& glyph = font[character];
     attr_t rendition = attrsOf_[attribute];
     wchar_t text[2] = {L' ', L'\0'};
-    if (!invisible_[attribute]) {
+    if (!cells_.Look(attribute).invisible) {
         if (utf8_) {
-            const auto wide = static_cast<wchar_t>(glyph.unicode);
-            text[0] = wcwidth(wide) == 1 ? wide : static_cast<wchar_t>(glyph.ascii);
+            text[0] = static_cast<wchar_t>(Utf8Character(glyph));
         } else if (glyph.lineDrawing != 0) {
             const chtype drawing = NCURSES_ACS(glyph.lineDrawing);
             text[0] = static_cast<wchar_t>(drawing & A_CHARTEXT);
@@ -275,7 +255,7 @@ void TerminalScreen::DrawCell(int column, int row, std::uint8_t character, std::
         }
     }
     int& pair = pairOf_[attribute];
-    if (pair == kNoPairYet) pair = PairFor(coloursOf_[attribute].first, coloursOf_[attribute].second);
+    if (pair == kNoPairYet) pair = PairFor(cells_.Look(attribute).foreground, cells_.Look(attribute).background);
     cchar_t cell;
     setcchar(&cell, text, rendition, 0, &pair);
     mvwadd_wch(stdscr, row, column, &cell);
@@ -299,7 +279,7 @@ void TerminalScreen::ShowSizeNotice() {
     wnoutrefresh(stdscr);
     doupdate();
     noticeShown_ = true;
-    drawn_ = false;
+    cells_.Invalidate();
 }
 
 void TerminalScreen::Resized() {
@@ -309,7 +289,7 @@ void TerminalScreen::Resized() {
         resize_term(size.ws_row, size.ws_col);
     }
     clearok(curscr, TRUE);
-    drawn_ = false;
+    cells_.Invalidate();
     noticeShown_ = false;
 }
 
