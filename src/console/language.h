@@ -74,8 +74,11 @@ enum class TextId : Byte {
     ReferenceKeySpace,
     ReferenceKeysSpeed,
     ReferenceKeysPages,
-    ReferenceKeysQuit,
-    ReferenceLegend,
+    ReferenceKeysQuitPause,
+    ReferenceKeyBreak,
+    ReferenceLegendColour,
+    ReferenceLegendColourBlind,
+    ReferenceLegendMonochrome,
     ReferenceClosing,
     // The help text of "/?": its lines with words.
     HelpTitle,

@@ -124,6 +124,8 @@ void SelectColourScheme() {
     scheme = monochrome ? kMonochromeSet : kColourSet;
 }
 
+bool MonochromeSchemeLoaded() { return scheme == kMonochromeSet; }
+
 void DrawStaticScreen() {
     for (const LogoLine& line : kLogo) WriteText(kLogoColumn, line.row, line.attribute, line.text);
     WriteText(1, 1, scheme.arrivalsHeadAttr, GameText(TextId::ArrivalsHeading));

@@ -45,11 +45,18 @@ constexpr Row kRows[] = {
     {TextId::ReferenceKeySpace, {}},
     {TextId::ReferenceKeysSpeed, {}},
     {TextId::ReferenceKeysPages, {}},
-    {TextId::ReferenceKeysQuit, {}},
+    {TextId::ReferenceKeysQuitPause, {}},
+    {TextId::ReferenceKeyBreak, {}},
     {},
-    {TextId::ReferenceLegend, {}},
 };
 // clang-format on
+
+// The squares of the diagram as they look: in the colours of the scheme, in those of the palette
+// for colour-blind players, or only brighter and dimmer where no colour is shown.
+TextId Legend() {
+    if (MonochromeSchemeLoaded() || FindSwitch("/VGAMONO"_cp) != 0) return TextId::ReferenceLegendMonochrome;
+    return FindSwitch("/CB"_cp) != 0 ? TextId::ReferenceLegendColourBlind : TextId::ReferenceLegendColour;
+}
 
 }  // namespace
 
@@ -61,6 +68,7 @@ void ShowQuickReference() {
         WriteHighlighted(1, row, kTextAttr, scheme.segmentOnAttr, r.words ? GameText(*r.words) : r.codes);
         ++row;
     }
+    WriteText(1, row, kTextAttr, GameText(Legend()));
     WriteStatusLine(kStatusRow, kStatusAttr, kStatusTailAttr,
                     " "_cp + GameText(TextId::PressAnyKey) + Spaces(7) + "~"_cp + Spaces(16) +
                         GameText(TextId::ReferenceClosing));
