@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/formatting.h"
+#include "console/language.h"
 #include "pc/machine.h"
 #include "pc/program_exit.h"
 #include "pc/video_bios.h"
@@ -116,6 +117,9 @@ void PointAtPage(Byte page) {
 void BlinkOn() { pc::SetBlink(true); }
 void BlinkOff() { pc::SetBlink(false); }
 void GreyPalette() { pc::SumToGrey(0, 256); }
+void SetColour(Byte colour, Byte red, Byte green, Byte blue) {
+    pc::SetDacRegister(pc::ReadPaletteRegister(colour), red, green, blue);
+}
 void SetTextMode() { pc::SetVideoMode(3); }
 
 void PushScreen() {
@@ -186,7 +190,7 @@ void CheckVideoMode() {
         ScreenInit();
         return;
     }
-    PrintLine(" Nie obsługiwany tryb wideo: "_cp + TwoDigits(mode) + " ("_cp + ByteText(static_cast<Byte>(columns & 0xFF)) +
+    PrintLine(GameText(TextId::VideoModeUnsupported) + TwoDigits(mode) + " ("_cp + ByteText(static_cast<Byte>(columns & 0xFF)) +
               "x"_cp + ByteText(static_cast<Byte>(rows)) + ")"_cp);
     pc::machine().dos.Exit(kExitUnsupportedMode);
 }

@@ -21,21 +21,16 @@ namespace {
 constexpr int kSequenceWaitMillis = 25;
 // Input taken in at one look at the terminal, at most: a flood still leaves time for the game.
 constexpr std::size_t kMostInputAtOnce = 1 << 16;
-// Standard output held while the game is on the screen, at most.
-constexpr std::size_t kMaxHeldOutput = 1 << 16;
 
 constexpr HostKey kCtrlC{3, 0x2E};
-// Readings of the clock within one hundredth, after the first, that do not wait for the next.
-constexpr unsigned kFreeRepeatedReadings = 4;
-// The longest wait of the program, in hundredths: 65,535 and the reading after them.
-constexpr std::uint32_t kLongestIdle = 65'536;
 
 }  // namespace
 
 TerminalHost::TerminalHost(int argc, char** argv)
-    : utf8_(TakeUtf8Locale()),
+    : LiveHost(DayClock::FromSystem()),
+      utf8_(TakeUtf8Locale()),
       colours_(ColourConventionsOfEnvironment()),
-      standardOutputIsTerminal_(isatty(STDOUT_FILENO) == 1), clock_(DayClock::FromSystem()) {
+      standardOutputIsTerminal_(isatty(STDOUT_FILENO) == 1) {
     for (int i = 1; i < argc; ++i) arguments_.emplace_back(argv[i]);
 }
 
@@ -61,21 +56,14 @@ std::uint8_t TerminalHost::StartVideoMode() {
     return !colours_.none && TerminalHasColour(device->out) ? 3 : 7;
 }
 
-void TerminalHost::EnsureScreen() {
-    if (screen_.IsOpen()) return;
-    const Device* device = TerminalDevice();
-    if (device == nullptr) throw TerminalEnded{1, "semator: the game needs a terminal, and this process has none"};
-    if (auto failure = screen_.Open(device->in, device->out, utf8_, colours_)) throw TerminalEnded{1, *failure};
-    decoder_.emplace(keyboardLetters);
-}
-
-const AdapterFont& TerminalHost::Font() {
-    std::optional<PolishLetterCodes> letters = fontLetters ? fontLetters() : std::nullopt;
-    if (!font_ || font_->Letters() != letters) {
-        font_.emplace(letters);
-        screen_.Invalidate();
+void TerminalHost::Prepare() {
+    if (!screen_.IsOpen()) {
+        const Device* device = TerminalDevice();
+        if (device == nullptr) throw TerminalEnded{1, "semator: the game needs a terminal, and this process has none"};
+        if (auto failure = screen_.Open(device->in, device->out, utf8_, colours_)) throw TerminalEnded{1, *failure};
+        decoder_.emplace(keyboardLetters);
     }
-    return *font_;
+    HoldWhileTooSmall();
 }
 
 void TerminalHost::Present() {
@@ -92,56 +80,10 @@ void TerminalHost::SendMore() {
     if (!screen_.Sending() && screen_.PresentOwed()) Present();
 }
 
-std::uint32_t TerminalHost::ReadClock() {
-    EnsureScreen();
-    std::uint64_t step = clock_.StepsAt(DayClock::SteadyNow());
-    // A few readings may share a hundredth: one step of the game reads the clock up to three
-    // times, and each of them waiting for the next hundredth would make every tick longer. More
-    // readings than that mean the program polls the clock.
-    const bool atWork = std::exchange(keysWaitInProgram_, false) || !keys_.empty();
-    if (lastStep_ && step <= *lastStep_ && ++repeatedReadings_ > kFreeRepeatedReadings && !atWork) {
-        // The program waits on the clock: show the screen and sleep until the next hundredth,
-        // or until a key comes.
-        Present();
-        const std::int64_t next = clock_.StartOfStep(*lastStep_ + 1);
-        const std::uint64_t keysBefore = keysArrived_;
-        while (DayClock::SteadyNow() < next && keysArrived_ == keysBefore) Await(next);
-        step = clock_.StepsAt(DayClock::SteadyNow());
-    }
-    if (!lastStep_ || step > *lastStep_) repeatedReadings_ = 0;
-    lastStep_ = step;
-    return clock_.TimeOfDay(step);
-}
-
-void TerminalHost::IdleUntil(std::uint32_t timeOfDay) {
-    EnsureScreen();
-    if (!lastStep_ || !keys_.empty()) return;
-    // Hundredths from the last reading to that time, across midnight. A time already reached,
-    // or further ahead than any wait of the program, is no reason to sleep.
-    const std::uint32_t ahead = (timeOfDay + kHundredthsPerDay - clock_.TimeOfDay(*lastStep_)) % kHundredthsPerDay;
-    if (ahead == 0 || ahead > kLongestIdle) return;
+void TerminalHost::HoldWhileTooSmall() {
+    if (screen_.Fits()) return;
     Present();
-    const std::int64_t deadline = clock_.StartOfStep(*lastStep_ + ahead);
-    const std::uint64_t keysBefore = keysArrived_;
-    while (DayClock::SteadyNow() < deadline && keysArrived_ == keysBefore) Await(deadline);
-}
-
-std::optional<HostKey> TerminalHost::PollKey() {
-    EnsureScreen();
-    if (keys_.empty()) Await(0);
-    if (keys_.empty()) return std::nullopt;
-    const HostKey key = keys_.front();
-    keys_.pop_front();
-    return key;
-}
-
-void TerminalHost::WaitForKey() {
-    EnsureScreen();
-    Await(0);
-    while (keys_.empty()) {
-        Present();
-        Await(std::nullopt);
-    }
+    while (!screen_.Fits()) Await(std::nullopt);
 }
 
 void TerminalHost::Await(std::optional<std::int64_t> deadline) {
@@ -210,21 +152,12 @@ void TerminalHost::ServeEvents() {
     if (events.suspend || events.resumed || events.resize) Present();
 }
 
-void TerminalHost::Enqueue(HostKey key) {
-    // A full queue gives up its oldest key: after a flood the keys typed last are the ones served,
-    // and the next key the player types is never lost.
-    if (keys_.size() >= KeyDecoder::kMaxKeys) keys_.pop_front();
-    keys_.push_back(key);
-    ++keysArrived_;
-}
-
 void TerminalHost::WriteStandardOutput(std::span<const std::uint8_t> bytes) {
     if (!standardOutputIsTerminal_) {
         WriteAll(STDOUT_FILENO, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } else if (screen_.IsOpen()) {
         // Shown once the game has given the terminal back, on the normal screen.
-        const std::size_t room = kMaxHeldOutput - std::min(kMaxHeldOutput, heldOutput_.size());
-        heldOutput_.append(reinterpret_cast<const char*>(bytes.data()), std::min(room, bytes.size()));
+        HoldOutput(bytes);
     } else {
         WriteAll(STDOUT_FILENO, ShownText(bytes, Font(), utf8_));
     }
@@ -240,9 +173,7 @@ void TerminalHost::GiveTerminalBackNow() { terminal_signals::RestoreNow(); }
 
 void TerminalHost::Close() {
     screen_.Close();
-    if (!heldOutput_.empty()) {
-        const std::string held = std::move(heldOutput_);
-        heldOutput_.clear();
+    if (const std::string held = TakeHeldOutput(); !held.empty()) {
         WriteAll(STDOUT_FILENO,
                  ShownText(std::span(reinterpret_cast<const std::uint8_t*>(held.data()), held.size()), Font(), utf8_));
     }

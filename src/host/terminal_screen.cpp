@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
-#include <wchar.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -235,8 +234,8 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8, 
     cursor_ = 0;
     leaveok(stdscr, TRUE);
     terminal_signals::SetReset(ResetSequence());
-    looksBuilt_ = false;
-    drawn_ = false;
+    cells_.Forget();
+    cells_.Invalidate();
     noticeShown_ = false;
     owed_ = false;
     Send();
@@ -272,7 +271,9 @@ TerminalOutput::Sent TerminalScreen::SendMore() {
     return output_.Send();
 }
 
-bool TerminalScreen::FitsScreen() const { return rows_ >= pc::kScreenRows && columns_ >= pc::kScreenColumns; }
+bool TerminalScreen::Fits() const {
+    return screen_ == nullptr || (rows_ >= pc::kScreenRows && columns_ >= pc::kScreenColumns);
+}
 
 TerminalOutput::Sent TerminalScreen::Present(const pc::VideoAdapter& adapter, const AdapterFont& font) {
     if (screen_ == nullptr) return TerminalOutput::Sent::All;
@@ -283,33 +284,20 @@ TerminalOutput::Sent TerminalScreen::Present(const pc::VideoAdapter& adapter, co
         return TerminalOutput::Sent::Some;
     }
     owed_ = false;
-    if (!FitsScreen()) {
+    if (!Fits()) {
         if (!noticeShown_) ShowSizeNotice();
         return Send();
     }
-    if (!looksBuilt_ || adapter.changes != adapterChanges_ || adapter.mode != adapterMode_) {
-        BuildLooks(adapter);
-        drawn_ = false;
-    }
-    if (!drawn_) werase(stdscr);
-    for (int row = 0; row < pc::kScreenRows; ++row) {
-        for (int column = 0; column < pc::kScreenColumns; ++column) {
-            const std::uint8_t character = adapter.ShownChar(column + 1, row + 1);
-            const std::uint8_t attribute = adapter.ShownAttr(column + 1, row + 1);
-            const auto cell = static_cast<std::uint16_t>(character << 8 | attribute);
-            std::uint16_t& shown = shown_[static_cast<std::size_t>(row * pc::kScreenColumns + column)];
-            if (drawn_ && shown == cell) continue;
-            DrawCell(column, row, character, attribute, font);
-            shown = cell;
-        }
-    }
-    drawn_ = true;
+    if (cells_.UpdateLooks(adapter, depth_)) BuildLooks();
+    if (!cells_.Drawn()) werase(stdscr);
+    cells_.DrawChanged(adapter, [&](int column, int row, std::uint8_t character, std::uint8_t attribute) {
+        DrawCell(column, row, character, attribute, font);
+    });
     noticeShown_ = false;
 
-    const bool hidden = adapter.CursorHidden() || adapter.cursorColumn >= pc::kScreenColumns ||
-                        adapter.cursorRow >= pc::kScreenRows;
-    // A cursor from the top of the cell down is the block cursor.
-    const int visibility = hidden ? 0 : ((adapter.cursorShape >> 8) & 0x1F) <= 3 ? 2 : 1;
+    const CursorLook cursor = CursorOf(adapter);
+    const bool hidden = cursor == CursorLook::Hidden;
+    const int visibility = hidden ? 0 : cursor == CursorLook::Block ? 2 : 1;
     if (visibility != cursor_) {
         curs_set(visibility);
         cursor_ = visibility;
@@ -321,25 +309,20 @@ TerminalOutput::Sent TerminalScreen::Present(const pc::VideoAdapter& adapter, co
     return Send();
 }
 
-void TerminalScreen::BuildLooks(const pc::VideoAdapter& adapter) {
+void TerminalScreen::BuildLooks() {
     pairs_.clear();
     nextPair_ = 1;
     for (int a = 0; a < 256; ++a) {
-        const CellLook look = LookOf(static_cast<std::uint8_t>(a), adapter, depth_);
+        const auto i = static_cast<std::size_t>(a);
+        const CellLook& look = cells_.Look(static_cast<std::uint8_t>(a));
         attr_t rendition = A_NORMAL;
         if (look.bold) rendition |= A_BOLD;
         if (look.underline) rendition |= A_UNDERLINE;
         if (look.reverse) rendition |= A_REVERSE;
         if (look.blink) rendition |= A_BLINK;
-        const auto i = static_cast<std::size_t>(a);
         attrsOf_[i] = static_cast<unsigned>(rendition);
-        invisible_[i] = look.invisible;
-        coloursOf_[i] = {look.foreground, look.background};
         pairOf_[i] = look.foreground >= 0 ? kNoPairYet : 0;
     }
-    adapterChanges_ = adapter.changes;
-    adapterMode_ = adapter.mode;
-    looksBuilt_ = true;
     // Pairs may have new colours under the same numbers: repaint the whole terminal.
     clearok(curscr, TRUE);
 }
@@ -364,10 +347,9 @@ void TerminalScreen::DrawCell(int column, int row, std::uint8_t character, std::
     const Glyph& glyph = font[character];
     attr_t rendition = attrsOf_[attribute];
     wchar_t text[2] = {L' ', L'\0'};
-    if (!invisible_[attribute]) {
+    if (!cells_.Look(attribute).invisible) {
         if (utf8_) {
-            const auto wide = static_cast<wchar_t>(glyph.unicode);
-            text[0] = wcwidth(wide) == 1 ? wide : static_cast<wchar_t>(glyph.ascii);
+            text[0] = static_cast<wchar_t>(Utf8Character(glyph));
         } else if (glyph.lineDrawing != 0) {
             const chtype drawing = NCURSES_ACS(glyph.lineDrawing);
             text[0] = static_cast<wchar_t>(drawing & A_CHARTEXT);
@@ -377,7 +359,7 @@ void TerminalScreen::DrawCell(int column, int row, std::uint8_t character, std::
         }
     }
     int& pair = pairOf_[attribute];
-    if (pair == kNoPairYet) pair = PairFor(coloursOf_[attribute].first, coloursOf_[attribute].second);
+    if (pair == kNoPairYet) pair = PairFor(cells_.Look(attribute).foreground, cells_.Look(attribute).background);
     cchar_t cell;
     setcchar(&cell, text, rendition, 0, &pair);
     mvwadd_wch(stdscr, row, column, &cell);
@@ -389,7 +371,7 @@ void TerminalScreen::ShowSizeNotice() {
     const std::vector<std::string> first =
         Wrapped("Semator needs a terminal of at least 80 x 25 characters.", COLS > 0 ? COLS : 1);
     const std::vector<std::string> second =
-        Wrapped("This one is " + size + ". The game comes back as soon as it fits.", COLS > 0 ? COLS : 1);
+        Wrapped("This one is " + size + ". The game waits, and goes on as soon as it fits.", COLS > 0 ? COLS : 1);
     int row = 0;
     for (const std::string& line : first) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
     for (const std::string& line : second) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
@@ -401,7 +383,7 @@ void TerminalScreen::ShowSizeNotice() {
     wnoutrefresh(stdscr);
     doupdate();
     noticeShown_ = true;
-    drawn_ = false;
+    cells_.Invalidate();
 }
 
 void TerminalScreen::TakeSize() {
@@ -418,7 +400,7 @@ void TerminalScreen::Resized() {
     if (screen_ == nullptr) return;
     TakeSize();
     clearok(curscr, TRUE);
-    drawn_ = false;
+    cells_.Invalidate();
     noticeShown_ = false;
 }
 

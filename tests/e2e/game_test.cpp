@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -87,6 +88,42 @@ TEST(Game, HelpAndVersionAsAUnixProgram) {
     EXPECT_EQ(session.Output().find("\x1b["), std::string::npos) << "plain text, no screen";
 }
 
+TEST(Game, InEnglishFromTheStartScreenToTheSummary) {
+    PtySession session(Game({"/en"}));
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) {
+        return RowStartsWith(t, 1, " Arrivals") && t.Contains("via Szczawne") && t.Contains("via Komańcza");
+    })) << session.Screen().Text();
+    const auto step = [&](const char* keys, const std::string& bottom) {
+        session.Type(keys);
+        EXPECT_TRUE(session.WaitFor([&](const VirtualTerminal& t) { return RowStartsWith(t, 25, bottom); }))
+            << keys << "\n" << session.Screen().Text();
+    };
+    step(" ", "Operation code:");
+    step("zrp3\r", " The route is not set.");
+    step("p", "Paused - press any key to go on.");
+    step("x", "");
+    step("q", " Quit the game? [yn]");
+    session.Type("y");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) {
+        return RowStartsWith(t, 24, "Your total delay: 0 minutes.") && RowStartsWith(t, 25, "Press any key...");
+    })) << session.Screen().Text();
+    EXPECT_FALSE(session.Screen().Contains("Przyjazdy"));
+    session.Type("x");
+    const auto status = session.WaitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 0);
+    ExpectTerminalBack(session);
+}
+
+TEST(Game, HelpInEnglishWritesPlEqualsStandardAsTheSwitchIsTyped) {
+    PtySession session(Game({"/?", "/EN"}));
+    const auto status = session.WaitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 0);
+    EXPECT_TRUE(session.Screen().Contains("│ PL=<standard> - how Polish letters are shown")) << session.Screen().Text();
+    EXPECT_TRUE(session.Screen().Contains("│ /EN - the game in English")) << session.Screen().Text();
+}
+
 TEST(Game, WithoutATerminalSaysSoInOneLine) {
     const PipedResult result = RunPiped(Game());
     ASSERT_TRUE(result.finished);
@@ -154,6 +191,17 @@ TEST(Game, StartScreenColours) {
         EXPECT_EQ(cell.foreground, ColourOfSequence(std::string("48;5;") + c.foreground)) << c.column << "," << c.row;
         EXPECT_EQ(cell.background, ColourOfSequence(std::string("48;5;") + c.background)) << c.column << "," << c.row;
     }
+}
+
+TEST(Game, ColourBlindPaletteGivesBlueAndOrangeForGreenAndRed) {
+    PtySession session(Game({"/cb"}));
+    AwaitStartScreen(session);
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.CellAt(78, 13).character == U'■'; }));
+    const VirtualTerminal& t = session.Screen();
+    EXPECT_EQ(t.CellAt(78, 13).foreground, ColourOfSequence("48;5;166"));  // CCP2 not possible: orange
+    EXPECT_EQ(t.CellAt(68, 2).foreground, ColourOfSequence("48;5;74"));   // the gauge's bright green: blue
+    EXPECT_EQ(t.CellAt(5, 22).foreground, ColourOfSequence("48;5;227"));  // yellow stays yellow
+    EXPECT_EQ(t.CellAt(2, 2).foreground, ColourOfSequence("48;5;231"));   // and white white
 }
 
 struct ConventionCase {
@@ -227,6 +275,65 @@ TEST(Game, DelayReportComesAndGoes) {
     EXPECT_TRUE(session.WaitFor([](const VirtualTerminal& t) {
         return RowStartsWith(t, 1, " Przyjazdy ") && !t.Contains("Czas opóźnienia");
     })) << session.Screen().Text();
+}
+
+// The game time of the arrivals heading, in minutes of the day; -1 before the first tick.
+int ShownMinutes(const VirtualTerminal& t) {
+    const std::string row = t.RowText(1);
+    if (row.size() < 27) return -1;
+    const std::string time = row.substr(22, 5);
+    if (time[2] != ':' || !std::isdigit(static_cast<unsigned char>(time[0])) ||
+        !std::isdigit(static_cast<unsigned char>(time[4]))) {
+        return -1;
+    }
+    return std::stoi(time.substr(0, 2)) * 60 + std::stoi(time.substr(3, 2));
+}
+
+// Slows the game to a minute of game time in two seconds, and waits for the clock to show.
+void SlowestAndTicking(PtySession& session) {
+    AwaitStartScreen(session);
+    session.Type("-----");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return ShownMinutes(t) >= 0; }))
+        << session.Screen().RowText(1);
+}
+
+// Without the pause the game clock would run at least 3 minutes in these 6 seconds; with it, it
+// may move once, at the tick that was under way.
+constexpr auto kThinking = 6s;
+constexpr int kAtMostMinutesOn = 1;
+
+TEST(Game, PauseStopsTheClockUntilAnyKey) {
+    PtySession session(Game());
+    SlowestAndTicking(session);
+    session.Type("p");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) {
+        return RowStartsWith(t, 25, "Pauza - dowolny klawisz wznawia grę.");
+    })) << session.Screen().RowText(25);
+    const int before = ShownMinutes(session.Screen());
+    session.WaitFor([](const VirtualTerminal&) { return false; }, kThinking);
+    EXPECT_EQ(ShownMinutes(session.Screen()), before);
+    session.Type("x");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return !RowStartsWith(t, 25, "Pauza"); }));
+    EXPECT_TRUE(session.WaitFor([&](const VirtualTerminal& t) { return ShownMinutes(t) > before; }))
+        << "the clock does not go on after the pause";
+}
+
+TEST(Game, TooSmallATerminalStopsTheClockAndKeepsTheKeysTypedMeanwhile) {
+    PtySession session(Game());
+    SlowestAndTicking(session);
+    const int before = ShownMinutes(session.Screen());
+    session.Resize(20, 60);
+    ASSERT_TRUE(session.WaitForText("60 x 20")) << session.Screen().Text();
+    session.WaitFor([](const VirtualTerminal&) { return false; }, kThinking);
+    session.Resize(25, 80);
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return ShownMinutes(t) >= 0; })) << session.Screen().Text();
+    EXPECT_LE(ShownMinutes(session.Screen()) - before, kAtMostMinutesOn) << session.Screen().RowText(1);
+
+    session.Resize(20, 60);
+    ASSERT_TRUE(session.WaitForText("60 x 20")) << session.Screen().Text();
+    session.Type("a");  // the delay report, once the game can be seen again
+    session.Resize(25, 80);
+    EXPECT_TRUE(session.WaitForText("Czas opóźnienia w minutach.")) << session.Screen().Text();
 }
 
 struct EndingCase {

@@ -147,6 +147,14 @@ TEST(TerminalHost, SendsOnlyTheCellsThatChanged) {
     EXPECT_LT(session.Output().size() - before, 200u);
 }
 
+// The probe's pattern as the monochrome adapter shows it: bright, normal and inverse.
+void ExpectMonochromeAdapter(const VirtualTerminal& t) {
+    EXPECT_EQ(t.RowText(1), "Łupków ╔═╗ ■ √");
+    EXPECT_TRUE(t.CellAt(1, 1).bold);
+    EXPECT_EQ(t.CellAt(1, 1).background, VirtualTerminal::kDefaultBackground);
+    EXPECT_TRUE(t.CellAt(1, 25).reverse);
+}
+
 struct LookCase {
     const char* what;
     std::string term;
@@ -183,13 +191,7 @@ TEST(TerminalHost, ShowsTheAdapterInTheColoursAndGlyphsTheTerminalHas) {
          [](const VirtualTerminal& t) { EXPECT_EQ(t.RowText(1), "Łupków ╔═╗ ■ √"); }},
         {"UTF-8 by name, but LC_ALL says otherwise", "xterm-256color", "xx_XX.UTF-8",
          [](const VirtualTerminal& t) { EXPECT_EQ(t.RowText(1), "Lupkow ┌─┐ # v"); }, {{"LC_ALL", "C"}}},
-        {"NO_COLOR: the monochrome adapter on a colour terminal", "xterm-256color", "C.UTF-8",
-         [](const VirtualTerminal& t) {
-             EXPECT_EQ(t.RowText(1), "Łupków ╔═╗ ■ √");
-             EXPECT_TRUE(t.CellAt(1, 1).bold);
-             EXPECT_EQ(t.CellAt(1, 1).background, VirtualTerminal::kDefaultBackground);
-             EXPECT_TRUE(t.CellAt(1, 25).reverse);
-         },
+        {"NO_COLOR: the monochrome adapter on a colour terminal", "xterm-256color", "C.UTF-8", ExpectMonochromeAdapter,
          {{"NO_COLOR", "1"}}, [](const std::string& output) { EXPECT_FALSE(SetsAColour(output)); }},
         {"NO_COLOR empty: colours as ever", "xterm-256color", "C.UTF-8",
          [](const VirtualTerminal& t) { EXPECT_EQ(t.CellAt(1, 1).background, Indexed(19)); }, {{"NO_COLOR", ""}},
@@ -207,13 +209,7 @@ TEST(TerminalHost, ShowsTheAdapterInTheColoursAndGlyphsTheTerminalHas) {
         {"COLORTERM=24bit: direct colour", "tmux-256color", "C.UTF-8", [](const VirtualTerminal&) {},
          {{"COLORTERM", "24bit"}},
          [](const std::string& output) { EXPECT_NE(output.find("48:2::0:0:170"), std::string::npos); }},
-        {"no colour: the monochrome adapter", "vt100", "C.UTF-8",
-         [](const VirtualTerminal& t) {
-             EXPECT_EQ(t.RowText(1), "Łupków ╔═╗ ■ √");
-             EXPECT_TRUE(t.CellAt(1, 1).bold);
-             EXPECT_EQ(t.CellAt(1, 1).background, VirtualTerminal::kDefaultBackground);
-             EXPECT_TRUE(t.CellAt(1, 25).reverse);
-         }},
+        {"no colour: the monochrome adapter", "vt100", "C.UTF-8", ExpectMonochromeAdapter},
     };
     for (const LookCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -2,7 +2,9 @@
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "interlocking/station_refresh.h"
 #include "pc/machine.h"
+#include "screen_dump.h"
 #include "simulation/game_clock.h"
 #include "simulation/game_state.h"
 #include "support/play.h"
@@ -49,6 +51,22 @@ TEST_F(GameClock, AKeyDuringTheWaitIsServedAtOnceAndDoesNotLengthenTheWait) {
     WaitTick(50);
     EXPECT_EQ(game.speedLevel, 7);
     EXPECT_EQ(host.Elapsed() - before, 51u);
+}
+
+TEST_F(GameClock, AKeyServedDuringTheWaitIsFollowedByARefreshOfItsOwn) {
+    // Train 1 (due 680) comes up to CC in the refresh that ends the key's service; the refresh
+    // the wait adds right after shows it, before the wait goes on.
+    game.clock = 600;
+    RefreshStation();
+    game.clock = 678;
+    host.TypeAfter(5, "x");
+    std::string holdingLine;
+    host.whenTimePasses = [&](ScriptedHost& h) {
+        if (h.KeysLeft() == 0 && holdingLine.empty()) holdingLine = RowText(h, 9, 1, 32);
+    };
+    WaitTick(50);
+    EXPECT_EQ(game.trains[1].location, kBeforeCC);
+    EXPECT_EQ(holdingLine, " CC│  3264│ Sanok" + std::string(15, ' '));
 }
 
 // A host that notes, whenever the program says it idles, whether keys still wait for it.
