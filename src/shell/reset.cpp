@@ -1,5 +1,6 @@
 #include "shell/reset.h"
 
+#include "console/language.h"
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
@@ -14,6 +15,7 @@ namespace semator {
 void ResetEverything(Host& host) {
     pc::PowerOn(host);
     console = ConsoleState{};
+    languageState = LanguageState{};
     timeOfDay = TimeOfDay{};
     polish = PolishState{};
     game = GameState{};

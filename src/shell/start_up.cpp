@@ -3,6 +3,7 @@
 #include "console/drawing.h"
 #include "console/formatting.h"
 #include "console/keyboard.h"
+#include "console/language.h"
 #include "console/video.h"
 #include "display/boards.h"
 #include "display/colour_scheme.h"
@@ -44,6 +45,8 @@ void MainLoopPass() {
 }
 
 void GameMain() {
+    // The language of the texts first: everything below may show one.
+    ChooseLanguage();
     // The lower layers, in their order.
     InsertOn();
     ChooseCodePage();

@@ -1,12 +1,16 @@
 #include "shell/terminal_main.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "host/terminal_host.h"
+#include "pc/program_exit.h"
 #include "polish/code_page.h"
 #include "shell/kept_shift.h"
 #include "shell/launch.h"
@@ -19,14 +23,26 @@ namespace semator {
 namespace {
 // Exit code for arguments the program cannot take.
 constexpr int kExitBadArguments = 2;
+constexpr const char kOutOfMemory[] = "semator: out of memory\n";
+
+// Memory ran out where nothing can be unwound any more (not even an exception can be made): the
+// terminal back, the cause said, and the exit of a program out of memory.
+[[noreturn]] void OutOfMemory() {
+    TerminalHost::GiveTerminalBackNow();
+    [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kOutOfMemory, sizeof kOutOfMemory - 1);
+    _exit(pc::kExitOutOfMemory);
+}
 }  // namespace
 
 int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program) {
+    std::set_new_handler(OutOfMemory);
     TerminalHost host(argc, argv);
     host.keyboardLetters = polishLetters[static_cast<std::size_t>(CodePage::Latin2) - 1];
     // The adapter's font holds the Polish letters where the chosen code page keeps them.
     host.fontLetters = []() -> std::optional<PolishLetterCodes> { return polishLetters[ChosenRow()]; };
-    return RunOnTerminal(host, program);
+    const int code = RunOnTerminal(host, program);
+    if (code == pc::kExitOutOfMemory) std::fputs(kOutOfMemory, stderr);
+    return code;
 }
 
 int RunInTerminal(int argc, char** argv) {

@@ -11,9 +11,10 @@ namespace {
 // Add a switch, variable, file or key here; the manual page and the bash completion list the
 // same switches (a test holds them to it).
 constexpr UsageEntry kSwitches[] = {
-    {"/?", "the game's own help text, in Polish, and end"},
+    {"/?", "the game's own help text, in Polish (English with /EN), and end"},
     {"/MONO", "the monochrome colour scheme"},
     {"/VGAMONO", "a grey palette (the normal one comes back at the end)"},
+    {"/EN", "the game in English: every text in the cells of its Polish one"},
     {"/CB", "for colour-blind eyes: blue and orange instead of green and red"},
     {"PL=NAME", "Polish letters: LATIN2, MAZOVIA, NPL, WINDOWS, DHN or CYFROMAT"},
     {"/SEED=CODE", "late running from CODE (1-12 letters, digits): a shift to share"},

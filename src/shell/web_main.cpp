@@ -75,7 +75,8 @@ void RunInBrowser(int argc, char** argv) {
         RunOnce(host, arguments);
         host.Write("\r\nSemator has ended. Press any key to play again.");
         host.AwaitAnyKey();
-        host.Write("\x1b[2J\x1b[H");
+        // A clean terminal for the next game, nothing left to scroll back to.
+        host.Write("\x1b[2J\x1b[3J\x1b[H");
     }
 }
 

@@ -86,12 +86,24 @@ ExecVectors::ExecVectors(const ProgramRun& run) : environment_(EnvironmentOf(run
     envp_.push_back(nullptr);
 }
 
-void ExecVectors::Exec(const ProgramRun& run) { execve(run.program.c_str(), argv_.data(), envp_.data()); }
+void ExecVectors::Exec(const ProgramRun& run) {
+    if (run.standardOutput) {
+        const int fd = open(run.standardOutput->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) return;
+        close(fd);
+    }
+    for (const auto& [resource, limit] : run.limits) {
+        const rlimit both{limit, limit};
+        if (setrlimit(resource, &both) != 0) return;
+    }
+    execve(run.program.c_str(), argv_.data(), envp_.data());
+}
 
 PtySession::PtySession(const ProgramRun& run) : screen_(run.rows, run.columns) {
     winsize size{};
-    size.ws_row = static_cast<unsigned short>(run.rows);
-    size.ws_col = static_cast<unsigned short>(run.columns);
+    const auto [rows, columns] = run.reportedSize.value_or(std::make_pair(run.rows, run.columns));
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
     tcgetattr(slave_, &before_);
 
@@ -187,12 +199,16 @@ bool PtySession::WaitForText(std::string_view utf8, std::chrono::milliseconds pa
 }
 
 void PtySession::Resize(int rows, int columns) {
+    ReportSize(rows, columns);
+    screen_.Resize(rows, columns);
+}
+
+void PtySession::ReportSize(int rows, int columns) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
     // The terminal tells the program with SIGWINCH.
     ioctl(master_, TIOCSWINSZ, &size);
-    screen_.Resize(rows, columns);
 }
 
 void PtySession::Signal(int sig) {

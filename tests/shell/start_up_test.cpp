@@ -70,12 +70,7 @@ class MainLoop : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
-        SelectColourScheme();
-        BuildTimetable();
-        DrawStaticScreen();
-        RefreshStation();
-        SetStartUpRoutes();
-        RefreshStation();
+        SetUpStation();
     }
 };
 

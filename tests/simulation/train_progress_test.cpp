@@ -15,12 +15,7 @@ class TrainProgress : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
-        SelectColourScheme();
-        BuildTimetable();
-        DrawStaticScreen();
-        RefreshStation();
-        SetStartUpRoutes();
-        RefreshStation();
+        SetUpStation();
         // Row 14 as it stands during each announcement's pause.
         host.whenTimePasses = [this](ScriptedHost& h) {
             const std::string row = h.Row(14);

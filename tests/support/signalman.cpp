@@ -5,6 +5,7 @@
 #include <iterator>
 #include <random>
 
+#include "console/language.h"
 #include "interlocking/movements.h"
 #include "support/station_names.h"
 
@@ -115,7 +116,7 @@ bool Signalman::PlanArrival(std::string& keys) {
 void Signalman::Act(ScriptedHost& host) {
     if (game.clock > game.shiftEnd) {
         // Keys typed before the prompt shows are dropped: answer it once it is there.
-        if (!ended_ && host.Row(25).rfind(("Twoja zmiana"_cp).Bytes(), 0) == 0) {
+        if (!ended_ && host.Row(25).rfind(GameText(TextId::ShiftOver).Bytes(), 0) == 0) {
             host.Type(atShiftEnd);
             ended_ = true;
         }
