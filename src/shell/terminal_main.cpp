@@ -46,6 +46,8 @@ int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& pr
 }
 
 int RunInTerminal(int argc, char** argv) {
+    // From the first allocation on: a shift takes memory before the terminal too.
+    std::set_new_handler(OutOfMemory);
     // --help, -h and --version are answered as any Unix program does, before the game's machine
     // starts: no terminal needed.
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);

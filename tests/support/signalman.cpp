@@ -116,7 +116,8 @@ bool Signalman::PlanArrival(std::string& keys) {
 void Signalman::Act(ScriptedHost& host) {
     if (game.clock > game.shiftEnd) {
         // Keys typed before the prompt shows are dropped: answer it once it is there.
-        if (!ended_ && host.Row(25).rfind(GameText(TextId::ShiftOver).Bytes(), 0) == 0) {
+        // Its first words only: the Polish letters after them are shown in the chosen code page.
+        if (!ended_ && host.Row(25).rfind(GameText(TextId::ShiftOver).First(12).Bytes(), 0) == 0) {
             host.Type(atShiftEnd);
             ended_ = true;
         }
