@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard through DOS: read a key, test for one, empty the buffer, and switch Insert on.
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 

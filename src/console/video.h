@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "console/text.h"
+#include "base/text.h"
 #include "pc/video_adapter.h"
 
 namespace semator {

@@ -2,7 +2,7 @@
 // The screen's attributes and fixed positions, the colour and monochrome sets, and the static
 // screen: logo, board headings and station diagram.
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The live diagram: segment colours, movement indicators, and the holding and approach texts.
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 

@@ -2,7 +2,7 @@
 // The fourteen train movements with their checks and refusals, automatic movement of late
 // trains, and the admission of trains to the entry signals.
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 

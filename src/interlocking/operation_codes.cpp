@@ -1,5 +1,6 @@
 #include "interlocking/operation_codes.h"
 
+#include "base/upper_case.h"
 #include "console/formatting.h"
 #include "console/keyboard.h"
 #include "console/language.h"
@@ -120,8 +121,8 @@ Byte ReadAllowedKey(const CharSet& set) {
         Byte c = ReadKey();
         if (c == 0) {
             ReadKey();  // the scan code of a key without a character
-        } else if (c >= 'a' && c <= 'z') {
-            c = static_cast<Byte>(c - 'a' + 'A');
+        } else {
+            c = UpperCase(c);
         }
         if (InCharSet(set, c)) return c;
     }

@@ -3,7 +3,8 @@
 
 #include <array>
 
-#include "console/text.h"
+#include "base/keys.h"
+#include "base/text.h"
 
 namespace semator {
 
@@ -16,10 +17,6 @@ constexpr CharSet MakeCharSet(TextView characters) {
     return set;
 }
 constexpr bool InCharSet(const CharSet& set, Byte c) { return (set[c / 8] >> (c % 8) & 1) != 0; }
-
-inline constexpr Byte kBackspaceKey = 8;
-inline constexpr Byte kEnterKey = 13;
-inline constexpr Byte kEscKey = 27;
 
 // The keys of the operation-code entry: Backspace, Enter, Esc, the digits and the letters.
 inline constexpr CharSet kOperationCodeKeys = [] {

@@ -1,7 +1,7 @@
 #pragma once
 // Track segments and switches: the toggle with its conflict rules, and the route table.
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 

@@ -6,10 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace semator::pc {
+#include "base/types.h"
 
-using Byte = std::uint8_t;
-using Word = std::uint16_t;
+namespace semator::pc {
 
 // A real-mode segment:offset address.
 struct FarAddress {

@@ -1,7 +1,7 @@
 #pragma once
 // The command keys of the main loop.
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 

@@ -1,5 +1,6 @@
 #include "shell/ending.h"
 
+#include "base/keys.h"
 #include "console/formatting.h"
 #include "console/keyboard.h"
 #include "console/language.h"
@@ -16,7 +17,6 @@ constexpr Byte kBottomRow = 25;
 constexpr Byte kSummaryRow = 24;
 constexpr Byte kQuestionAttr = 0x0B;
 constexpr Byte kBlankAttr = 0x0F;
-constexpr Byte kEnter = 13;
 }  // namespace
 
 void EndShift() {
@@ -29,7 +29,7 @@ void EndShift() {
 void ConfirmQuit() {
     WriteText(1, kBottomRow, kQuestionAttr, GameText(TextId::QuitQuestion));
     const Byte answer = ReadCommandKey();
-    if (answer == kEnter || answer == 'Y') ShowSummary();
+    if (answer == kEnterKey || answer == 'Y') ShowSummary();
     WriteText(1, kBottomRow, kBlankAttr, Spaces(70));
 }
 

@@ -129,7 +129,7 @@ int WriteCastOf(const std::string& path, const std::string& castPath) {
         return kExitBadRecording;
     }
     RecordingReader& recording = std::get<RecordingReader>(loaded);
-    CastWriter cast([]() -> std::optional<PolishLetterCodes> { return polishLetters[ChosenRow()]; });
+    CastWriter cast(ChosenLetters);
     const ReplayOutcome outcome = ReplayRecording(recording, &cast);
     if (outcome.outOfStep) {
         std::fprintf(stderr, "%s\n", OutOfStepLine(path, *outcome.outOfStep).c_str());

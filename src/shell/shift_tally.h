@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 

@@ -67,9 +67,9 @@ void RunOnce(WebHost& host, const std::vector<std::string>& arguments) {
 void RunInBrowser(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     WebHost host(argc, argv);
-    host.keyboardLetters = polishLetters[static_cast<std::size_t>(CodePage::Latin2) - 1];
+    host.keyboardLetters = kCp852PolishLetters;
     // The adapter's font holds the Polish letters where the chosen code page keeps them.
-    host.fontLetters = []() -> std::optional<PolishLetterCodes> { return polishLetters[ChosenRow()]; };
+    host.fontLetters = ChosenLetters;
     // A page has no shell to go back to: the end of one game offers the next.
     for (;;) {
         RunOnce(host, arguments);

@@ -1,5 +1,6 @@
 #include "simulation/game_clock.h"
 
+#include "base/upper_case.h"
 #include "console/drawing.h"
 #include "console/formatting.h"
 #include "console/keyboard.h"
@@ -27,9 +28,7 @@ constexpr Byte kDeparturesClockColumn = 53;
 }  // namespace
 
 Byte ReadCommandKey() {
-    Byte key = ReadKey();
-    if (key >= 'a' && key <= 'z') key = static_cast<Byte>(key - 'a' + 'A');
-    return key;
+    return UpperCase(ReadKey());
 }
 
 void WaitTick(Word n) {

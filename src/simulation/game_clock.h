@@ -2,7 +2,7 @@
 // The game clock and its real-time pacing: the wait of a tick (serving keys), the advance of the
 // clock, the time of day on screen and the speed gauge.
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 

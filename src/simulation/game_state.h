@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "console/text.h"
-#include "simulation/one_based.h"
+#include "base/text.h"
+#include "base/one_based.h"
 
 namespace semator {
 

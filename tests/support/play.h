@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/text.h"
+#include "base/text.h"
 #include "display/colour_scheme.h"
 #include "host/scripted_host.h"
 #include "interlocking/station_refresh.h"
