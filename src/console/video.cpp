@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "console/formatting.h"
+#include "console/language.h"
 #include "pc/machine.h"
 #include "pc/program_exit.h"
 #include "pc/video_bios.h"
@@ -189,7 +190,7 @@ void CheckVideoMode() {
         ScreenInit();
         return;
     }
-    PrintLine(" Nie obsługiwany tryb wideo: "_cp + TwoDigits(mode) + " ("_cp + ByteText(static_cast<Byte>(columns & 0xFF)) +
+    PrintLine(GameText(TextId::VideoModeUnsupported) + TwoDigits(mode) + " ("_cp + ByteText(static_cast<Byte>(columns & 0xFF)) +
               "x"_cp + ByteText(static_cast<Byte>(rows)) + ")"_cp);
     pc::machine().dos.Exit(kExitUnsupportedMode);
 }

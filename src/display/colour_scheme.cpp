@@ -2,6 +2,7 @@
 
 #include "console/drawing.h"
 #include "console/formatting.h"
+#include "console/language.h"
 #include "console/video.h"
 #include "pc/machine.h"
 
@@ -73,12 +74,13 @@ constexpr LogoLine kLogo[] = {
     {7, 0x07, "     ╚══╝  "_cp},
 };
 
-// The twelve lines of the station diagram, 76 characters each, on rows diagramTop + 1 onwards.
+// The twelve lines of the station diagram, 76 characters each, on rows diagramTop + 1 onwards;
+// the captions of the neighbouring stations are written over them in the game's language.
 // clang-format off
 constexpr TextView kDiagram[] = {
     R"(                                                           _______________CC)"_cp,
     R"(                                                          /            Cisna)"_cp,
-    R"(                                                         /    przez Duszatyn)"_cp,
+    R"(                                                         /                  )"_cp,
     R"(               R1_______________________________________/L4                 )"_cp,
     R"(                /   >P1▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒P1>    /                     )"_cp,
     R"(               /                                     /                      )"_cp,
@@ -87,9 +89,21 @@ constexpr TextView kDiagram[] = {
     R"(            /                                     \                         )"_cp,
     R"(  ZR_______/_______________________________________\______________________RL)"_cp,
     R"(  Zagórz  R3     >P3▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒P3<>    L1                Łupków)"_cp,
-    R"(  przez Szczawne                                              przez Komańczę)"_cp,
+    R"(                                                                            )"_cp,
 };
 // clang-format on
+
+struct Caption {
+    Byte column;
+    Byte line;
+    TextId text;
+};
+
+constexpr Caption kCaptions[] = {
+    {63, 3, TextId::ViaDuszatyn},
+    {3, 12, TextId::ViaSzczawne},
+    {63, 12, TextId::ViaKomancza},
+};
 
 }  // namespace
 
@@ -110,13 +124,19 @@ void SelectColourScheme() {
     scheme = monochrome ? kMonochromeSet : kColourSet;
 }
 
+bool MonochromeSchemeLoaded() { return scheme == kMonochromeSet; }
+
 void DrawStaticScreen() {
     for (const LogoLine& line : kLogo) WriteText(kLogoColumn, line.row, line.attribute, line.text);
-    WriteText(1, 1, scheme.arrivalsHeadAttr, " Przyjazdy"_cp + Spaces(18));
-    WriteText(31, 1, scheme.departuresHeadAttr, " Odjazdy"_cp + Spaces(20));
+    WriteText(1, 1, scheme.arrivalsHeadAttr, GameText(TextId::ArrivalsHeading));
+    WriteText(31, 1, scheme.departuresHeadAttr, GameText(TextId::DeparturesHeading));
     for (int k = 1; k <= 12; ++k) {
         WriteHighlighted(1, static_cast<Byte>(scheme.diagramTop + k), scheme.diagramAttr, scheme.diagramAltAttr,
                          kDiagram[k - 1]);
+    }
+    for (const Caption& caption : kCaptions) {
+        WriteText(caption.column, static_cast<Byte>(scheme.diagramTop + caption.line), scheme.diagramAttr,
+                  GameText(caption.text));
     }
 }
 

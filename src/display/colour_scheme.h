@@ -37,6 +37,8 @@ extern ColourScheme scheme;
 // Loads the colour or the monochrome set (mode 7 or "/MONO"); "/CB" gives the palette for
 // colour-blind players, "/VGAMONO" greys it.
 void SelectColourScheme();
+// Whether the monochrome set is loaded: its squares differ only in brightness.
+bool MonochromeSchemeLoaded();
 // Green and red, which colour-blind players confuse, become sky blue and vermilion.
 void ColourBlindPalette();
 // Draws the logo, the two headings and the twelve diagram lines.

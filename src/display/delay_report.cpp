@@ -2,6 +2,7 @@
 
 #include "console/drawing.h"
 #include "console/formatting.h"
+#include "console/language.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "simulation/game_state.h"
@@ -57,8 +58,8 @@ void DrawSide(const ReportSide& side) {
 Word LatenessFigure(Word ticks) { return static_cast<Word>((ticks - 1) / 2); }
 
 void ShowDelayReport() {
-    WriteText(kArrivalColumn, 1, scheme.arrivalsHeadAttr, " Przyjazdy                   opóźniony"_cp);
-    WriteText(kDepartureColumn, 1, scheme.departuresHeadAttr, " Odjazdy                     opóźniony"_cp);
+    WriteText(kArrivalColumn, 1, scheme.arrivalsHeadAttr, GameText(TextId::ReportArrivalsHeading));
+    WriteText(kDepartureColumn, 1, scheme.departuresHeadAttr, GameText(TextId::ReportDeparturesHeading));
     DrawSide({kArrivalColumn, scheme.arrivalAttr, scheme.arrivalPlaceAttr, kArrivalFigureAbove, "~  "_cp,
               [](const TrainRecord& t) { return t.arrivalTime; }, [](const TrainRecord& t) { return t.arrivalLateness; },
               [](const TrainRecord& t) { return t.arrived; }, [](const TrainRecord& t) { return t.origin.View(); }});
@@ -66,7 +67,8 @@ void ShowDelayReport() {
               [](const TrainRecord& t) { return t.departureTime; }, [](const TrainRecord& t) { return t.departureLateness; },
               [](const TrainRecord& t) { return t.departed; }, [](const TrainRecord& t) { return t.destination.View(); }});
     WriteStatusLine(kStatusRow, kStatusAttr, kStatusTailAttr,
-                    " Naciśnij dowolny klawisz..."_cp + Spaces(7) + "~"_cp + Spaces(16) + "Czas opóźnienia w minutach."_cp);
+                    " "_cp + GameText(TextId::PressAnyKey) + Spaces(7) + "~"_cp + Spaces(16) +
+                        GameText(TextId::ReportClosing));
 }
 
 }  // namespace semator

@@ -1,26 +1,27 @@
 #include "display/help_text.h"
 
+#include "console/language.h"
 #include "pc/machine.h"
 
 namespace semator {
 
-const std::array<TextView, kHelpLines>& HelpLines() {
+std::array<TextView, kHelpLines> HelpLines() {
+    // The frame lines read the same in every language.
     // clang-format off
-    static constexpr std::array<TextView, kHelpLines> kLines = {
+    return {
         "┌────────────────────────────────────────────────────────────────── ╔═══╗ ─┐"_cp,
-        "│ Semator 1.24 - w Drzewiku                                      ╔══════║══╗"_cp,
+        GameText(TextId::HelpTitle),
         "┌─────────────────────────────────────────────────────────────── ╚══║═╗ ╚══╝"_cp,
-        "│ Opcje:                                                            ╚═║══╗ │"_cp,
-        "│ /MONO - w przypadku używania monitora monochromatycznego            ╚══╝ │"_cp,
-        "│ /VGAMONO - obraz czarno-biały na VGA                                     │"_cp,
-        "│ /PL=<standard> - opcje wyświetlania polskich liter                       │"_cp,
-        "│                                                                          │"_cp,
+        GameText(TextId::HelpOptions),
+        GameText(TextId::HelpMono),
+        GameText(TextId::HelpVgaMono),
+        GameText(TextId::HelpCodePage),
+        GameText(TextId::HelpLanguage),
         "┌──────────────────────────────────────────────────────────────────────────┘"_cp,
-        "│ Szukasz nowej wersji? Chcesz wiedzieć więcej? Napisz do nas:             │"_cp,
-        "└───────────────────── Wektorium poczta: semator@wektorium.example         ┘"_cp,
+        GameText(TextId::HelpContact),
+        GameText(TextId::HelpPublisher),
     };
     // clang-format on
-    return kLines;
 }
 
 void ShowHelp() {

@@ -23,6 +23,9 @@ struct HostKey {
 };
 
 inline constexpr std::uint32_t kHundredthsPerDay = 8'640'000;
+// The longest wait of the program, in hundredths: 65,535 and the reading after them. A time to
+// idle until that lies further ahead has passed already.
+inline constexpr std::uint32_t kLongestIdle = 65'536;
 
 class Host {
 public:

@@ -9,8 +9,6 @@ namespace {
 
 // Readings of the clock within one hundredth, after the first, that do not wait for the next.
 constexpr unsigned kFreeRepeatedReadings = 4;
-// The longest wait of the program, in hundredths: 65,535 and the reading after them.
-constexpr std::uint32_t kLongestIdle = 65'536;
 // Standard output held while the game is on the screen, at most.
 constexpr std::size_t kMaxHeldOutput = 1 << 16;
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "console/formatting.h"
+#include "console/language.h"
 #include "console/timing.h"
 #include "console/video.h"
 #include "interlocking/segments.h"
@@ -127,13 +128,13 @@ void Perform(const Movement& m) {
 
 TextView RefusalMessage(Byte refusal) {
     switch (refusal) {
-        case kRefusedNoRoute: return " Nie ustawiona droga dla pociągu.      "_cp;
-        case kRefusedNoTrain: return " Nie ma żadnego pociągu.               "_cp;
-        case kRefusedTrackOccupied: return " Tor jest zajęty.                      "_cp;
-        case kRefusedTooEarly: return " Jeszcze za wcześnie.                  "_cp;
-        case kRefusedWrongWay: return " Błędna droga.                         "_cp;
-        case kRefusedNoExitToZagorz: return " Z tego toru nie ma wyjazdu do Zagórza."_cp;
-        case kRefusedReverseDirection: return " Odwrotny kierunek ruchu.              "_cp;
+        case kRefusedNoRoute: return GameText(TextId::RefusedNoRoute);
+        case kRefusedNoTrain: return GameText(TextId::RefusedNoTrain);
+        case kRefusedTrackOccupied: return GameText(TextId::RefusedTrackOccupied);
+        case kRefusedTooEarly: return GameText(TextId::RefusedTooEarly);
+        case kRefusedWrongWay: return GameText(TextId::RefusedWrongWay);
+        case kRefusedNoExitToZagorz: return GameText(TextId::RefusedNoExitToZagorz);
+        case kRefusedReverseDirection: return GameText(TextId::RefusedReverseDirection);
         default: return {};
     }
 }

@@ -2,6 +2,7 @@
 
 #include "console/formatting.h"
 #include "console/keyboard.h"
+#include "console/language.h"
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
@@ -129,7 +130,7 @@ Byte ReadAllowedKey(const CharSet& set) {
 void EnterOperationCode() {
     PushScreen();
     String entry;
-    WriteText(1, kBottomRow, scheme.segmentOnAttr, "Podaj kod operacji:"_cp);
+    WriteText(1, kBottomRow, scheme.segmentOnAttr, GameText(TextId::CodePrompt));
     Byte key = 0;
     do {
         key = ReadAllowedKey(kOperationCodeKeys);
@@ -145,7 +146,7 @@ void EnterOperationCode() {
         Echo(entry);
     } while (key != kEnterKey);
     if (!Perform(entry) && !entry.empty()) {
-        WriteText(1, kBottomRow, kMessageAttr, " Nie ma takich zwrotnic.            "_cp);
+        WriteText(1, kBottomRow, kMessageAttr, GameText(TextId::NoSuchCode));
         Pause(100);
     }
     PopScreen();

@@ -40,6 +40,7 @@ public:
     void Store(std::uint64_t linear, Byte value) {
         if (linear >= kMemoryStart && linear - kMemoryStart < kMemorySize) {
             memory_[linear - kMemoryStart] = value;
+            ++memoryWrites;
         } else {
             ++droppedStores;
         }
@@ -77,6 +78,7 @@ public:
     std::array<Rgb, 256> dac{};          // DAC colour registers
     unsigned changes = 0;                // bumped by every mode, palette or blink change
     std::uint64_t droppedStores = 0;     // stores that fell outside video memory
+    std::uint64_t memoryWrites = 0;      // stores and block stores into video memory
     unsigned modeSets = 0;               // video mode sets since power-on
 
     // True while the cursor shape shows no cursor (start line above end line or bit 5 set).

@@ -1,6 +1,7 @@
 #include "shell/command_keys.h"
 
 #include "console/keyboard.h"
+#include "console/language.h"
 #include "console/video.h"
 #include "display/delay_report.h"
 #include "display/quick_reference.h"
@@ -29,7 +30,7 @@ void ShowPage(void (*draw)()) {
 // The game stands still with a word on the bottom line; any key gives the line back as it was.
 void PauseGame() {
     PushScreen();
-    WriteText(1, kBottomRow, kPauseAttr, "Pauza - dowolny klawisz wznawia grę."_cp);
+    WriteText(1, kBottomRow, kPauseAttr, GameText(TextId::Paused));
     WaitAnyKey();
     PopScreen();
 }

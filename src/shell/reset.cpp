@@ -1,10 +1,12 @@
 #include "shell/reset.h"
 
+#include "console/language.h"
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
+#include "shell/shift_tally.h"
 #include "simulation/game_state.h"
 #include "simulation/random.h"
 
@@ -13,11 +15,13 @@ namespace semator {
 void ResetEverything(Host& host) {
     pc::PowerOn(host);
     console = ConsoleState{};
+    languageState = LanguageState{};
     timeOfDay = TimeOfDay{};
     polish = PolishState{};
     game = GameState{};
     scheme = ColourScheme{};
     randomState = RandomState{};
+    shiftTally = ShiftTally{};
 }
 
 }  // namespace semator

@@ -3,6 +3,7 @@
 #include "console/drawing.h"
 #include "console/formatting.h"
 #include "console/keyboard.h"
+#include "console/language.h"
 #include "console/video.h"
 #include "display/boards.h"
 #include "display/colour_scheme.h"
@@ -14,6 +15,7 @@
 #include "shell/command_keys.h"
 #include "shell/ending.h"
 #include "shell/invariants.h"
+#include "shell/shift_tally.h"
 #include "simulation/game_clock.h"
 #include "simulation/game_state.h"
 #include "simulation/train_progress.h"
@@ -31,6 +33,7 @@ void MainLoopPass() {
     const InvariantBaseline before = TakeBaseline();
 #endif
     DrawSpeedGauge();
+    NoteSpeed(game.speedLevel);
     WaitTick(static_cast<Word>(game.speedLevel * 10));
     AdvanceClock();
     ShowTimeOfDay();
@@ -42,6 +45,8 @@ void MainLoopPass() {
 }
 
 void GameMain() {
+    // The language of the texts first: everything below may show one.
+    ChooseLanguage();
     // The lower layers, in their order.
     InsertOn();
     ChooseCodePage();
@@ -51,6 +56,7 @@ void GameMain() {
     if (FindSwitch("/?"_cp) != 0) ShowHelp();
 
     ConsoleStart();
+    shiftTally.begun = true;
     pc::machine().dos.SetBreakVector([] { ShowSummary(); });
     SelectColourScheme();
     BuildTimetable();

@@ -47,12 +47,18 @@ void RunOnce(WebHost& host, const std::vector<std::string>& arguments) {
         host.Write(WithCarriageReturns(*answer));
         return;
     }
-    const auto parsed = ParseLaunch(arguments, Today());
+    const auto parsed = ParseLaunch(arguments, LocalTimeNow());
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         host.Write(*error + "\r\n");
         return;
     }
-    RunProgram(host, std::get<Launch>(parsed).seedCode);
+    const Launch& launch = std::get<Launch>(parsed);
+    if (launch.mode != LaunchMode::kPlay) {
+        // A page keeps no files: no recordings to replay, no score table.
+        host.Write("semator: recordings and the score table are kept by the program in a terminal\r\n");
+        return;
+    }
+    RunProgram(host, launch.seedCode);
     host.Close();
 }
 
@@ -69,7 +75,8 @@ void RunInBrowser(int argc, char** argv) {
         RunOnce(host, arguments);
         host.Write("\r\nSemator has ended. Press any key to play again.");
         host.AwaitAnyKey();
-        host.Write("\x1b[2J\x1b[H");
+        // A clean terminal for the next game, nothing left to scroll back to.
+        host.Write("\x1b[2J\x1b[3J\x1b[H");
     }
 }
 

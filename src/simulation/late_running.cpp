@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "console/formatting.h"
+#include "console/language.h"
 #include "simulation/announcement.h"
 #include "simulation/game_state.h"
 #include "simulation/random.h"
@@ -30,7 +31,8 @@ void AnnounceLateRunning() {
         t.arrivalTime = static_cast<Tick>(t.arrivalTime + b);
         // The announcement speaks of whole minutes, halving ticks as everywhere else.
         const Word minutes = b / 2;
-        ShowAnnouncement(kAnnouncementAttr, t.trainNumber + " przyjedzie "_cp + NumberText(minutes) + " minut później."_cp);
+        ShowAnnouncement(kAnnouncementAttr, t.trainNumber + GameText(TextId::RunningLate) + NumberText(minutes) +
+                                                  GameText(TextId::MinutesLate));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "simulation/train_progress.h"
 
+#include "console/language.h"
 #include "display/boards.h"
 #include "interlocking/movements.h"
 #include "simulation/announcement.h"
@@ -23,12 +24,12 @@ bool BeforeEntrySignal(Byte location) {
 // Where a train waiting to arrive is, in the words of the announcement; empty on a track.
 TextView PlaceWords(Byte location) {
     switch (location) {
-        case kBeforeZR: return "przed ZR"_cp;
-        case kBeforeRL: return "przed RL"_cp;
-        case kBeforeCC: return "przed CC"_cp;
-        case kAtSzczawne: return "w Szczawnem"_cp;
-        case kAtKomancza: return "w Komańczy"_cp;
-        case kAtDuszatyn: return "w Duszatyniu"_cp;
+        case kBeforeZR: return GameText(TextId::PlaceBeforeZR);
+        case kBeforeRL: return GameText(TextId::PlaceBeforeRL);
+        case kBeforeCC: return GameText(TextId::PlaceBeforeCC);
+        case kAtSzczawne: return GameText(TextId::PlaceAtSzczawne);
+        case kAtKomancza: return GameText(TextId::PlaceAtKomancza);
+        case kAtDuszatyn: return GameText(TextId::PlaceAtDuszatyn);
         default: return {};
     }
 }
@@ -43,7 +44,7 @@ void ProgressDeparture(Byte i) {
     // The wait served keys: read the train's place afresh.
     if (OnStationTrack(t.location) && lateness >= kAutoDepartureLateness) AutoMoveTrain(i);
     if (lateness == kDepartureWaitAnnounced && OnStationTrack(t.location)) {
-        ShowAnnouncement(kAnnouncementAttr, t.trainNumber + " czeka na sygnał do odjazdu"_cp);
+        ShowAnnouncement(kAnnouncementAttr, t.trainNumber + GameText(TextId::AwaitsDeparture));
     }
 }
 
@@ -53,7 +54,7 @@ void ProgressArrival(Byte i) {
     t.arrivalLateness = static_cast<Word>(game.clock - t.arrivalTime);
     if (t.arrivalLateness >= 1 && BeforeEntrySignal(t.location)) AutoMoveTrain(i);
     if (t.arrivalLateness == kArrivalWaitAnnounced) {
-        ShowAnnouncement(kAnnouncementAttr, t.trainNumber + " czeka "_cp, PlaceWords(t.location));
+        ShowAnnouncement(kAnnouncementAttr, t.trainNumber + GameText(TextId::Waits), PlaceWords(t.location));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/language.h"
 #include "console/video.h"
 #include "display/boards.h"
 #include "display/colour_scheme.h"
@@ -23,6 +24,7 @@ protected:
     void DrawStartScreen(const std::vector<std::string>& arguments) {
         host.arguments = arguments;
         ResetEverything(host);
+        ChooseLanguage();
         ChooseCodePage();
         ConsoleStart();
         SelectColourScheme();
@@ -41,6 +43,7 @@ TEST_F(StartScreenTest, MatchesTheScreenKeptInTheFixture) {
     const std::vector<Case> cases = {
         {{}, "start_screen_colour.txt"},
         {{"/MONO"}, "start_screen_monochrome.txt"},
+        {{"/EN"}, "start_screen_english.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);

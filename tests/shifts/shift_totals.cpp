@@ -51,7 +51,7 @@ std::string PlayShift(int number) {
         seen = game.clock;
         digest = Digest(digest, h);
     };
-    const auto launch = ParseLaunch({"/SEED=SHIFT" + std::to_string(number + 1)}, LocalDate{});
+    const auto launch = ParseLaunch({"/SEED=SHIFT" + std::to_string(number + 1)}, LocalTime{});
     signalman.WorkOn(host);
     int code = -1;
     try {

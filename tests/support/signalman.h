@@ -55,4 +55,8 @@ private:
     bool ended_ = false;
 };
 
+// Now and then, about once in oneIn looks and before the signalman looks, a stray key: a page,
+// the speed, the quit question declined, an operation code given up, a key without a command.
+void AddStrayKeys(ScriptedHost& host, unsigned seed, unsigned oneIn);
+
 }  // namespace semator::testing
