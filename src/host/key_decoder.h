@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "base/polish_letters.h"
-#include "host/host.h"
+#include "pc/host.h"
 
 namespace semator {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/keys.h"
-#include "host/host.h"
+#include "pc/host.h"
 
 namespace semator::pc {
 
