@@ -1,6 +1,5 @@
 #include "interlocking/operation_codes.h"
 
-#include "base/upper_case.h"
 #include "console/formatting.h"
 #include "console/keyboard.h"
 #include "console/language.h"
@@ -115,18 +114,6 @@ bool Perform(TextView entry) {
 }
 
 }  // namespace
-
-Byte ReadAllowedKey(const CharSet& set) {
-    while (true) {
-        Byte c = ReadKey();
-        if (c == 0) {
-            ReadKey();  // the scan code of a key without a character
-        } else {
-            c = UpperCase(c);
-        }
-        if (InCharSet(set, c)) return c;
-    }
-}
 
 void EnterOperationCode() {
     PushScreen();

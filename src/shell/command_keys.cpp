@@ -65,8 +65,4 @@ void ServeKey(Byte key) {
 #endif
 }
 
-void WaitAnyKey() {
-    if (ReadKey() == 0) ReadKey();
-}
-
 }  // namespace semator

@@ -7,7 +7,5 @@ namespace semator {
 
 // Serves one command key (already upper-cased), then refreshes the station.
 void ServeKey(Byte key);
-// Waits for one key and drops it; a two-code key counts as one.
-void WaitAnyKey();
 
 }  // namespace semator

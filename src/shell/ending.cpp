@@ -5,9 +5,7 @@
 #include "console/keyboard.h"
 #include "console/language.h"
 #include "console/video.h"
-#include "interlocking/operation_codes.h"
 #include "shell/command_keys.h"
-#include "simulation/game_clock.h"
 #include "simulation/game_state.h"
 
 namespace semator {

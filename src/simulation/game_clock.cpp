@@ -1,6 +1,5 @@
 #include "simulation/game_clock.h"
 
-#include "base/upper_case.h"
 #include "console/drawing.h"
 #include "console/formatting.h"
 #include "console/keyboard.h"
@@ -8,8 +7,6 @@
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "interlocking/station_refresh.h"
-#include "shell/command_keys.h"
-#include "shell/ending.h"
 #include "simulation/game_state.h"
 #include "simulation/late_running.h"
 #include "simulation/random.h"
@@ -27,17 +24,13 @@ constexpr Byte kArrivalsClockColumn = 23;
 constexpr Byte kDeparturesClockColumn = 53;
 }  // namespace
 
-Byte ReadCommandKey() {
-    return UpperCase(ReadKey());
-}
-
-void WaitTick(Word n) {
+void WaitTick(Word n, KeyService serve) {
     ReadTime();
     const std::int32_t start = HundredthsOfDay();
     for (;;) {
         const std::int32_t now = ReadHundredthsSince(start);
         if (KeyPressed()) {
-            ServeKey(ReadCommandKey());
+            serve(ReadCommandKey());
             RefreshStation();
         }
         // The end test uses the reading taken before the key was served, so a long command does
@@ -49,14 +42,15 @@ void WaitTick(Word n) {
     RefreshStation();
 }
 
-void AdvanceClock() {
+ClockAdvance AdvanceClock() {
     ++game.clock;
-    if (game.clock > game.shiftEnd) EndShift();
+    if (game.clock > game.shiftEnd) return ClockAdvance::kShiftOver;
     const String time = TwoDigits(ClockHours(game.clock)) + ":"_cp + TwoDigits(ClockMinutes(game.clock));
     WriteChars(kArrivalsClockColumn, 1, time);
     WriteChars(kDeparturesClockColumn, 1, time);
     Randomize();
     AnnounceLateRunning();
+    return ClockAdvance::kShiftGoesOn;
 }
 
 void ShowTimeOfDay() {

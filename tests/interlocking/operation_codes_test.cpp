@@ -60,35 +60,6 @@ TEST(OperationCodeKeys, AreBackspaceEnterEscDigitsAndCapitals) {
     EXPECT_EQ(kOperationCodeKeys, expected);
 }
 
-struct AllowedKeyCase {
-    const char* name;
-    std::vector<HostKey> keys;
-    CharSet set;
-    Byte expected;
-};
-
-TEST_F(OperationCodes, ReadAllowedKeySwallowsKeysOutsideTheSet) {
-    const CharSet quitKeys = MakeCharSet("NT"_cp);
-    const std::vector<AllowedKeyCase> cases = {
-        {"a lower-case letter comes back upper-cased", {ScriptedHost::Char('a')}, kOperationCodeKeys, 'A'},
-        {"space and punctuation are swallowed",
-         {ScriptedHost::Char(' '), ScriptedHost::Char(','), ScriptedHost::Char('x')},
-         kOperationCodeKeys,
-         'X'},
-        // The scan code of Up is the code of "H": it must not count as a letter.
-        {"a cursor key is read whole", {ScriptedHost::Scan(72), ScriptedHost::Char('1')}, kOperationCodeKeys, '1'},
-        {"a function key is read whole", {ScriptedHost::Scan(59), ScriptedHost::Char('\r')}, kOperationCodeKeys, 13},
-        {"another set", {ScriptedHost::Char('q'), ScriptedHost::Char('A'), ScriptedHost::Char('n')}, quitKeys, 'N'},
-    };
-    for (const AllowedKeyCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (HostKey key : c.keys) host.Type(key);
-        host.Type("Z");  // must stay unread
-        EXPECT_EQ(ReadAllowedKey(c.set), c.expected);
-        EXPECT_EQ(ReadAllowedKey(kOperationCodeKeys), 'Z');
-    }
-}
-
 struct ToggleCase {
     std::string typed;
     std::vector<int> segments;  // set afterwards, from none set

@@ -104,24 +104,5 @@ TEST_F(CommandKeys, PauseSaysSoOnTheBottomLineUntilAnyKeyAndGivesTheLineBack) {
     EXPECT_EQ(console.screenCopy, nullptr);
 }
 
-TEST_F(CommandKeys, CommandKeysAreUpperCasedOnlyForAsciiLetters) {
-    struct Case {
-        Byte typed;
-        Byte read;
-    };
-    const Case cases[] = {{'a', 'A'}, {'d', 'D'}, {'q', 'Q'}, {'z', 'Z'}, {'A', 'A'}, {0xA5, 0xA5}, {'+', '+'}, {'{', '{'}};
-    for (const Case& c : cases) {
-        host.Type(ScriptedHost::Char(c.typed));
-        EXPECT_EQ(ReadCommandKey(), c.read) << int{c.typed};
-    }
-}
-
-TEST_F(CommandKeys, WaitAnyKeyTakesATwoCodeKeyWhole) {
-    host.Type(ScriptedHost::Scan(59));
-    host.Type("k");
-    WaitAnyKey();
-    EXPECT_EQ(ReadCommandKey(), 'K');
-}
-
 }  // namespace
 }  // namespace semator::testing

@@ -59,7 +59,7 @@ protected:
         ResetEverything(host);
         BuildTimetable();
         randomState.shiftSeed = SeedValueOf(code);
-        while (game.clock < game.shiftEnd) AdvanceClock();
+        while (game.clock < game.shiftEnd) EXPECT_EQ(AdvanceClock(), ClockAdvance::kShiftGoesOn);
         std::vector<Tick> arrivals;
         for (const TrainRecord& t : game.trains) arrivals.push_back(t.arrivalTime);
         return arrivals;
@@ -96,7 +96,7 @@ TEST_F(SeededLateRunning, TheSameCodeGivesTheSameShiftWhateverTheTimeOfDay) {
     ResetEverything(night);
     BuildTimetable();
     randomState.shiftSeed = SeedValueOf("TATRY");
-    while (game.clock < game.shiftEnd) AdvanceClock();
+    while (game.clock < game.shiftEnd) EXPECT_EQ(AdvanceClock(), ClockAdvance::kShiftGoesOn);
     std::vector<Tick> second;
     for (const TrainRecord& t : game.trains) second.push_back(t.arrivalTime);
     EXPECT_EQ(first, second);

@@ -3,6 +3,7 @@
 #include "display/colour_scheme.h"
 #include "interlocking/segments.h"
 #include "interlocking/station_refresh.h"
+#include "shell/command_keys.h"
 #include "shell/start_up.h"
 #include "simulation/game_state.h"
 #include "simulation/train_progress.h"
@@ -35,7 +36,7 @@ protected:
 
     void ProgressAt(Tick clock) {
         game.clock = clock;
-        ProgressTrains();
+        ProgressTrains(ServeKey);
     }
 
     std::string normalRow14;
