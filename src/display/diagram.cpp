@@ -5,7 +5,8 @@
 #include "console/formatting.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
-#include "simulation/game_state.h"
+#include "display/layout.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -59,11 +60,11 @@ constexpr IndicatorCell kIndicators[] = {
     {11, 49, 9}, {13, 49, 11}, {10, 78, 1},  {12, 78, 9},  {14, 78, 10},
 };
 
-constexpr Byte kIndicatorChar = 254;
-
-Byte DiagramRow(Byte line) { return static_cast<Byte>(scheme.diagramTop + line); }
+constexpr Byte kIndicatorChar = kSquareGlyph;
 
 }  // namespace
+
+Byte DiagramRow(Byte line) { return static_cast<Byte>(scheme.diagramTop + line); }
 
 void PaintSegment(Byte segment, Byte attribute) {
     for (const SegmentCells& cells : kSegmentCells) {

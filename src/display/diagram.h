@@ -5,6 +5,8 @@
 
 namespace semator {
 
+// The screen row of a line of the diagram (1 to 12).
+Byte DiagramRow(Byte line);
 // Sets the attribute of every cell of the segment; codes without cells paint nothing.
 void PaintSegment(Byte segment, Byte attribute);
 // Writes the indicator square of the movement in the attribute; movements without one paint

@@ -1,7 +1,9 @@
+#include "interlocking/auto_movement.h"
+
 #include <array>
 
 #include "interlocking/movements.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 

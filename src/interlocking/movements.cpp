@@ -6,15 +6,15 @@
 #include "console/language.h"
 #include "console/timing.h"
 #include "console/video.h"
+#include "display/layout.h"
 #include "interlocking/segments.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 
 namespace {
 
 inline constexpr Byte kRefusalColumn = 1;
-inline constexpr Byte kRefusalRow = 25;
 inline constexpr Byte kRefusalAttr = 0x4E;
 inline constexpr Byte kBlankLineAttr = 0x0F;
 inline constexpr Byte kBlankLineWidth = 78;
@@ -78,8 +78,6 @@ constexpr Movement kMovements[] = {
 // The movements against the direction of traffic, refused in every state.
 constexpr MovementCode kReverseMovements[] = {kP3ZR, kP1ZR, kCCP1};
 
-Byte OccupantOf(int place) { return game.holdingPlaces[place].occupant; }
-
 // The refusal of the check, or kNoRefusal when it passes.
 Byte Refusal(const Movement& m, Check check) {
     const Byte train = OccupantOf(m.source);
@@ -111,7 +109,7 @@ Byte Refusal(const Movement& m, Check check) {
     return kNoRefusal;
 }
 
-void Perform(const Movement& m) {
+void PerformMovement(const Movement& m) {
     const Byte train = OccupantOf(m.source);
     TrainRecord& t = game.trains[train];
     t.location = m.destination;
@@ -154,18 +152,18 @@ void MoveTrain(Byte movement) {
                 return;
             }
         }
-        Perform(m);
+        PerformMovement(m);
         return;
     }
 }
 
 void ShowRefusal(Byte refusal) {
     if (const TextView message = RefusalMessage(refusal); !message.empty()) {
-        WriteText(kRefusalColumn, kRefusalRow, kRefusalAttr, message);
+        WriteText(kRefusalColumn, kBottomRow, kRefusalAttr, message);
     }
     // The game stands still meanwhile; keys typed now wait in the buffer.
     Pause(kRefusalHundredths);
-    WriteText(kRefusalColumn, kRefusalRow, kBlankLineAttr, Spaces(kBlankLineWidth));
+    WriteText(kRefusalColumn, kBottomRow, kBlankLineAttr, Spaces(kBlankLineWidth));
 }
 
 }  // namespace semator

@@ -1,27 +1,10 @@
 #pragma once
-// The fourteen train movements with their checks and refusals, automatic movement of late
-// trains, and the admission of trains to the entry signals.
+// The fourteen train movements with their checks and refusals.
 
 #include "base/text.h"
+#include "state/station_codes.h"
 
 namespace semator {
-
-enum MovementCode : Byte {
-    kZRP3 = 1,
-    kP3ZR = 2,
-    kZRP2 = 3,
-    kP2ZR = 4,
-    kZRP1 = 5,
-    kP1ZR = 6,
-    kP1CC = 7,
-    kCCP1 = 8,
-    kP2CC = 9,
-    kCCP2 = 10,
-    kP2RL = 11,
-    kRLP2 = 12,
-    kP3RL = 13,
-    kRLP3 = 14,
-};
 
 enum RefusalCode : Byte {
     kRefusedNoRoute = 201,
@@ -39,9 +22,5 @@ TextView RefusalMessage(Byte refusal);
 void MoveTrain(Byte movement);
 // The refusal on the bottom line for two seconds, then 78 blanks.
 void ShowRefusal(Byte refusal);
-// Orders the ready movement of the place where the late train stands, if there is one.
-void AutoMoveTrain(Byte train);
-// Whether the train may come up to the entry signal of the side (201 ZR, 202 CC, 203 RL).
-bool MayEnterApproach(Byte side, Byte train);
 
 }  // namespace semator

@@ -6,9 +6,10 @@
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "display/layout.h"
 #include "interlocking/movements.h"
 #include "interlocking/segments.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -81,7 +82,6 @@ constexpr CodeRow kCodeTable[] = {
 constexpr Byte kPromptAttr = 0x0F;
 constexpr Byte kMessageAttr = 0x4E;
 constexpr Byte kEchoColumn = 21;
-constexpr Byte kBottomRow = 25;
 constexpr std::size_t kEchoWidth = 80 - kEchoColumn + 1;  // columns 21 to 80
 
 bool IsLetterOrDigit(Byte c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
@@ -100,7 +100,7 @@ void Echo(const String& entry) {
 }
 
 // Performs the first row that matches; false when none does.
-bool Perform(TextView entry) {
+bool PerformCode(TextView entry) {
     for (const CodeRow& row : kCodeTable) {
         if (!Matches(row, entry)) continue;
         if (row.action == Action::Toggle) {
@@ -133,7 +133,7 @@ void EnterOperationCode() {
         }
         Echo(entry);
     } while (key != kEnterKey);
-    if (!Perform(entry) && !entry.empty()) {
+    if (!PerformCode(entry) && !entry.empty()) {
         WriteText(1, kBottomRow, kMessageAttr, GameText(TextId::NoSuchCode));
         Pause(100);
     }

@@ -4,9 +4,10 @@
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/diagram.h"
+#include "interlocking/admission.h"
 #include "interlocking/movements.h"
 #include "interlocking/segments.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -72,21 +73,18 @@ constexpr OccupancyRule kOccupancyRules[] = {
     {kPlaceRL, 0, {kP2RL, kP3RL}},
 };
 
-struct Admission {
+// Where a train from a neighbour station comes up to, and the side of its admission test.
+struct EntrySignal {
     Byte neighbour;
     Byte side;
     Byte signal;  // the location before the entry signal
 };
 
-constexpr Admission kAdmissions[] = {
+constexpr EntrySignal kEntrySignals[] = {
     {kAtSzczawne, kExitZR, kBeforeZR},
     {kAtDuszatyn, kExitCC, kBeforeCC},
     {kAtKomancza, kExitRL, kBeforeRL},
 };
-
-Byte OccupantOf(int place) { return game.holdingPlaces[place].occupant; }
-
-Byte DiagramRow(Byte line) { return static_cast<Byte>(scheme.diagramTop + line); }
 
 void BuildTexts() {
     for (const StationLine& side : kLines) game.holdingPlaces[side.place].holdingText.Clear();
@@ -168,7 +166,7 @@ void AdmitAndRecordOccupants() {
         TrainRecord& t = game.trains[i];
         const auto train = static_cast<Byte>(i);
         if (!t.arrived && t.arrivalTime < game.clock + 3) {
-            for (const Admission& a : kAdmissions) {
+            for (const EntrySignal& a : kEntrySignals) {
                 if (t.location == a.neighbour) {
                     if (MayEnterApproach(a.side, train)) t.location = a.signal;
                     break;

@@ -82,12 +82,4 @@ String TranslateText(TextView text) {
     return s;
 }
 
-void PrintLine(TextView text) {
-    String line = TranslateText(text);
-    auto& dos = pc::machine().dos;
-    dos.WriteStandardOutput(std::span<const Byte>(line.begin(), line.size()));
-    static constexpr Byte kLineEnd[] = {'\r', '\n'};
-    dos.WriteStandardOutput(kLineEnd);
-}
-
 }  // namespace semator

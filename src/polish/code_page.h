@@ -42,7 +42,5 @@ inline Byte TranslateChar(Byte c) { return translationTable[ChosenRow()][c]; }
 // Where the chosen code page keeps the Polish letters: the glyphs a host's font needs.
 std::optional<PolishLetterCodes> ChosenLetters();
 String TranslateText(TextView text);
-// Writes the translated text and CR LF to standard output.
-void PrintLine(TextView text);
 
 }  // namespace semator

@@ -5,13 +5,13 @@
 #include "console/keyboard.h"
 #include "console/language.h"
 #include "console/video.h"
+#include "display/layout.h"
 #include "shell/command_keys.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 
 namespace {
-constexpr Byte kBottomRow = 25;
 constexpr Byte kSummaryRow = 24;
 constexpr Byte kQuestionAttr = 0x0B;
 constexpr Byte kBlankAttr = 0x0F;

@@ -6,7 +6,7 @@
 #include "shell/invariants.h"
 #include "shell/shift_tally.h"
 #include "simulation/game_clock.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "simulation/train_progress.h"
 
 namespace semator {

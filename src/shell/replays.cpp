@@ -9,7 +9,7 @@
 #include "shell/ending.h"
 #include "shell/program.h"
 #include "shell/terminal_main.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "simulation/shift_seed.h"
 
 namespace semator {

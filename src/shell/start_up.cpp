@@ -8,6 +8,7 @@
 #include "display/boards.h"
 #include "display/colour_scheme.h"
 #include "display/help_text.h"
+#include "display/static_screen.h"
 #include "interlocking/segments.h"
 #include "interlocking/station_refresh.h"
 #include "pc/machine.h"
@@ -16,7 +17,8 @@
 #include "shell/ending.h"
 #include "shell/main_loop.h"
 #include "shell/shift_tally.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 #include "simulation/train_progress.h"
 
 namespace semator {

@@ -1,4 +1,4 @@
-#include "shell/program.h"
+#include "shell/web_main.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "host/web_host.h"
 #include "polish/code_page.h"
 #include "shell/launch.h"
+#include "shell/program.h"
 #include "shell/usage.h"
 
 namespace semator {

@@ -6,8 +6,9 @@
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "display/layout.h"
 #include "interlocking/station_refresh.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "simulation/late_running.h"
 #include "simulation/random.h"
 
@@ -19,7 +20,6 @@ constexpr Byte kGaugeRow = 2;
 constexpr Byte kGaugeWidth = 10;
 constexpr Byte kGaugeFullAttr = 0x0A;
 constexpr Byte kGaugeEmptyAttr = 0x02;
-constexpr Byte kSmallSquare = 254;
 constexpr Byte kArrivalsClockColumn = 23;
 constexpr Byte kDeparturesClockColumn = 53;
 }  // namespace
@@ -61,7 +61,7 @@ void ShowTimeOfDay() {
 }
 
 void DrawSpeedGauge() {
-    DrawGauge(kGaugeColumn, kGaugeRow, kGaugeWidth, kGaugeFullAttr, kGaugeEmptyAttr, kSmallSquare, kSmallSquare,
+    DrawGauge(kGaugeColumn, kGaugeRow, kGaugeWidth, kGaugeFullAttr, kGaugeEmptyAttr, kSquareGlyph, kSquareGlyph,
               static_cast<Byte>(100 - 10 * game.speedLevel));
 }
 

@@ -2,10 +2,10 @@
 
 #include "console/language.h"
 #include "display/boards.h"
-#include "interlocking/movements.h"
+#include "interlocking/auto_movement.h"
 #include "simulation/announcement.h"
 #include "simulation/game_clock.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 

@@ -8,9 +8,11 @@
 
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "display/static_screen.h"
 #include "fixture.h"
 #include "screen_dump.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 namespace {

@@ -2,10 +2,11 @@
 #include <vector>
 
 #include "fixture.h"
+#include "interlocking/auto_movement.h"
 #include "interlocking/interlocking_fixture.h"
 #include "interlocking/movements.h"
 #include "interlocking/track_state.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 

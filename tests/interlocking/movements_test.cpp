@@ -8,7 +8,7 @@
 #include "interlocking/interlocking_fixture.h"
 #include "interlocking/movements.h"
 #include "interlocking/track_state.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 namespace {

@@ -1,3 +1,4 @@
+#include "display/static_screen.h"
 #include "interlocking/operation_codes.h"
 
 #include <string>
@@ -10,7 +11,7 @@
 #include "interlocking_fixture.h"
 #include "pc/machine.h"
 #include "screen_dump.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "track_state.h"
 
 namespace semator::testing {

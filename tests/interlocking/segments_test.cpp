@@ -7,7 +7,7 @@
 #include "interlocking/movements.h"
 #include "interlocking/segments.h"
 #include "interlocking/track_state.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 namespace {

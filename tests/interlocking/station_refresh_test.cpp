@@ -1,3 +1,4 @@
+#include "display/static_screen.h"
 #include "interlocking/station_refresh.h"
 
 #include <functional>
@@ -10,7 +11,8 @@
 #include "interlocking/segments.h"
 #include "interlocking_fixture.h"
 #include "screen_dump.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 #include "track_state.h"
 
 namespace semator::testing {

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 

@@ -1,10 +1,12 @@
+#include "display/static_screen.h"
 #include "fixture.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "interlocking/station_refresh.h"
 #include "shell/command_keys.h"
 #include "simulation/game_clock.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 #include "support/play.h"
 
 namespace semator::testing {

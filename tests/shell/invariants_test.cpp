@@ -6,7 +6,8 @@
 #include "interlocking/station_refresh.h"
 #include "pc/machine.h"
 #include "shell/invariants.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 namespace {

@@ -6,7 +6,7 @@
 #include "interlocking/station_refresh.h"
 #include "shell/main_loop.h"
 #include "shell/start_up.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "support/play.h"
 
 namespace semator::testing {

@@ -12,9 +12,10 @@
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/diagram.h"
+#include "display/static_screen.h"
 #include "fixture.h"
 #include "screen_dump.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "support/play.h"
 #include "support/station_names.h"
 

@@ -1,3 +1,4 @@
+#include "display/static_screen.h"
 #include "fixture.h"
 #include "console/timing.h"
 #include "console/video.h"
@@ -7,7 +8,8 @@
 #include "screen_dump.h"
 #include "shell/command_keys.h"
 #include "simulation/game_clock.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 #include "simulation/random.h"
 #include "support/play.h"
 

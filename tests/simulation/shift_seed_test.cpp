@@ -5,7 +5,8 @@
 
 #include "fixture.h"
 #include "simulation/game_clock.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 #include "simulation/random.h"
 #include "simulation/shift_seed.h"
 

@@ -5,7 +5,8 @@
 #include "interlocking/station_refresh.h"
 #include "shell/command_keys.h"
 #include "shell/start_up.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 #include "simulation/train_progress.h"
 #include "support/play.h"
 
