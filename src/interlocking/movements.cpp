@@ -33,16 +33,15 @@ enum class Check : Byte {
 enum class Kind : Byte { kArrival, kDeparture };
 
 inline constexpr Byte kNoExitTest = 0;
-inline constexpr Byte kNoRefusal = 0;
 
 struct Movement {
     MovementCode code;
     Kind kind;
     int source;        // holding place the train leaves
     int needFree;      // holding place that must be empty
-    Byte destination;  // location the train receives
-    Byte exitCode;     // the exit code the train must have, or kNoExitTest
-    Byte exitRefusal;
+    LocationCode destination;  // where the train is afterwards
+    Byte exitCode;             // the exit code the train must have, or kNoExitTest
+    RefusalCode exitRefusal;
     std::array<Check, 5> checks;  // in the order they are made
 };
 
@@ -79,7 +78,7 @@ constexpr Movement kMovements[] = {
 constexpr MovementCode kReverseMovements[] = {kP3ZR, kP1ZR, kCCP1};
 
 // The refusal of the check, or kNoRefusal when it passes.
-Byte Refusal(const Movement& m, Check check) {
+RefusalCode Refusal(const Movement& m, Check check) {
     const Byte train = OccupantOf(m.source);
     switch (check) {
         case kNone:
@@ -124,7 +123,7 @@ void PerformMovement(const Movement& m) {
 
 }  // namespace
 
-TextView RefusalMessage(Byte refusal) {
+TextView RefusalMessage(RefusalCode refusal) {
     switch (refusal) {
         case kRefusedNoRoute: return GameText(TextId::RefusedNoRoute);
         case kRefusedNoTrain: return GameText(TextId::RefusedNoTrain);
@@ -137,7 +136,7 @@ TextView RefusalMessage(Byte refusal) {
     }
 }
 
-void MoveTrain(Byte movement) {
+void MoveTrain(MovementCode movement) {
     for (MovementCode reverse : kReverseMovements) {
         if (movement == reverse) {
             ShowRefusal(kRefusedReverseDirection);
@@ -147,7 +146,7 @@ void MoveTrain(Byte movement) {
     for (const Movement& m : kMovements) {
         if (movement != m.code) continue;
         for (Check check : m.checks) {
-            if (const Byte refusal = Refusal(m, check); refusal != kNoRefusal) {
+            if (const RefusalCode refusal = Refusal(m, check); refusal != kNoRefusal) {
                 ShowRefusal(refusal);
                 return;
             }
@@ -157,7 +156,7 @@ void MoveTrain(Byte movement) {
     }
 }
 
-void ShowRefusal(Byte refusal) {
+void ShowRefusal(RefusalCode refusal) {
     if (const TextView message = RefusalMessage(refusal); !message.empty()) {
         WriteText(kRefusalColumn, kBottomRow, kRefusalAttr, message);
     }

@@ -6,7 +6,9 @@
 
 namespace semator {
 
+// Why a movement is refused; kNoRefusal when it is not.
 enum RefusalCode : Byte {
+    kNoRefusal = 0,
     kRefusedNoRoute = 201,
     kRefusedNoTrain = 202,
     kRefusedTrackOccupied = 203,
@@ -17,10 +19,11 @@ enum RefusalCode : Byte {
 };
 
 // The refusal's message, 39 characters; empty for any other code.
-TextView RefusalMessage(Byte refusal);
-// Performs the movement, or shows the refusal of its first failing check.
-void MoveTrain(Byte movement);
+TextView RefusalMessage(RefusalCode refusal);
+// Performs the movement, or shows the refusal of its first failing check; any other code does
+// nothing.
+void MoveTrain(MovementCode movement);
 // The refusal on the bottom line for two seconds, then 78 blanks.
-void ShowRefusal(Byte refusal);
+void ShowRefusal(RefusalCode refusal);
 
 }  // namespace semator

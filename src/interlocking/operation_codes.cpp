@@ -22,7 +22,7 @@ struct CodeRow {
     TextView code;
     TextView otherCode;  // empty when the row has one spelling
     Action action;
-    Byte argument;
+    Byte argument;  // the segment or switch of a toggle, the movement of a move
     Byte readyFlag;  // 0: no flag needed
 };
 
@@ -104,9 +104,9 @@ bool PerformCode(TextView entry) {
     for (const CodeRow& row : kCodeTable) {
         if (!Matches(row, entry)) continue;
         if (row.action == Action::Toggle) {
-            ToggleSegment(row.argument);
+            ToggleSegment(static_cast<SegmentCode>(row.argument));
         } else {
-            MoveTrain(row.argument);
+            MoveTrain(static_cast<MovementCode>(row.argument));
         }
         return true;
     }

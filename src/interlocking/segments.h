@@ -8,8 +8,8 @@ namespace semator {
 
 // Changes a segment, or throws a switch (both its legs); a leg whose conflicting segment is set
 // is not changed. Any other code does nothing.
-void ToggleSegment(Byte code);
+void ToggleSegment(SegmentCode code);
 // Whether every segment of the movement's route is set; false for codes outside 1..14.
-bool MovementPossible(Byte movement);
+bool MovementPossible(MovementCode movement);
 
 }  // namespace semator

@@ -16,7 +16,7 @@ namespace {
 struct StationLine {
     int place;          // the waiting place of the holding line
     int approach;       // the approach line
-    Byte neighbour;     // the location of the neighbour station on that side
+    LocationCode neighbour;  // the neighbour station on that side
     TextView holdingLabel;
     TextView approachLabel;
 };
@@ -75,9 +75,9 @@ constexpr OccupancyRule kOccupancyRules[] = {
 
 // Where a train from a neighbour station comes up to, and the side of its admission test.
 struct EntrySignal {
-    Byte neighbour;
+    LocationCode neighbour;
     Byte side;
-    Byte signal;  // the location before the entry signal
+    LocationCode signal;  // the place before the entry signal
 };
 
 constexpr EntrySignal kEntrySignals[] = {
@@ -88,10 +88,12 @@ constexpr EntrySignal kEntrySignals[] = {
 
 void BuildTexts() {
     for (const StationLine& side : kLines) game.holdingPlaces[side.place].holdingText.Clear();
-    for (const StationLine& side : kLines) BuildApproachText(side.approach, side.neighbour);
+    for (const StationLine& side : kLines) game.approachTexts[side.approach] = ApproachText(side.neighbour);
     for (int i = 1; i <= kTrainCount; ++i) {
         const int place = HoldingPlaceOf(game.trains[i].location);
-        if (place == kPlaceZR || place == kPlaceCC || place == kPlaceRL) BuildHoldingText(place, static_cast<Byte>(i));
+        if (place == kPlaceZR || place == kPlaceCC || place == kPlaceRL) {
+            game.holdingPlaces[place].holdingText = HoldingText(game.trains[i]);
+        }
     }
 }
 
@@ -137,12 +139,12 @@ void PaintSignalLabels() {
 
 void PaintSegments() {
     for (int code = 1; code <= 22; ++code) {
-        PaintSegment(static_cast<Byte>(code), game.segments[code] ? scheme.segmentOnAttr : scheme.segmentOffAttr);
+        PaintSegment(static_cast<SegmentCode>(code), game.segments[code] ? scheme.segmentOnAttr : scheme.segmentOffAttr);
     }
 }
 
 void ComputeReadyFlags() {
-    for (int m = 1; m <= 14; ++m) game.movementReady[m] = MovementPossible(static_cast<Byte>(m));
+    for (int m = 1; m <= 14; ++m) game.movementReady[m] = MovementPossible(static_cast<MovementCode>(m));
     for (const OccupancyRule& rule : kOccupancyRules) {
         const Byte t = OccupantOf(rule.place);
         if (t == kNoTrain) continue;
@@ -155,7 +157,7 @@ void ComputeReadyFlags() {
 
 void PaintIndicators() {
     for (int m = 1; m <= 14; ++m) {
-        PaintMovementIndicator(static_cast<Byte>(m), game.movementReady[m] ? scheme.movementOnAttr : scheme.movementOffAttr);
+        PaintMovementIndicator(static_cast<MovementCode>(m), game.movementReady[m] ? scheme.movementOnAttr : scheme.movementOffAttr);
     }
 }
 

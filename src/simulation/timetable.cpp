@@ -13,7 +13,7 @@ struct TimetableRow {
     TextView destination;
     Tick arrivalTime;
     Tick departureTime;
-    Byte location;
+    LocationCode location;
     Byte exitCode;
 };
 

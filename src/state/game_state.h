@@ -33,7 +33,7 @@ struct TrainRecord {
     Tick departureTime = 0;
     Word departureLateness = 0;
     Byte exitCode = 0;
-    Byte location = 0;
+    LocationCode location{};
     Text<5> trainNumber;
     Text<12> origin;
     Text<12> destination;

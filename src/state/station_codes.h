@@ -89,7 +89,7 @@ enum ApproachIndex : int {
 };
 
 // The holding place of a train standing at the location; 0 for a neighbour station.
-constexpr int HoldingPlaceOf(Byte location) {
+constexpr int HoldingPlaceOf(LocationCode location) {
     switch (location) {
         case kOnP1: return kPlaceP1;
         case kOnP2: return kPlaceP2;

@@ -22,9 +22,9 @@ constexpr Tick kLate = 2000;
 struct AutoCase {
     std::string what;
     int train;
-    Byte at;
+    LocationCode at;
     std::vector<int> ready;  // movements whose ready flag is set
-    Byte endsAt;             // where the train is afterwards; `at` when nothing was ordered
+    LocationCode endsAt;     // where the train is afterwards; `at` when nothing was ordered
 };
 
 TEST_F(AutoMovement, FirstFittingRowOfTheLocationIsOrdered) {

@@ -98,8 +98,8 @@ TEST_F(OperationCodes, ASwitchCodeThrowsTheSwitchAgain) {
 struct MovementCase {
     std::string typed;
     int train;
-    Byte from;
-    Byte to;  // the train's location afterwards
+    LocationCode from;
+    LocationCode to;  // the train's location afterwards
     std::string message;
 };
 
@@ -140,8 +140,8 @@ struct ShorthandCase {
     std::string typed;
     std::vector<int> ready;
     int train;
-    Byte from;
-    Byte to;
+    LocationCode from;
+    LocationCode to;
     std::string message;
 };
 

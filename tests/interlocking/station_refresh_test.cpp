@@ -47,13 +47,13 @@ protected:
 struct OccupancyCase {
     const char* name;
     int train;
-    Byte location;
+    LocationCode location;
     std::vector<int> cleared;
 };
 
 TEST_F(StationRefresh, AnOccupiedPlaceClearsTheFlagsOfItsRule) {
     const std::vector<OccupancyCase> cases = {
-        {"empty station", 0, 0, {}},
+        {"empty station", 0, {}, {}},
         {"P1", kToCC, kOnP1, {kZRP1}},
         {"P2 bound for CC", kToCC, kOnP2, {kP2ZR, kCCP2, kP2RL, kRLP2}},
         {"P2 bound for ZR", kToZR, kOnP2, {kP2CC, kCCP2, kP2RL, kRLP2}},
@@ -98,7 +98,7 @@ TEST_F(StationRefresh, PaintsSetSegmentsAndLeavesTheOthersPlain) {
 struct AdmissionCase {
     const char* name;
     std::function<void()> arrange;
-    std::vector<std::pair<int, Byte>> locations;  // train, location after one refresh
+    std::vector<std::pair<int, LocationCode>> locations;  // train, location after one refresh
 };
 
 TEST_F(StationRefresh, AdmitsDueTrainsWhenTheApproachAllows) {

@@ -81,8 +81,8 @@ protected:
         ConsoleStart();
         SelectColourScheme();
         DrawStaticScreen();
-        for (int code = 1; code <= 18; ++code) segmentCells_[code] = CellsPainted([&] { PaintSegment(code, 0x5B); });
-        for (int m = 1; m <= 14; ++m) squareCells_[m] = CellsPainted([&] { PaintMovementIndicator(m, 0x5B); });
+        for (int code = 1; code <= 18; ++code) segmentCells_[code] = CellsPainted([&] { PaintSegment(static_cast<SegmentCode>(code), 0x5B); });
+        for (int m = 1; m <= 14; ++m) squareCells_[m] = CellsPainted([&] { PaintMovementIndicator(static_cast<MovementCode>(m), 0x5B); });
         ResetEverything(host);
     }
 

@@ -29,7 +29,7 @@ protected:
     }
 
     // Puts train i at a place, as a refresh or a movement would.
-    void Place(Byte i, Byte location, int place) {
+    void Place(Byte i, LocationCode location, int place) {
         game.trains[i].location = location;
         if (location >= kOnP1 && location <= kOnP3) game.trains[i].arrived = true;
         game.holdingPlaces[place].occupant = i;
@@ -100,7 +100,7 @@ TEST_F(TrainProgress, AutomaticArrivalFromTheTickAfterTheArrivalTime) {
 
 TEST_F(TrainProgress, ArrivalAnnouncementAtLatenessFourNamesWhereTheTrainWaits) {
     struct Case {
-        Byte location;
+        LocationCode location;
         TextView words;
     };
     const Case cases[] = {
