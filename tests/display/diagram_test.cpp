@@ -11,6 +11,7 @@
 #include "display/static_screen.h"
 #include "fixture.h"
 #include "screen_dump.h"
+#include "shell/start_up.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
 
@@ -23,10 +24,8 @@ class DiagramTest : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
-        ConsoleStart();
-        SelectColourScheme();
-        BuildTimetable();
-        DrawStaticScreen();
+        TakeScreen();
+        DrawStation();
     }
 
     // The cells that painting the segment changes, on a freshly drawn diagram.

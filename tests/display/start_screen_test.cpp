@@ -15,6 +15,7 @@
 #include "interlocking/station_refresh.h"
 #include "polish/code_page.h"
 #include "screen_dump.h"
+#include "shell/start_up.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
 
@@ -26,12 +27,9 @@ protected:
     void DrawStartScreen(const std::vector<std::string>& arguments) {
         host.arguments = arguments;
         ResetEverything(host);
-        ChooseLanguage();
-        ChooseCodePage();
-        ConsoleStart();
-        SelectColourScheme();
-        BuildTimetable();
-        DrawStaticScreen();
+        StartLowerLayers();
+        TakeScreen();
+        DrawStation();
         RefreshStation();
         DrawBoards();
     }

@@ -11,6 +11,7 @@
 #include "interlocking_fixture.h"
 #include "pc/machine.h"
 #include "screen_dump.h"
+#include "shell/start_up.h"
 #include "state/game_state.h"
 #include "track_state.h"
 
@@ -35,9 +36,8 @@ protected:
 
     void Restart() {
         Interlocking::SetUp();
-        ConsoleStart();
-        SelectColourScheme();
-        DrawStaticScreen();
+        TakeScreen();
+        DrawStation();
         host.readings.clear();
     }
 

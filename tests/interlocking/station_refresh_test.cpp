@@ -11,6 +11,7 @@
 #include "interlocking/segments.h"
 #include "interlocking_fixture.h"
 #include "screen_dump.h"
+#include "shell/start_up.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
 #include "track_state.h"
@@ -27,9 +28,8 @@ class StationRefresh : public Interlocking {
 protected:
     void SetUp() override {
         Interlocking::SetUp();
-        ConsoleStart();
-        SelectColourScheme();
-        DrawStaticScreen();
+        TakeScreen();
+        DrawStation();
     }
 
     // Every segment that some route needs: each of the 14 movements is possible.

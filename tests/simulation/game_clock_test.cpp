@@ -7,6 +7,7 @@
 #include "pc/machine.h"
 #include "screen_dump.h"
 #include "shell/command_keys.h"
+#include "shell/start_up.h"
 #include "simulation/game_clock.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
@@ -20,9 +21,7 @@ class GameClock : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
-        SelectColourScheme();
-        BuildTimetable();
-        DrawStaticScreen();
+        DrawStation();
     }
 };
 

@@ -34,17 +34,6 @@ inline PlayOutcome Play() {
     return {};
 }
 
-// The screen and the station as start-up leaves them for the main loop: colours, timetable, the
-// static screen, and the start-up routes between two refreshes.
-inline void SetUpStation() {
-    SelectColourScheme();
-    BuildTimetable();
-    DrawStaticScreen();
-    RefreshStation();
-    SetStartUpRoutes();
-    RefreshStation();
-}
-
 // Answers the end-of-shift prompt with the keys once it shows (keys typed before it are dropped),
 // after whatever the host already does when the game looks for a key.
 inline void AnswerShiftEnd(ScriptedHost& host, std::string keys = "Qx") {
