@@ -452,6 +452,22 @@ TEST(TerminalFaults, AfterAFloodOfKeysTheNextKeyIsServedAtOnce) {
     ExpectTerminalBack(session);
 }
 
+// The time of day shown follows the wall clock, into summer time too; the game under faketime,
+// starting seconds before the clocks go forward an hour.
+TEST(TerminalFaults, TheTimeOfDayFollowsTheWallClock) {
+    constexpr const char* kFakeTime = "/usr/bin/faketime";
+    if (testing::kUnderSanitizers) GTEST_SKIP() << "a library preloaded before the sanitizers' own is refused";
+    if (access(kFakeTime, X_OK) != 0) GTEST_SKIP() << "faketime is not installed";
+    ProgramRun run = Game();
+    run.program = kFakeTime;
+    run.arguments = {"-f", "@2024-03-31 01:59:57", SEMATOR_PROGRAM};
+    run.environment.emplace_back("TZ", "Europe/Warsaw");
+    PtySession session(run);
+    ASSERT_TRUE(session.WaitForText(" 1:59:5")) << session.Screen().RowText(1);
+    EXPECT_TRUE(session.WaitForText(" 3:00:0", 10s)) << session.Screen().RowText(1);
+    EXPECT_FALSE(session.Screen().Contains(" 2:00:0")) << session.Screen().RowText(1);
+}
+
 struct NamedCause {
     const char* what;
     std::vector<std::string> arguments;
