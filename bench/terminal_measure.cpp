@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game_watch.h"
 #include "pty_session.h"
 #include "virtual_terminal.h"
 
@@ -30,6 +31,8 @@ namespace semator::measure {
 using e2e::ProgramRun;
 using e2e::PtySession;
 using e2e::VirtualTerminal;
+using e2e::GameMinutes;
+using e2e::StatusKib;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -66,16 +69,6 @@ double CpuSeconds(pid_t pid) {
     return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// A field of /proc/<pid>/status in KiB (VmRSS, VmHWM).
-long StatusKib(pid_t pid, const std::string& name) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(name + ":", 0) == 0) return std::strtol(line.c_str() + name.size() + 1, nullptr, 10);
-    }
-    return -1;
-}
-
 // ---- what the screen shows ----
 
 struct Look {
@@ -96,14 +89,6 @@ int CellIndex(int column, int row) { return (row - 1) * kColumns + (column - 1);
 bool InGameClock(int column, int row) { return row == 1 && ((column >= 23 && column <= 27) || (column >= 53 && column <= 57)); }
 bool InTimeOfDay(int column, int row) { return row == 1 && column >= 70 && column <= 77; }
 bool InMessages(int column, int row) { return (row == 14 && column >= 20) || row == 25; }
-
-// "HH:MM" of the arrivals board heading as minutes of the day, if it shows one.
-std::optional<int> GameMinutes(const VirtualTerminal& t) {
-    std::string text;
-    for (int c = 23; c <= 27; ++c) text += static_cast<char>(t.CellAt(c, 1).character & 0x7F);
-    if (text.size() != 5 || text[2] != ':' || !std::isdigit(static_cast<unsigned char>(text[0]))) return std::nullopt;
-    return std::stoi(text.substr(0, 2)) * 60 + std::stoi(text.substr(3, 2));
-}
 
 // The fewest bytes that could bring the changed cells to the terminal: one cursor move per run
 // of changed cells on a row and the UTF-8 of each character (colours left aside).
