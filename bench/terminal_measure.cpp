@@ -414,15 +414,25 @@ bool CloseReport(PtySession& session) {
 
 // A burst during play: keys that do nothing, then the key of the delay report, all typed at once,
 // timed from the write until the report shows. Milliseconds of each try; none if one never showed.
+// A try during which the game showed an announcement (two seconds in which it reads no key, as
+// the game does) is made again.
 std::vector<double> BurstLatencies(PtySession& session, int keys, int tries) {
     std::vector<double> millis;
     const std::string burst = std::string(static_cast<std::size_t>(keys - 1), 'x') + "d";
-    for (int i = 0; i < tries; ++i) {
+    for (int attempt = 0; attempt < 4 * tries && static_cast<int>(millis.size()) < tries; ++attempt) {
         usleep(100'000 + static_cast<useconds_t>(std::rand() % 300'000));  // anywhere in a tick
+        const std::string announcements = session.Screen().RowText(14);
+        bool announced = false;
         const Clock::time_point typed = Clock::now();
         session.Type(burst);
-        if (!session.WaitFor(ReportShown, 30s)) return {};
-        millis.push_back(Millis(Clock::now() - typed));
+        const bool shown = session.WaitFor(
+            [&](const VirtualTerminal& t) {
+                announced = announced || (!ReportShown(t) && t.RowText(14) != announcements);
+                return ReportShown(t);
+            },
+            30s);
+        if (!shown) return {};
+        if (!announced) millis.push_back(Millis(Clock::now() - typed));
         if (!CloseReport(session)) return {};
     }
     return millis;
@@ -451,18 +461,21 @@ Flood FloodThenKey(PtySession& session, std::size_t bytes, Clock::duration patie
 }
 
 // A terminal that stops reading: whole repaints fill its buffer, then nothing is read for the
-// stretch. The CPU and memory of the game meanwhile, and how far the game clock moved.
+// stretch. The CPU and memory of the game meanwhile; how soon, once the terminal reads again, the
+// output is in (the frames the terminal held, then the screen as it is); and how far the game
+// clock moved, beside as long a stretch read right after (the game's own pauses, such as its
+// announcements, make a minute of game time take more than two ticks now and then).
 struct Stall {
     double wallSeconds = 0, cpuSeconds = 0;
     long peakKib = 0;
-    std::optional<int> minutesBefore, minutesAfter;
-    double catchUpMillis = -1;  // from reading again until the game clock shows the present
+    int minutesNotRead = 0, minutesRead = 0;
+    double catchUpMillis = 0;
 };
 
 Stall StallFor(PtySession& session, Clock::duration stretch) {
     Stall s;
     session.WaitFor([](const VirtualTerminal&) { return false; }, 300ms);
-    s.minutesBefore = GameMinutes(session.Screen());
+    const int before = GameMinutes(session.Screen()).value_or(0);
     session.StopReading();
     for (int i = 0; i < 12; ++i) {
         session.Signal(SIGWINCH);
@@ -474,14 +487,22 @@ Stall StallFor(PtySession& session, Clock::duration stretch) {
     s.wallSeconds = Seconds(Clock::now() - start);
     s.cpuSeconds = CpuSeconds(session.Pid()) - cpuBefore;
     s.peakKib = StatusKib(session.Pid(), "VmHWM");
-    // The game clock goes a minute every two ticks of 51 hundredths at speed 5.
-    const int expected = s.minutesBefore.value_or(0) + static_cast<int>(s.wallSeconds / 1.02) - 1;
+    // Output that follows closer than this after reading again is the catching up.
+    constexpr Clock::duration kGap = 20ms;
+    Clock::time_point resumed{}, caughtUp{};
+    session.onOutput = [&](std::string_view) {
+        const Clock::time_point now = Clock::now();
+        if (now - std::max(resumed, caughtUp) <= kGap) caughtUp = now;
+    };
+    resumed = Clock::now();
     session.ResumeReading();
-    const Clock::time_point resumed = Clock::now();
-    if (session.WaitFor([&](const VirtualTerminal& t) { return GameMinutes(t).value_or(0) >= expected; }, 30s)) {
-        s.catchUpMillis = Millis(Clock::now() - resumed);
-    }
-    s.minutesAfter = GameMinutes(session.Screen());
+    session.WaitFor([](const VirtualTerminal&) { return false; }, 300ms);
+    session.onOutput = nullptr;
+    s.catchUpMillis = caughtUp > resumed ? Millis(caughtUp - resumed) : 0;
+    const int after = GameMinutes(session.Screen()).value_or(0);
+    s.minutesNotRead = after - before;
+    session.WaitFor([](const VirtualTerminal&) { return false; }, std::chrono::duration_cast<std::chrono::milliseconds>(stretch));
+    s.minutesRead = GameMinutes(session.Screen()).value_or(0) - after;
     return s;
 }
 
@@ -622,10 +643,10 @@ int Measure(const Options& o, const std::string& self) {
            "<= 0.5 %", 100 * stall.cpuSeconds / stall.wallSeconds <= 0.5);
     v.Line("resident memory, peak after the stall", Format("%.2f MiB", stall.peakKib / 1024.0), "", "< 8 MiB",
            stall.peakKib > 0 && stall.peakKib < 8 * 1024);
-    const int moved = stall.minutesAfter.value_or(0) - stall.minutesBefore.value_or(0);
-    v.Line("game clock over " + Format("%.0f", stall.wallSeconds) + " s not read, minutes",
-           std::to_string(moved) + (stall.catchUpMillis >= 0 ? Format(" (shown %.0f ms after)", stall.catchUpMillis) : " (late)"),
-           Format("%.0f", stall.wallSeconds / 1.02), "on time", stall.catchUpMillis >= 0 && stall.catchUpMillis <= 1000);
+    v.Line("output in after reading again, ms", Format("%.1f", stall.catchUpMillis), "0", "<= 100", stall.catchUpMillis <= 100);
+    v.Line("game clock over " + Format("%.0f", stall.wallSeconds) + " s not read, minutes", std::to_string(stall.minutesNotRead),
+           std::to_string(stall.minutesRead) + " (as long read)", ">= 80 % of it",
+           stall.minutesNotRead * 10 >= stall.minutesRead * 8 && stall.minutesRead > 0);
     std::printf("%d budgets met, %d missed\n", v.met, v.missed);
     return v.missed == 0 ? 0 : 1;
 }

@@ -295,7 +295,10 @@ TEST(TerminalFaults, AnEndingSignalEndsTheGameWhileTheTerminalDoesNotRead) {
 // The game keeps time while the terminal does not read, without spinning; when the terminal reads
 // again it gets the screen as it is then, nothing of it out of date or lost.
 TEST(TerminalFaults, TheGameKeepsTimeWhileTheTerminalDoesNotRead) {
-    PtySession session(Game());
+    // A shift whose first late-running announcement, two seconds without a tick, comes at 07:25.
+    ProgramRun run = Game();
+    run.arguments = {"/SEED=SEMATOR"};
+    PtySession session(run);
     Reach(session, kPlay);
     ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return GameMinutes(t).has_value(); }));
     const int before = *GameMinutes(session.Screen());
