@@ -432,8 +432,11 @@ std::vector<double> BurstLatencies(PtySession& session, int keys, int tries) {
             },
             30s);
         if (!shown) return {};
-        if (!announced) millis.push_back(Millis(Clock::now() - typed));
+        const double took = Millis(Clock::now() - typed);
         if (!CloseReport(session)) return {};
+        // One shown already when the keys were typed is gone once the report has closed.
+        announced = announced || session.Screen().RowText(14) != announcements;
+        if (!announced) millis.push_back(took);
     }
     return millis;
 }
