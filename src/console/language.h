@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 

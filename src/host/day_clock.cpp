@@ -2,7 +2,7 @@
 
 #include <time.h>
 
-#include "host/host.h"
+#include "pc/host.h"
 
 namespace semator {
 

@@ -9,8 +9,6 @@ namespace {
 
 // Readings of the clock within one hundredth, after the first, that do not wait for the next.
 constexpr unsigned kFreeRepeatedReadings = 4;
-// The longest wait of the program, in hundredths: 65,535 and the reading after them.
-constexpr std::uint32_t kLongestIdle = 65'536;
 // Hundredths between two looks at the wall clock.
 constexpr std::uint64_t kStepsBetweenWallLooks = 100;
 // Standard output held while the game is on the screen, at most.

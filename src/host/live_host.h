@@ -12,7 +12,7 @@
 
 #include "host/adapter_font.h"
 #include "host/day_clock.h"
-#include "host/host.h"
+#include "pc/host.h"
 #include "host/key_decoder.h"
 
 namespace semator {

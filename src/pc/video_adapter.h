@@ -6,10 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace semator::pc {
+#include "base/types.h"
 
-using Byte = std::uint8_t;
-using Word = std::uint16_t;
+namespace semator::pc {
 
 // A real-mode segment:offset address.
 struct FarAddress {
@@ -40,6 +39,7 @@ public:
     void Store(std::uint64_t linear, Byte value) {
         if (linear >= kMemoryStart && linear - kMemoryStart < kMemorySize) {
             memory_[linear - kMemoryStart] = value;
+            ++memoryWrites;
         } else {
             ++droppedStores;
         }
@@ -77,6 +77,7 @@ public:
     std::array<Rgb, 256> dac{};          // DAC colour registers
     unsigned changes = 0;                // bumped by every mode, palette or blink change
     std::uint64_t droppedStores = 0;     // stores that fell outside video memory
+    std::uint64_t memoryWrites = 0;      // stores and block stores into video memory
     unsigned modeSets = 0;               // video mode sets since power-on
 
     // True while the cursor shape shows no cursor (start line above end line or bit 5 set).

@@ -6,7 +6,8 @@
 #include "display/colour_scheme.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
-#include "simulation/game_state.h"
+#include "shell/shift_tally.h"
+#include "state/game_state.h"
 #include "simulation/random.h"
 
 namespace semator {
@@ -20,6 +21,7 @@ void ResetEverything(Host& host) {
     game = GameState{};
     scheme = ColourScheme{};
     randomState = RandomState{};
+    shiftTally = ShiftTally{};
 }
 
 }  // namespace semator

@@ -19,6 +19,10 @@ constexpr UsageEntry kSwitches[] = {
     {"PL=NAME", "Polish letters: LATIN2, MAZOVIA, NPL, WINDOWS, DHN or CYFROMAT"},
     {"/SEED=CODE", "late running from CODE (1-12 letters, digits): a shift to share"},
     {"/DAILY", "the shift of the day: today's date is the seed"},
+    {"/REPLAY=FILE", "watch a recorded shift: + faster, - slower, Q leaves"},
+    {"/CAST=FILE", "with /REPLAY=: write the replay as an asciicast v2 file instead"},
+    {"/VERIFY=FILE", "replay a recording without a terminal: its seed, delay, trains"},
+    {"/SCORES", "the shifts played to their end, best first for each seed"},
     {"-h, --help", "this text, and end"},
     {"--version", "the version, and end"},
 };
@@ -32,7 +36,8 @@ constexpr UsageEntry kEnvironment[] = {
 };
 
 constexpr UsageEntry kFiles[] = {
-    {"(none)", "the game reads no file and writes none"},
+    {"$XDG_STATE_HOME/semator", "the newest 20 recordings (~/.local/state/semator)"},
+    {"$XDG_DATA_HOME/semator/scores", "the score table (in ~/.local/share/semator)"},
 };
 
 constexpr UsageEntry kKeys[] = {

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -33,11 +35,29 @@ ExitStatus StatusOf(int status) {
     return s;
 }
 
+std::string scratchFolder;
+void RemoveScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder, ignored);
+}
+
 }  // namespace
 
+const std::string& ScratchFolder() {
+    if (scratchFolder.empty()) {
+        char name[] = "/tmp/semator-e2e-XXXXXX";
+        if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
+        scratchFolder = name;
+        std::atexit(RemoveScratchFolder);
+    }
+    return scratchFolder;
+}
+
 std::vector<std::string> EnvironmentOf(const ProgramRun& run) {
-    // Of two changes to one variable the later holds.
-    std::vector<std::pair<std::string, std::optional<std::string>>> changes;
+    // The program's files go to the tests' own folders unless a run says where; of two changes
+    // to one variable the later holds.
+    std::vector<std::pair<std::string, std::optional<std::string>>> changes = {
+        {"XDG_STATE_HOME", ScratchFolder() + "/state"}, {"XDG_DATA_HOME", ScratchFolder() + "/data"}};
     for (const auto& change : run.environment) {
         auto same = std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.first == change.first; });
         if (same != changes.end()) same->second = change.second;

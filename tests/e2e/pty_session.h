@@ -47,6 +47,9 @@ struct ExitStatus {
     int signal = 0;
 };
 
+// A folder of this test process, removed at its end; the program's XDG folders are in it
+// unless a run sets them.
+const std::string& ScratchFolder();
 // The environment of a run: the tests' own with the run's changes.
 std::vector<std::string> EnvironmentOf(const ProgramRun& run);
 

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstring>
+#include <iterator>
+#include <random>
 
 #include "console/language.h"
 #include "interlocking/movements.h"
@@ -114,7 +116,8 @@ bool Signalman::PlanArrival(std::string& keys) {
 void Signalman::Act(ScriptedHost& host) {
     if (game.clock > game.shiftEnd) {
         // Keys typed before the prompt shows are dropped: answer it once it is there.
-        if (!ended_ && host.Row(25).rfind(GameText(TextId::ShiftOver).Bytes(), 0) == 0) {
+        // Its first words only: the Polish letters after them are shown in the chosen code page.
+        if (!ended_ && host.Row(25).rfind(GameText(TextId::ShiftOver).First(12).Bytes(), 0) == 0) {
             host.Type(atShiftEnd);
             ended_ = true;
         }
@@ -152,6 +155,17 @@ Signalman::View Signalman::Look() {
     view.clock = game.clock;
     for (int place = 1; place <= 6; ++place) view.occupants[static_cast<std::size_t>(place - 1)] = Occupant(place);
     return view;
+}
+
+void AddStrayKeys(ScriptedHost& host, unsigned seed, unsigned oneIn) {
+    host.whenIdle = [typed = host.whenIdle, oneIn, rng = std::mt19937(seed)](ScriptedHost& h) mutable {
+        if (h.KeysLeft() == 0 && rng() % oneIn == 0) {
+            const char* const strays[] = {"dx", "?x", "+", "-", "qn", " L4\x1b", "H"};
+            h.TypeAfter(rng() % 300, strays[rng() % std::size(strays)]);
+            return;
+        }
+        if (typed) typed(h);
+    };
 }
 
 }  // namespace semator::testing

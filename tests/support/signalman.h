@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/scripted_host.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 
@@ -54,5 +54,9 @@ private:
     int ordersThisTick_ = 0;
     bool ended_ = false;
 };
+
+// Now and then, about once in oneIn looks and before the signalman looks, a stray key: a page,
+// the speed, the quit question declined, an operation code given up, a key without a command.
+void AddStrayKeys(ScriptedHost& host, unsigned seed, unsigned oneIn);
 
 }  // namespace semator::testing
