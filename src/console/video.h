@@ -27,6 +27,7 @@ struct ConsoleState {
     std::unique_ptr<Byte[]> startScreen;  // the screen ConsoleStart found; kept to the end
     std::unique_ptr<Byte[]> screenCopy;   // the one slot of PushScreen
     unsigned pushes = 0;                  // PushScreen calls, for tests
+    friend bool operator==(const ConsoleState&, const ConsoleState&) = default;
 };
 extern ConsoleState console;
 

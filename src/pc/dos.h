@@ -66,6 +66,8 @@ public:
     // What the buffer holds now, for tests.
     std::size_t KeysWaiting();
 
+    friend bool operator==(const Dos&, const Dos&) = default;
+
 private:
     void FetchKeys();
     // Whether keys wait in the buffer (or the scan code of one already half read).

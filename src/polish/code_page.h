@@ -20,6 +20,7 @@ struct PolishState {
     Byte codePage = static_cast<Byte>(CodePage::Latin2);
     std::array<Byte, 41> countryInfo{};
     bool countryInfoRead = false;
+    friend bool operator==(const PolishState&, const PolishState&) = default;
 };
 extern PolishState polish;
 
