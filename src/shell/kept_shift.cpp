@@ -12,7 +12,7 @@
 #include "shell/score_table.h"
 #include "shell/shift_tally.h"
 #include "shell/terminal_main.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 

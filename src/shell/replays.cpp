@@ -9,7 +9,7 @@
 #include "shell/ending.h"
 #include "shell/program.h"
 #include "shell/terminal_main.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "simulation/shift_seed.h"
 
 namespace semator {
@@ -129,7 +129,7 @@ int WriteCastOf(const std::string& path, const std::string& castPath) {
         return kExitBadRecording;
     }
     RecordingReader& recording = std::get<RecordingReader>(loaded);
-    CastWriter cast([]() -> std::optional<PolishLetterCodes> { return polishLetters[ChosenRow()]; });
+    CastWriter cast(ChosenLetters);
     const ReplayOutcome outcome = ReplayRecording(recording, &cast);
     if (outcome.outOfStep) {
         std::fprintf(stderr, "%s\n", OutOfStepLine(path, *outcome.outOfStep).c_str());

@@ -1,5 +1,5 @@
 #pragma once
-// The program's start-up in its fixed order, and the main loop.
+// The program's start-up in its fixed order, up to the main loop.
 
 namespace semator {
 
@@ -7,7 +7,5 @@ namespace semator {
 [[noreturn]] void GameMain();
 // The segments the start-up sets: P1P1, P2P2, P3P3, ZRR3, L4CC, L1RL, R1P1, P2L2.
 void SetStartUpRoutes();
-// One pass of the main loop: gauge, wait, clock, time of day, trains, one more key.
-void MainLoopPass();
 
 }  // namespace semator

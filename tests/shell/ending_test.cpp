@@ -1,8 +1,10 @@
+#include "display/static_screen.h"
 #include "fixture.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "shell/ending.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 #include "support/play.h"
 
 namespace semator::testing {

@@ -4,8 +4,9 @@
 #include "display/help_text.h"
 #include "interlocking/segments.h"
 #include "interlocking/station_refresh.h"
+#include "shell/main_loop.h"
 #include "shell/start_up.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "support/play.h"
 
 namespace semator::testing {

@@ -12,9 +12,10 @@
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/diagram.h"
+#include "display/static_screen.h"
 #include "fixture.h"
 #include "screen_dump.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "support/play.h"
 #include "support/station_names.h"
 
@@ -80,8 +81,8 @@ protected:
         ConsoleStart();
         SelectColourScheme();
         DrawStaticScreen();
-        for (int code = 1; code <= 18; ++code) segmentCells_[code] = CellsPainted([&] { PaintSegment(code, 0x5B); });
-        for (int m = 1; m <= 14; ++m) squareCells_[m] = CellsPainted([&] { PaintMovementIndicator(m, 0x5B); });
+        for (int code = 1; code <= 18; ++code) segmentCells_[code] = CellsPainted([&] { PaintSegment(static_cast<SegmentCode>(code), 0x5B); });
+        for (int m = 1; m <= 14; ++m) squareCells_[m] = CellsPainted([&] { PaintMovementIndicator(static_cast<MovementCode>(m), 0x5B); });
         ResetEverything(host);
     }
 

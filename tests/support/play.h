@@ -3,13 +3,15 @@
 
 #include <string>
 
-#include "console/text.h"
+#include "base/text.h"
 #include "display/colour_scheme.h"
+#include "display/static_screen.h"
 #include "host/scripted_host.h"
 #include "interlocking/station_refresh.h"
 #include "pc/program_exit.h"
 #include "shell/start_up.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 
