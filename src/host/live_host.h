@@ -59,6 +59,7 @@ private:
     std::uint64_t keysArrived_ = 0;
     std::optional<std::uint64_t> lastStep_;
     unsigned repeatedReadings_ = 0;  // readings of lastStep_ after the first
+    std::uint64_t nextWallLook_ = 0;  // the step at which the wall clock is looked at next
     bool keysWaitInProgram_ = false;  // until the next reading of the clock
     std::optional<AdapterFont> font_;
     std::string heldOutput_;
