@@ -511,8 +511,11 @@ TEST(TerminalFaults, TooLittleMemoryIsNamedWhereverItRunsOut) {
         run.limits = {{RLIMIT_AS, static_cast<rlim_t>(kib) * 1024}};
         PtySession session(run);
         const bool named = session.WaitFor([&](const VirtualTerminal& t) {
+            // A long line, as the loader's with the program's path, runs on into the next row.
+            std::string text = t.Text();
+            std::erase(text, '\n');
             return t.Contains(kMainScreen) ||
-                   std::any_of(causes.begin(), causes.end(), [&](const std::string& c) { return t.Contains(c); });
+                   std::any_of(causes.begin(), causes.end(), [&](const std::string& c) { return text.find(c) != std::string::npos; });
         });
         EXPECT_TRUE(named) << session.Screen().Text();
         const bool plays = session.Screen().Contains(kMainScreen);
