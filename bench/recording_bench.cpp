@@ -9,6 +9,7 @@
 #include "host/recording_host.h"
 #include "shell/replays.h"
 #include "shell/reset.h"
+#include "shell/main_loop.h"
 #include "shell/start_up.h"
 #include "support/play.h"
 #include "support/recorded_play.h"

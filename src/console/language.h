@@ -6,7 +6,7 @@
 #include <array>
 #include <cstddef>
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 
@@ -14,6 +14,7 @@ enum class Language : Byte { Polish, English };
 
 struct LanguageState {
     Language language = Language::Polish;
+    friend bool operator==(const LanguageState&, const LanguageState&) = default;
 };
 extern LanguageState languageState;
 

@@ -1,8 +1,7 @@
 #pragma once
-// The screen's attributes and fixed positions, the colour and monochrome sets, and the static
-// screen: logo, board headings and station diagram.
+// The screen's attributes and fixed positions, and the colour and monochrome sets.
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 
@@ -41,7 +40,5 @@ void SelectColourScheme();
 bool MonochromeSchemeLoaded();
 // Green and red, which colour-blind players confuse, become sky blue and vermilion.
 void ColourBlindPalette();
-// Draws the logo, the two headings and the twelve diagram lines.
-void DrawStaticScreen();
 
 }  // namespace semator

@@ -5,7 +5,8 @@
 #include "console/language.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
-#include "simulation/game_state.h"
+#include "display/layout.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -18,7 +19,6 @@ constexpr Byte kCheckOffset = 6;     // the check mark takes the first space aft
 constexpr Byte kCheckMark = 251;
 constexpr Word kArrivalFigureAbove = 1;
 constexpr Word kDepartureFigureAbove = 2;
-constexpr Byte kStatusRow = 25;
 constexpr Byte kStatusAttr = 0x0B;
 constexpr Byte kStatusTailAttr = 0x0A;
 
@@ -66,7 +66,7 @@ void ShowDelayReport() {
     DrawSide({kDepartureColumn, scheme.departureAttr, scheme.departurePlaceAttr, kDepartureFigureAbove, "  ~"_cp,
               [](const TrainRecord& t) { return t.departureTime; }, [](const TrainRecord& t) { return t.departureLateness; },
               [](const TrainRecord& t) { return t.departed; }, [](const TrainRecord& t) { return t.destination.View(); }});
-    WriteStatusLine(kStatusRow, kStatusAttr, kStatusTailAttr,
+    WriteStatusLine(kBottomRow, kStatusAttr, kStatusTailAttr,
                     " "_cp + GameText(TextId::PressAnyKey) + Spaces(7) + "~"_cp + Spaces(16) +
                         GameText(TextId::ReportClosing));
 }

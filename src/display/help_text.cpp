@@ -1,7 +1,7 @@
 #include "display/help_text.h"
 
 #include "console/language.h"
-#include "pc/machine.h"
+#include "console/output.h"
 
 namespace semator {
 
@@ -25,13 +25,8 @@ std::array<TextView, kHelpLines> HelpLines() {
 }
 
 void ShowHelp() {
-    auto& dos = pc::machine().dos;
-    static constexpr Byte kLineBreak[] = {'\r', '\n'};
-    for (TextView line : HelpLines()) {
-        dos.WriteStandardOutput(std::span<const Byte>(line.data, line.size));
-        dos.WriteStandardOutput(kLineBreak);
-    }
-    dos.Exit(0);
+    for (TextView line : HelpLines()) WriteLine(line);
+    EndProgram(0);
 }
 
 }  // namespace semator

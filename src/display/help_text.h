@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 

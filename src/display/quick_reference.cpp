@@ -7,13 +7,13 @@
 #include "console/language.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "display/layout.h"
 
 namespace semator {
 
 namespace {
 
 constexpr Byte kTextAttr = 0x07;
-constexpr Byte kStatusRow = 25;
 constexpr Byte kStatusAttr = 0x0B;
 constexpr Byte kStatusTailAttr = 0x0A;
 
@@ -69,7 +69,7 @@ void ShowQuickReference() {
         ++row;
     }
     WriteText(1, row, kTextAttr, GameText(Legend()));
-    WriteStatusLine(kStatusRow, kStatusAttr, kStatusTailAttr,
+    WriteStatusLine(kBottomRow, kStatusAttr, kStatusTailAttr,
                     " "_cp + GameText(TextId::PressAnyKey) + Spaces(7) + "~"_cp + Spaces(16) +
                         GameText(TextId::ReferenceClosing));
 }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/host.h"
+#include "pc/host.h"
 #include "host/recording.h"
 #include "host/screen_check.h"
 

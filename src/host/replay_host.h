@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/host.h"
+#include "pc/host.h"
 #include "host/recording.h"
 #include "host/screen_check.h"
 

@@ -36,7 +36,7 @@ std::uint32_t ScreenCheck::Of(const pc::VideoAdapter& adapter) {
     // The cursor counts only where it shows.
     if (!adapter.CursorHidden()) fold.Add(std::uint64_t{1} << 32 | std::uint64_t{adapter.cursorColumn} | std::uint64_t{adapter.cursorRow} << 8);
     for (int nibble = 0; nibble < 16; ++nibble) {
-        const pc::Rgb c = adapter.ColourOf(static_cast<pc::Byte>(nibble));
+        const pc::Rgb c = adapter.ColourOf(static_cast<Byte>(nibble));
         fold.Add(std::uint64_t{c.red} | std::uint64_t{c.green} << 8 | std::uint64_t{c.blue} << 16);
     }
     check_ = fold.Check();

@@ -1,5 +1,6 @@
 #include "host/scripted_host.h"
 
+#include "base/keys.h"
 #include "pc/video_adapter.h"
 
 namespace semator {
@@ -8,12 +9,12 @@ namespace {
 // Scan codes of the keys a script types as characters.
 std::uint8_t ScanOf(std::uint8_t c) {
     switch (c) {
-        case 8: return 0x0E;
-        case 9: return 0x0F;
-        case 13: return 0x1C;
-        case 27: return 0x01;
-        case 3: return 0x2E;
-        case ' ': return 0x39;
+        case kBackspaceKey: return scan::kBackspace;
+        case kTabKey: return scan::kTab;
+        case kEnterKey: return scan::kEnter;
+        case kEscKey: return scan::kEscape;
+        case kCtrlCKey: return scan::kC;
+        case ' ': return scan::kSpace;
         default: return 0;
     }
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/keys.h"
 #include "host/terminal_signals.h"
 
 namespace semator {
@@ -22,7 +23,7 @@ constexpr int kSequenceWaitMillis = 25;
 // Input taken in at one look at the terminal, at most: a flood still leaves time for the game.
 constexpr std::size_t kMostInputAtOnce = 1 << 16;
 
-constexpr HostKey kCtrlC{3, 0x2E};
+constexpr HostKey kCtrlC{kCtrlCKey, scan::kC};
 
 }  // namespace
 

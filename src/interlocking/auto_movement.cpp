@@ -1,7 +1,9 @@
+#include "interlocking/auto_movement.h"
+
 #include <array>
 
 #include "interlocking/movements.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -12,7 +14,7 @@ inline constexpr Byte kAnyTrainStanding = 1;  // a train with any exit code
 inline constexpr Byte kNoCondition = 0;       // nothing beyond the ready flag
 
 struct AutoMovement {
-    Byte location;
+    LocationCode location;
     MovementCode movement;  // ordered when its ready flag is set and the occupant fits
     Byte occupant;          // an exit code, kAnyTrainStanding or kNoCondition
 };
@@ -44,7 +46,7 @@ bool OccupantFits(Byte occupant, Byte condition) {
 
 void AutoMoveTrain(Byte train) {
     if (train < 1 || train > kTrainCount) return;
-    const Byte location = game.trains[train].location;
+    const LocationCode location = game.trains[train].location;
     const int place = HoldingPlaceOf(location);
     if (place == 0) return;
     const Byte occupant = game.holdingPlaces[place].occupant;

@@ -6,15 +6,15 @@
 #include "console/language.h"
 #include "console/timing.h"
 #include "console/video.h"
+#include "display/layout.h"
 #include "interlocking/segments.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 
 namespace {
 
 inline constexpr Byte kRefusalColumn = 1;
-inline constexpr Byte kRefusalRow = 25;
 inline constexpr Byte kRefusalAttr = 0x4E;
 inline constexpr Byte kBlankLineAttr = 0x0F;
 inline constexpr Byte kBlankLineWidth = 78;
@@ -33,16 +33,15 @@ enum class Check : Byte {
 enum class Kind : Byte { kArrival, kDeparture };
 
 inline constexpr Byte kNoExitTest = 0;
-inline constexpr Byte kNoRefusal = 0;
 
 struct Movement {
     MovementCode code;
     Kind kind;
     int source;        // holding place the train leaves
     int needFree;      // holding place that must be empty
-    Byte destination;  // location the train receives
-    Byte exitCode;     // the exit code the train must have, or kNoExitTest
-    Byte exitRefusal;
+    LocationCode destination;  // where the train is afterwards
+    Byte exitCode;             // the exit code the train must have, or kNoExitTest
+    RefusalCode exitRefusal;
     std::array<Check, 5> checks;  // in the order they are made
 };
 
@@ -78,10 +77,8 @@ constexpr Movement kMovements[] = {
 // The movements against the direction of traffic, refused in every state.
 constexpr MovementCode kReverseMovements[] = {kP3ZR, kP1ZR, kCCP1};
 
-Byte OccupantOf(int place) { return game.holdingPlaces[place].occupant; }
-
 // The refusal of the check, or kNoRefusal when it passes.
-Byte Refusal(const Movement& m, Check check) {
+RefusalCode Refusal(const Movement& m, Check check) {
     const Byte train = OccupantOf(m.source);
     switch (check) {
         case kNone:
@@ -111,7 +108,7 @@ Byte Refusal(const Movement& m, Check check) {
     return kNoRefusal;
 }
 
-void Perform(const Movement& m) {
+void PerformMovement(const Movement& m) {
     const Byte train = OccupantOf(m.source);
     TrainRecord& t = game.trains[train];
     t.location = m.destination;
@@ -126,7 +123,7 @@ void Perform(const Movement& m) {
 
 }  // namespace
 
-TextView RefusalMessage(Byte refusal) {
+TextView RefusalMessage(RefusalCode refusal) {
     switch (refusal) {
         case kRefusedNoRoute: return GameText(TextId::RefusedNoRoute);
         case kRefusedNoTrain: return GameText(TextId::RefusedNoTrain);
@@ -139,7 +136,7 @@ TextView RefusalMessage(Byte refusal) {
     }
 }
 
-void MoveTrain(Byte movement) {
+void MoveTrain(MovementCode movement) {
     for (MovementCode reverse : kReverseMovements) {
         if (movement == reverse) {
             ShowRefusal(kRefusedReverseDirection);
@@ -149,23 +146,23 @@ void MoveTrain(Byte movement) {
     for (const Movement& m : kMovements) {
         if (movement != m.code) continue;
         for (Check check : m.checks) {
-            if (const Byte refusal = Refusal(m, check); refusal != kNoRefusal) {
+            if (const RefusalCode refusal = Refusal(m, check); refusal != kNoRefusal) {
                 ShowRefusal(refusal);
                 return;
             }
         }
-        Perform(m);
+        PerformMovement(m);
         return;
     }
 }
 
-void ShowRefusal(Byte refusal) {
+void ShowRefusal(RefusalCode refusal) {
     if (const TextView message = RefusalMessage(refusal); !message.empty()) {
-        WriteText(kRefusalColumn, kRefusalRow, kRefusalAttr, message);
+        WriteText(kRefusalColumn, kBottomRow, kRefusalAttr, message);
     }
     // The game stands still meanwhile; keys typed now wait in the buffer.
     Pause(kRefusalHundredths);
-    WriteText(kRefusalColumn, kRefusalRow, kBlankLineAttr, Spaces(kBlankLineWidth));
+    WriteText(kRefusalColumn, kBottomRow, kBlankLineAttr, Spaces(kBlankLineWidth));
 }
 
 }  // namespace semator

@@ -6,9 +6,10 @@
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "display/layout.h"
 #include "interlocking/movements.h"
 #include "interlocking/segments.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -21,7 +22,7 @@ struct CodeRow {
     TextView code;
     TextView otherCode;  // empty when the row has one spelling
     Action action;
-    Byte argument;
+    Byte argument;  // the segment or switch of a toggle, the movement of a move
     Byte readyFlag;  // 0: no flag needed
 };
 
@@ -81,7 +82,6 @@ constexpr CodeRow kCodeTable[] = {
 constexpr Byte kPromptAttr = 0x0F;
 constexpr Byte kMessageAttr = 0x4E;
 constexpr Byte kEchoColumn = 21;
-constexpr Byte kBottomRow = 25;
 constexpr std::size_t kEchoWidth = 80 - kEchoColumn + 1;  // columns 21 to 80
 
 bool IsLetterOrDigit(Byte c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
@@ -100,13 +100,13 @@ void Echo(const String& entry) {
 }
 
 // Performs the first row that matches; false when none does.
-bool Perform(TextView entry) {
+bool PerformCode(TextView entry) {
     for (const CodeRow& row : kCodeTable) {
         if (!Matches(row, entry)) continue;
         if (row.action == Action::Toggle) {
-            ToggleSegment(row.argument);
+            ToggleSegment(static_cast<SegmentCode>(row.argument));
         } else {
-            MoveTrain(row.argument);
+            MoveTrain(static_cast<MovementCode>(row.argument));
         }
         return true;
     }
@@ -114,18 +114,6 @@ bool Perform(TextView entry) {
 }
 
 }  // namespace
-
-Byte ReadAllowedKey(const CharSet& set) {
-    while (true) {
-        Byte c = ReadKey();
-        if (c == 0) {
-            ReadKey();  // the scan code of a key without a character
-        } else if (c >= 'a' && c <= 'z') {
-            c = static_cast<Byte>(c - 'a' + 'A');
-        }
-        if (InCharSet(set, c)) return c;
-    }
-}
 
 void EnterOperationCode() {
     PushScreen();
@@ -145,7 +133,7 @@ void EnterOperationCode() {
         }
         Echo(entry);
     } while (key != kEnterKey);
-    if (!Perform(entry) && !entry.empty()) {
+    if (!PerformCode(entry) && !entry.empty()) {
         WriteText(1, kBottomRow, kMessageAttr, GameText(TextId::NoSuchCode));
         Pause(100);
     }

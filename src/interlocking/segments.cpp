@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "interlocking/movements.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -75,11 +75,11 @@ constexpr Route kRoutes[] = {
     {kP3RL, kRLP3, Segments(kSegTrackP3, kSegP3_L1, kSegL1_RL)},
 };
 
-void Invert(Byte code) { game.segments[code] = !game.segments[code]; }
+void Invert(SegmentCode code) { game.segments[code] = !game.segments[code]; }
 
 }  // namespace
 
-void ToggleSegment(Byte code) {
+void ToggleSegment(SegmentCode code) {
     for (SegmentCode plain : kPlainSegments) {
         if (code == plain) {
             Invert(code);
@@ -107,7 +107,7 @@ void ToggleSegment(Byte code) {
     }
 }
 
-bool MovementPossible(Byte movement) {
+bool MovementPossible(MovementCode movement) {
     for (const Route& route : kRoutes) {
         if (movement != route.forward && movement != route.reverse) continue;
         for (int code = game.segments.first; code <= game.segments.last; ++code) {

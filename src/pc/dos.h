@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/host.h"
+#include "base/keys.h"
+#include "pc/host.h"
 
 namespace semator::pc {
 
@@ -27,7 +28,6 @@ using BreakHandler = void (*)();
 class Dos {
 public:
     static constexpr std::size_t kTypeAheadKeys = 15;  // the BIOS buffer holds 15 keys
-    static constexpr std::uint8_t kCtrlC = 3;
 
     // Function 0x07: waits for a key; no echo, no break check. A key without a character code
     // gives 0, and the next call its scan code.
@@ -65,6 +65,8 @@ public:
 
     // What the buffer holds now, for tests.
     std::size_t KeysWaiting();
+
+    friend bool operator==(const Dos&, const Dos&) = default;
 
 private:
     void FetchKeys();

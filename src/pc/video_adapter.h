@@ -6,16 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace semator::pc {
+#include "base/types.h"
 
-using Byte = std::uint8_t;
-using Word = std::uint16_t;
+namespace semator::pc {
 
 // A real-mode segment:offset address.
 struct FarAddress {
     Word segment = 0;
     Word offset = 0;
     constexpr std::uint32_t Linear() const { return std::uint32_t{segment} * 16 + offset; }
+    friend constexpr bool operator==(FarAddress, FarAddress) = default;
 };
 
 inline constexpr Word kMonoSegment = 0xB000;
@@ -86,6 +86,8 @@ public:
         Byte start = cursorShape >> 8, end = cursorShape & 0xFF;
         return (start & 0x20) != 0 || (start & 0x1F) > (end & 0x1F);
     }
+
+    friend bool operator==(const VideoAdapter&, const VideoAdapter&) = default;
 
 private:
     std::array<Byte, kMemorySize> memory_{};

@@ -1,22 +1,20 @@
 #include "shell/ending.h"
 
+#include "base/keys.h"
 #include "console/formatting.h"
 #include "console/keyboard.h"
 #include "console/language.h"
 #include "console/video.h"
-#include "interlocking/operation_codes.h"
+#include "display/layout.h"
 #include "shell/command_keys.h"
-#include "simulation/game_clock.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 
 namespace {
-constexpr Byte kBottomRow = 25;
 constexpr Byte kSummaryRow = 24;
 constexpr Byte kQuestionAttr = 0x0B;
 constexpr Byte kBlankAttr = 0x0F;
-constexpr Byte kEnter = 13;
 }  // namespace
 
 void EndShift() {
@@ -29,7 +27,7 @@ void EndShift() {
 void ConfirmQuit() {
     WriteText(1, kBottomRow, kQuestionAttr, GameText(TextId::QuitQuestion));
     const Byte answer = ReadCommandKey();
-    if (answer == kEnter || answer == 'Y') ShowSummary();
+    if (answer == kEnterKey || answer == 'Y') ShowSummary();
     WriteText(1, kBottomRow, kBlankAttr, Spaces(70));
 }
 

@@ -13,7 +13,7 @@
 #include "shell/shift_tally.h"
 #include "shell/terminal_main.h"
 #include "shell/usage.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 

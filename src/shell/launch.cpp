@@ -2,18 +2,17 @@
 
 #include <string_view>
 
+#include "base/upper_case.h"
 #include "simulation/shift_seed.h"
 
 namespace semator {
 
 namespace {
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool SameLetters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Upper(a[i]) != Upper(b[i])) return false;
+        if (UpperCase(a[i]) != UpperCase(b[i])) return false;
     }
     return true;
 }

@@ -10,7 +10,7 @@
 #include "shell/program.h"
 #include "shell/terminal_main.h"
 #include "shell/usage.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "simulation/shift_seed.h"
 
 namespace semator {
@@ -135,7 +135,7 @@ int WriteCastOf(const std::string& path, const std::string& castPath) {
         return kExitBadRecording;
     }
     RecordingReader& recording = std::get<RecordingReader>(loaded);
-    CastWriter cast([]() -> std::optional<PolishLetterCodes> { return polishLetters[ChosenRow()]; });
+    CastWriter cast(ChosenLetters);
     const ReplayOutcome outcome = ReplayRecording(recording, &cast);
     if (outcome.outOfStep) {
         std::fprintf(stderr, "%s\n", OutOfStepLine(path, *outcome.outOfStep).c_str());

@@ -7,7 +7,7 @@
 #include "pc/machine.h"
 #include "polish/code_page.h"
 #include "shell/shift_tally.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "simulation/random.h"
 
 namespace semator {

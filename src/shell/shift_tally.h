@@ -5,13 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 
 struct ShiftTally {
     bool begun = false;             // the game took the screen
     std::uint16_t speedsUsed = 0;   // bit n: a tick was waited at speed n
+    friend bool operator==(const ShiftTally&, const ShiftTally&) = default;
 };
 extern ShiftTally shiftTally;
 

@@ -37,9 +37,9 @@ constexpr const char kOutOfMemory[] = "semator: out of memory\n";
 int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program) {
     std::set_new_handler(OutOfMemory);
     TerminalHost host(argc, argv);
-    host.keyboardLetters = polishLetters[static_cast<std::size_t>(CodePage::Latin2) - 1];
+    host.keyboardLetters = kCp852PolishLetters;
     // The adapter's font holds the Polish letters where the chosen code page keeps them.
-    host.fontLetters = []() -> std::optional<PolishLetterCodes> { return polishLetters[ChosenRow()]; };
+    host.fontLetters = ChosenLetters;
     const int code = RunOnTerminal(host, program);
     if (code == pc::kExitOutOfMemory) std::fputs(kOutOfMemory, stderr);
     return code;

@@ -1,4 +1,4 @@
-#include "shell/program.h"
+#include "shell/web_main.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "host/web_host.h"
 #include "polish/code_page.h"
 #include "shell/launch.h"
+#include "shell/program.h"
 #include "shell/usage.h"
 
 namespace semator {
@@ -67,9 +68,9 @@ void RunOnce(WebHost& host, const std::vector<std::string>& arguments) {
 void RunInBrowser(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     WebHost host(argc, argv);
-    host.keyboardLetters = polishLetters[static_cast<std::size_t>(CodePage::Latin2) - 1];
+    host.keyboardLetters = kCp852PolishLetters;
     // The adapter's font holds the Polish letters where the chosen code page keeps them.
-    host.fontLetters = []() -> std::optional<PolishLetterCodes> { return polishLetters[ChosenRow()]; };
+    host.fontLetters = ChosenLetters;
     // A page has no shell to go back to: the end of one game offers the next.
     for (;;) {
         RunOnce(host, arguments);

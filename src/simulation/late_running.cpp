@@ -5,7 +5,7 @@
 #include "console/formatting.h"
 #include "console/language.h"
 #include "simulation/announcement.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "simulation/random.h"
 
 namespace semator {

@@ -1,7 +1,7 @@
 #pragma once
 // Random late running: half an hour before a train is due, it may be postponed by 4 to 6 ticks.
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 

@@ -2,10 +2,10 @@
 
 #include "console/language.h"
 #include "display/boards.h"
-#include "interlocking/movements.h"
+#include "interlocking/auto_movement.h"
 #include "simulation/announcement.h"
 #include "simulation/game_clock.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -34,13 +34,13 @@ TextView PlaceWords(Byte location) {
     }
 }
 
-void ProgressDeparture(Byte i) {
+void ProgressDeparture(Byte i, KeyService serve) {
     TrainRecord& t = game.trains[i];
     if (t.departed || game.clock <= t.departureTime) return;
     t.departureLateness = static_cast<Word>(game.clock - t.departureTime);
     const Word lateness = t.departureLateness;
     // A train that came in later than it should leave costs the game a little extra time.
-    if (OnStationTrack(t.location) && t.arrivalLateness > lateness) WaitTick(game.speedLevel);
+    if (OnStationTrack(t.location) && t.arrivalLateness > lateness) WaitTick(game.speedLevel, serve);
     // The wait served keys: read the train's place afresh.
     if (OnStationTrack(t.location) && lateness >= kAutoDepartureLateness) AutoMoveTrain(i);
     if (lateness == kDepartureWaitAnnounced && OnStationTrack(t.location)) {
@@ -60,9 +60,9 @@ void ProgressArrival(Byte i) {
 
 }  // namespace
 
-void ProgressTrains() {
+void ProgressTrains(KeyService serve) {
     for (Byte i = 1; i <= kTrainCount; ++i) {
-        ProgressDeparture(i);
+        ProgressDeparture(i, serve);
         ProgressArrival(i);
     }
     DrawBoards();

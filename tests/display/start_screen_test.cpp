@@ -10,11 +10,14 @@
 #include "console/video.h"
 #include "display/boards.h"
 #include "display/colour_scheme.h"
+#include "display/static_screen.h"
 #include "fixture.h"
 #include "interlocking/station_refresh.h"
 #include "polish/code_page.h"
 #include "screen_dump.h"
-#include "simulation/game_state.h"
+#include "shell/start_up.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 namespace {
@@ -24,12 +27,9 @@ protected:
     void DrawStartScreen(const std::vector<std::string>& arguments) {
         host.arguments = arguments;
         ResetEverything(host);
-        ChooseLanguage();
-        ChooseCodePage();
-        ConsoleStart();
-        SelectColourScheme();
-        BuildTimetable();
-        DrawStaticScreen();
+        StartLowerLayers();
+        TakeScreen();
+        DrawStation();
         RefreshStation();
         DrawBoards();
     }

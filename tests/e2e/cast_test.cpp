@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/text.h"
+#include "base/text.h"
 #include "host/adapter_font.h"
 #include "host/terminal_colours.h"
 #include "pc/machine.h"

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "game_watch.h"
 #include "pty_session.h"
 #include "support/sanitizers.h"
 
@@ -268,17 +269,6 @@ void StallTheTerminal(PtySession& session) {
     }
 }
 
-// "HH:MM" of the arrivals board heading, as minutes of the day.
-std::optional<int> GameMinutes(const VirtualTerminal& t) {
-    const std::string row = t.RowText(1);
-    if (row.size() < 27 || row[24] != ':') return std::nullopt;
-    try {
-        return std::stoi(row.substr(22, 2)) * 60 + std::stoi(row.substr(25, 2));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 struct StalledEnding {
     int sig;
     std::chrono::seconds stalled;
@@ -305,7 +295,10 @@ TEST(TerminalFaults, AnEndingSignalEndsTheGameWhileTheTerminalDoesNotRead) {
 // The game keeps time while the terminal does not read, without spinning; when the terminal reads
 // again it gets the screen as it is then, nothing of it out of date or lost.
 TEST(TerminalFaults, TheGameKeepsTimeWhileTheTerminalDoesNotRead) {
-    PtySession session(Game());
+    // A shift whose first late-running announcement, two seconds without a tick, comes at 07:25.
+    ProgramRun run = Game();
+    run.arguments = {"/SEED=SEMATOR"};
+    PtySession session(run);
     Reach(session, kPlay);
     ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return GameMinutes(t).has_value(); }));
     const int before = *GameMinutes(session.Screen());
@@ -360,15 +353,6 @@ TEST(TerminalFaults, TheSizeComesFromTheTerminalBeforeTheEnvironment) {
     }
 }
 
-// The most memory the process has taken so far, in KiB.
-long PeakMemoryKib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return -1;
-}
-
 struct HugeCase {
     const char* what;
     bool atStart;  // the terminal is that size from the start, or resized to it during play
@@ -383,7 +367,7 @@ TEST(TerminalFaults, AHugeTerminalNeitherCrashesNorTakesMuchMemory) {
     {
         PtySession session(Game());
         Reach(session, kPlay);
-        usual = PeakMemoryKib(session.Pid());
+        usual = StatusKib(session.Pid(), "VmHWM");
     }
     const HugeCase cases[] = {
         {"starting 40,000 rows high", true, 40000, 80, kReportShown},
@@ -403,7 +387,7 @@ TEST(TerminalFaults, AHugeTerminalNeitherCrashesNorTakesMuchMemory) {
         // A key answered: the game is alive.
         session.Type("d");
         ASSERT_TRUE(session.WaitForText(c.shown)) << session.Screen().Text();
-        EXPECT_LT(PeakMemoryKib(session.Pid()) - usual, 8 * 1024) << "KiB more than usual";
+        EXPECT_LT(StatusKib(session.Pid(), "VmHWM") - usual, 8 * 1024) << "KiB more than usual";
         session.ReportSize(25, 80);
         session.Type("x");
         EXPECT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.Contains(kMainScreen) && !ReportShown(t); }))
@@ -452,6 +436,22 @@ TEST(TerminalFaults, AfterAFloodOfKeysTheNextKeyIsServedAtOnce) {
     ExpectTerminalBack(session);
 }
 
+// The time of day shown follows the wall clock, into summer time too; the game under faketime,
+// starting seconds before the clocks go forward an hour.
+TEST(TerminalFaults, TheTimeOfDayFollowsTheWallClock) {
+    constexpr const char* kFakeTime = "/usr/bin/faketime";
+    if (testing::kUnderSanitizers) GTEST_SKIP() << "a library preloaded before the sanitizers' own is refused";
+    if (access(kFakeTime, X_OK) != 0) GTEST_SKIP() << "faketime is not installed";
+    ProgramRun run = Game();
+    run.program = kFakeTime;
+    run.arguments = {"-f", "@2024-03-31 01:59:57", SEMATOR_PROGRAM};
+    run.environment.emplace_back("TZ", "Europe/Warsaw");
+    PtySession session(run);
+    ASSERT_TRUE(session.WaitForText(" 1:59:5")) << session.Screen().RowText(1);
+    EXPECT_TRUE(session.WaitForText(" 3:00:0", 10s)) << session.Screen().RowText(1);
+    EXPECT_FALSE(session.Screen().Contains(" 2:00:0")) << session.Screen().RowText(1);
+}
+
 struct NamedCause {
     const char* what;
     std::vector<std::string> arguments;
@@ -483,15 +483,6 @@ TEST(TerminalFaults, WriteErrorsAndResourceLimitsNameTheirCause) {
     }
 }
 
-// The most address space the process has taken, in KiB.
-long PeakAddressSpaceKib(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmPeak:", 0) == 0) return std::stol(line.substr(7));
-    }
-    return -1;
-}
-
 // Under a limit of address space around what the game takes, every start either plays or ends
 // with a line that names the cause: never an abort, a crash or a silent end.
 TEST(TerminalFaults, TooLittleMemoryIsNamedWhereverItRunsOut) {
@@ -500,7 +491,7 @@ TEST(TerminalFaults, TooLittleMemoryIsNamedWhereverItRunsOut) {
     {
         PtySession session(Game());
         Reach(session, kPlay);
-        usual = PeakAddressSpaceKib(session.Pid());
+        usual = StatusKib(session.Pid(), "VmPeak");
     }
     ASSERT_GT(usual, 0);
     const std::vector<std::string> causes = {"semator: out of memory", "semator: cannot set up the terminal: ",
@@ -511,11 +502,17 @@ TEST(TerminalFaults, TooLittleMemoryIsNamedWhereverItRunsOut) {
         run.limits = {{RLIMIT_AS, static_cast<rlim_t>(kib) * 1024}};
         PtySession session(run);
         const bool named = session.WaitFor([&](const VirtualTerminal& t) {
-            // A long line, as the loader's with the program's path, runs on into the next row.
-            std::string text = t.Text();
-            std::erase(text, '\n');
-            return t.Contains(kMainScreen) ||
-                   std::any_of(causes.begin(), causes.end(), [&](const std::string& c) { return text.find(c) != std::string::npos; });
+            // The loader's line starts with the program's path, so it may wrap at the right edge
+            // (and lose the blank it wrapped at): the causes are looked for without blanks.
+            const auto packed = [](std::string text) {
+                std::erase(text, '\n');
+                std::erase(text, ' ');
+                return text;
+            };
+            const std::string text = packed(t.Text());
+            return t.Contains(kMainScreen) || std::any_of(causes.begin(), causes.end(), [&](const std::string& c) {
+                       return text.find(packed(c)) != std::string::npos;
+                   });
         });
         EXPECT_TRUE(named) << session.Screen().Text();
         const bool plays = session.Screen().Contains(kMainScreen);

@@ -5,7 +5,7 @@
 #include "console/language.h"
 #include "fixture.h"
 #include "screen_dump.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "support/language_words.h"
 #include "support/play.h"
 #include "support/signalman.h"

@@ -5,7 +5,7 @@
 #include "fixture.h"
 #include "host/recording.h"
 #include "shell/replays.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "support/play.h"
 #include "support/recorded_play.h"
 #include "support/signalman.h"

@@ -3,7 +3,7 @@
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "shell/ending.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "support/play.h"
 #include "support/signalman.h"
 

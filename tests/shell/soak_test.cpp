@@ -10,7 +10,7 @@
 #include "console/video.h"
 #include "pc/machine.h"
 #include "shell/invariants.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "support/play.h"
 #include "support/random_player.h"
 #include "support/sanitizers.h"

@@ -12,9 +12,11 @@
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/diagram.h"
+#include "display/static_screen.h"
 #include "fixture.h"
 #include "screen_dump.h"
-#include "simulation/game_state.h"
+#include "shell/start_up.h"
+#include "state/game_state.h"
 #include "support/play.h"
 #include "support/station_names.h"
 
@@ -77,11 +79,10 @@ protected:
         host = ScriptedHost(9 * 360'000);
         Fresh::SetUp();
         // Where each segment and each square is: what painting them changes on a drawn diagram.
-        ConsoleStart();
-        SelectColourScheme();
-        DrawStaticScreen();
-        for (int code = 1; code <= 18; ++code) segmentCells_[code] = CellsPainted([&] { PaintSegment(code, 0x5B); });
-        for (int m = 1; m <= 14; ++m) squareCells_[m] = CellsPainted([&] { PaintMovementIndicator(m, 0x5B); });
+        TakeScreen();
+        DrawStation();
+        for (int code = 1; code <= 18; ++code) segmentCells_[code] = CellsPainted([&] { PaintSegment(static_cast<SegmentCode>(code), 0x5B); });
+        for (int m = 1; m <= 14; ++m) squareCells_[m] = CellsPainted([&] { PaintMovementIndicator(static_cast<MovementCode>(m), 0x5B); });
         ResetEverything(host);
     }
 

@@ -16,7 +16,7 @@
 #include "shell/ending.h"
 #include "shell/launch.h"
 #include "shell/program.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "support/signalman.h"
 
 namespace semator::testing {

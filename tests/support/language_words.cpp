@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/language.h"
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator::testing {
 

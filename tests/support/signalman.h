@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "host/scripted_host.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 

@@ -1,6 +1,8 @@
 #pragma once
 // The one interface to the outside world: the time of day, the keys, the screen, standard output,
-// the environment, the arguments and the country code page. Only the emulated PC calls it.
+// the environment, the arguments and the country code page. Only the emulated PC calls it; the
+// hosts of src/host implement it. Its types belong to both sides of the seam, so they are in the
+// namespace of the whole game rather than in pc.
 
 #include <cstdint>
 #include <optional>
