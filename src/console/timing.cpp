@@ -33,6 +33,8 @@ void IdleUntil(std::int32_t hundredths) { pc::machine().dos.Idle(static_cast<std
 void Pause(Word n) {
     ReadTime();
     const std::int32_t start = HundredthsOfDay();
+    // Keys typed meanwhile wait: they are no reason to stay awake.
+    pc::machine().dos.ServeNoKeysUntil(static_cast<std::uint32_t>(start + n + 1));
     for (;;) {
         const std::int32_t now = ReadHundredthsSince(start);
         if (now > start + n) return;

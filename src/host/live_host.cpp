@@ -18,25 +18,24 @@ constexpr std::size_t kMaxHeldOutput = 1 << 16;
 
 std::uint32_t LiveHost::ReadClock() {
     Prepare();
-    const std::int64_t now = DayClock::SteadyNow();
+    const std::int64_t now = SteadyNow();
     std::uint64_t step = clock_.StepsAt(now);
     // Once a second the time of day is set right by the wall clock, should that have moved.
     if (step >= nextWallLook_) {
-        clock_.Follow(DayClock::WallTimeOfDay(), now);
+        clock_.Follow(WallTimeOfDay(), now);
         nextWallLook_ = step + kStepsBetweenWallLooks;
     }
     // A few readings may share a hundredth: one step of the game reads the clock up to three
     // times, and each of them waiting for the next hundredth would make every tick longer. More
     // readings than that mean the program polls the clock.
+    const bool serving = !ServingNoKeys();
     const bool atWork = std::exchange(keysWaitInProgram_, false) || !keys_.empty();
-    if (lastStep_ && step <= *lastStep_ && ++repeatedReadings_ > kFreeRepeatedReadings && !atWork) {
-        // The program waits on the clock: show the screen and sleep until the next hundredth,
-        // or until a key comes.
+    if (lastStep_ && step <= *lastStep_ && ++repeatedReadings_ > kFreeRepeatedReadings && !(serving && atWork)) {
+        // The program waits on the clock: show the screen and sleep until the next hundredth, or
+        // until a key comes; in a wait that serves no keys, until its end.
         Present();
-        const std::int64_t next = clock_.StartOfStep(*lastStep_ + 1);
-        const std::uint64_t keysBefore = keysArrived_;
-        while (DayClock::SteadyNow() < next && keysArrived_ == keysBefore) Await(next);
-        step = clock_.StepsAt(DayClock::SteadyNow());
+        SleepUntil(serving ? *lastStep_ + 1 : *noKeysUntil_, serving);
+        step = clock_.StepsAt(SteadyNow());
     }
     if (!lastStep_ || step > *lastStep_) repeatedReadings_ = 0;
     lastStep_ = step;
@@ -45,15 +44,31 @@ std::uint32_t LiveHost::ReadClock() {
 
 void LiveHost::IdleUntil(std::uint32_t timeOfDay) {
     Prepare();
-    if (!lastStep_ || !keys_.empty()) return;
+    const bool serving = !ServingNoKeys();
+    if (serving && !keys_.empty()) return;
+    const std::optional<std::uint64_t> until = StepAhead(timeOfDay);
+    if (!until) return;
+    Present();
+    SleepUntil(*until, serving);
+}
+
+void LiveHost::ServesNoKeysUntil(std::uint32_t timeOfDay) { noKeysUntil_ = StepAhead(timeOfDay); }
+
+std::optional<std::uint64_t> LiveHost::StepAhead(std::uint32_t timeOfDay) const {
+    if (!lastStep_) return std::nullopt;
     // Hundredths from the last reading to that time, across midnight. A time already reached,
     // or further ahead than any wait of the program, is no reason to sleep.
     const std::uint32_t ahead = (timeOfDay + kHundredthsPerDay - clock_.TimeOfDay(*lastStep_)) % kHundredthsPerDay;
-    if (ahead == 0 || ahead > kLongestIdle) return;
-    Present();
-    const std::int64_t deadline = clock_.StartOfStep(*lastStep_ + ahead);
+    if (ahead == 0 || ahead > kLongestIdle) return std::nullopt;
+    return *lastStep_ + ahead;
+}
+
+bool LiveHost::ServingNoKeys() const { return noKeysUntil_ && lastStep_ && *lastStep_ < *noKeysUntil_; }
+
+void LiveHost::SleepUntil(std::uint64_t step, bool untilAKey) {
+    const std::int64_t deadline = clock_.StartOfStep(step);
     const std::uint64_t keysBefore = keysArrived_;
-    while (DayClock::SteadyNow() < deadline && keysArrived_ == keysBefore) Await(deadline);
+    while (SteadyNow() < deadline && !(untilAKey && keysArrived_ != keysBefore)) Await(deadline);
 }
 
 std::optional<HostKey> LiveHost::PollKey() {

@@ -20,9 +20,11 @@ namespace semator {
 class LiveHost : public Host {
 public:
     std::uint32_t ReadClock() override;
-    // Presents the screen and sleeps until that time of day or until a key comes.
+    // Presents the screen and sleeps until that time of day or until a key comes (in a wait that
+    // serves no keys, until that time of day).
     void IdleUntil(std::uint32_t timeOfDay) override;
     void KeysWaitInProgram() override { keysWaitInProgram_ = true; }
+    void ServesNoKeysUntil(std::uint32_t timeOfDay) override;
     std::optional<HostKey> PollKey() override;
     void WaitForKey() override;
 
@@ -43,6 +45,10 @@ protected:
     virtual void Await(std::optional<std::int64_t> deadline) = 0;
     // The font changed: the whole screen must be drawn again.
     virtual void FontChanged() {}
+    // The steady time (nanoseconds) and the wall's time of day (nanoseconds since midnight) the
+    // host goes by; a test host gives virtual ones.
+    virtual std::int64_t SteadyNow() const { return DayClock::SteadyNow(); }
+    virtual std::int64_t WallTimeOfDay() const { return DayClock::WallTimeOfDay(); }
 
     void Enqueue(HostKey key);
     bool KeysWaiting() const { return !keys_.empty(); }
@@ -54,6 +60,14 @@ protected:
     std::string TakeHeldOutput();
 
 private:
+    // The step at which that time of day comes after the last reading; none when it has come
+    // already or lies further ahead than any wait of the program.
+    std::optional<std::uint64_t> StepAhead(std::uint32_t timeOfDay) const;
+    // Whether the program is in a wait that serves no keys.
+    bool ServingNoKeys() const;
+    // Sleeps until that step begins, or until a key comes if untilAKey.
+    void SleepUntil(std::uint64_t step, bool untilAKey);
+
     DayClock clock_;
     std::deque<HostKey> keys_;
     std::uint64_t keysArrived_ = 0;
@@ -61,6 +75,7 @@ private:
     unsigned repeatedReadings_ = 0;  // readings of lastStep_ after the first
     std::uint64_t nextWallLook_ = 0;  // the step at which the wall clock is looked at next
     bool keysWaitInProgram_ = false;  // until the next reading of the clock
+    std::optional<std::uint64_t> noKeysUntil_;  // the step that ends the last wait serving no keys
     std::optional<AdapterFont> font_;
     std::string heldOutput_;
 };

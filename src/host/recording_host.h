@@ -25,6 +25,7 @@ public:
     // Nothing the program reads: passed on, so that the host it wraps paces the game as without
     // a recording.
     void KeysWaitInProgram() override { inner_.KeysWaitInProgram(); }
+    void ServesNoKeysUntil(std::uint32_t timeOfDay) override { inner_.ServesNoKeysUntil(timeOfDay); }
     void WriteStandardOutput(std::span<const std::uint8_t> bytes) override { inner_.WriteStandardOutput(bytes); }
     std::optional<std::string> Environment(std::string_view name) override;
     std::vector<std::string> Arguments() override;

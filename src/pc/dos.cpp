@@ -76,6 +76,8 @@ void Dos::Idle(std::uint32_t untilTimeOfDay) {
     host().IdleUntil(untilTimeOfDay % kHundredthsPerDay);
 }
 
+void Dos::ServeNoKeysUntil(std::uint32_t untilTimeOfDay) { host().ServesNoKeysUntil(untilTimeOfDay % kHundredthsPerDay); }
+
 bool Dos::GetExtendedCountryInfo(std::span<std::uint8_t> buffer) {
     if (buffer.size() < 7) return false;
     const std::uint16_t codePage = host().CountryCodePage();

@@ -42,6 +42,11 @@ public:
     // The idle call of a program that waits: nothing to do before that time of day (hundredths
     // since midnight) unless a key comes. With keys in the buffer it returns at once.
     void Idle(std::uint32_t untilTimeOfDay);
+    // A wait that begins now and serves no keys before that time of day: the host is told, so
+    // that keys waiting are no reason for it to stay awake. What the program asks of the host
+    // meanwhile stays the same (Idle still returns at once while keys wait in the buffer), so a
+    // recording holds the same calls.
+    void ServeNoKeysUntil(std::uint32_t untilTimeOfDay);
     // Function 0x25 with vector 0x23, and what it holds.
     void SetBreakVector(BreakHandler handler) { breakVector_ = handler; }
     BreakHandler BreakVector() const { return breakVector_; }

@@ -48,6 +48,10 @@ public:
     // The program still has keys of its own to serve (in the PC's keyboard buffer): it is at work,
     // not polling, so its next reading of the clock must not wait, nor a wait it announces sleep.
     virtual void KeysWaitInProgram() {}
+    // The program has begun a wait that serves no keys, until that time of day (it shows something
+    // for a while): until then keys that come or wait, in the host or in the program, are no
+    // reason not to sleep. Nothing the program reads.
+    virtual void ServesNoKeysUntil(std::uint32_t timeOfDay) { (void)timeOfDay; }
     // A key, if one has been typed; never waits.
     virtual std::optional<HostKey> PollKey() = 0;
     // Presents the screen and waits until a key can be polled.

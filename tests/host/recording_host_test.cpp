@@ -12,12 +12,14 @@ namespace {
 class CountingHost : public ScriptedHost {
 public:
     void KeysWaitInProgram() override { ++keysWaiting; }
+    void ServesNoKeysUntil(std::uint32_t timeOfDay) override { noKeysUntil = timeOfDay; }
     void IdleUntil(std::uint32_t timeOfDay) override {
         ++idled;
         ScriptedHost::IdleUntil(timeOfDay);
     }
     int keysWaiting = 0;
     int idled = 0;
+    std::optional<std::uint32_t> noKeysUntil;
 };
 
 TEST(RecordingHost, PassesOnWhatTheProgramTellsItsHost) {
@@ -27,8 +29,10 @@ TEST(RecordingHost, PassesOnWhatTheProgramTellsItsHost) {
     recorder.Attach(adapter);
     EXPECT_EQ(inner.CharAt(1, 1), adapter.ShownChar(1, 1)) << "the host it wraps shows the same adapter";
     recorder.KeysWaitInProgram();
+    recorder.ServesNoKeysUntil(100);
     recorder.IdleUntil(100);
     EXPECT_EQ(inner.keysWaiting, 1);
+    EXPECT_EQ(inner.noKeysUntil, 100u);
     EXPECT_EQ(inner.idled, 1);
     inner.Type("a");
     inner.environment["PL"] = "npl";
