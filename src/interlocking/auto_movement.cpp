@@ -42,19 +42,21 @@ bool OccupantFits(Byte occupant, Byte condition) {
 
 }  // namespace
 
-void AutoMoveTrain(Byte train) {
-    if (train < 1 || train > kTrainCount) return;
+Byte AutoMovementFor(Byte train) {
+    if (train < 1 || train > kTrainCount) return 0;
     const Byte location = game.trains[train].location;
     const int place = HoldingPlaceOf(location);
-    if (place == 0) return;
+    if (place == 0) return 0;
     const Byte occupant = game.holdingPlaces[place].occupant;
     for (const AutoMovement& row : kAutoMovements) {
         if (row.location != location) continue;
-        if (game.movementReady[row.movement] && OccupantFits(occupant, row.occupant)) {
-            MoveTrain(row.movement);
-            return;
-        }
+        if (game.movementReady[row.movement] && OccupantFits(occupant, row.occupant)) return row.movement;
     }
+    return 0;
+}
+
+void AutoMoveTrain(Byte train) {
+    if (const Byte movement = AutoMovementFor(train); movement != 0) MoveTrain(movement);
 }
 
 }  // namespace semator

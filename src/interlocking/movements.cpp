@@ -110,6 +110,13 @@ Byte Refusal(const Movement& m, Check check) {
     return kNoRefusal;
 }
 
+const Movement* Find(Byte movement) {
+    for (const Movement& m : kMovements) {
+        if (movement == m.code) return &m;
+    }
+    return nullptr;
+}
+
 void Perform(const Movement& m) {
     const Byte train = OccupantOf(m.source);
     TrainRecord& t = game.trains[train];
@@ -138,24 +145,27 @@ TextView RefusalMessage(Byte refusal) {
     }
 }
 
-void MoveTrain(Byte movement) {
+Byte MovementRefusal(Byte movement) {
     for (MovementCode reverse : kReverseMovements) {
-        if (movement == reverse) {
-            ShowRefusal(kRefusedReverseDirection);
-            return;
-        }
+        if (movement == reverse) return kRefusedReverseDirection;
     }
-    for (const Movement& m : kMovements) {
-        if (movement != m.code) continue;
-        for (Check check : m.checks) {
-            if (const Byte refusal = Refusal(m, check); refusal != kNoRefusal) {
-                ShowRefusal(refusal);
-                return;
-            }
-        }
-        Perform(m);
-        return;
+    const Movement* m = Find(movement);
+    if (m == nullptr) return kNoRefusal;
+    for (Check check : m->checks) {
+        if (const Byte refusal = Refusal(*m, check); refusal != kNoRefusal) return refusal;
     }
+    return kNoRefusal;
+}
+
+Byte TryMovement(Byte movement) {
+    const Byte refusal = MovementRefusal(movement);
+    if (refusal != kNoRefusal) return refusal;
+    if (const Movement* m = Find(movement)) Perform(*m);
+    return kNoRefusal;
+}
+
+void MoveTrain(Byte movement) {
+    if (const Byte refusal = TryMovement(movement); refusal != kNoRefusal) ShowRefusal(refusal);
 }
 
 void ShowRefusal(Byte refusal) {

@@ -35,10 +35,17 @@ enum RefusalCode : Byte {
 
 // The refusal's message, 39 characters; empty for any other code.
 TextView RefusalMessage(Byte refusal);
+// The refusal of the movement's first failing check as the station stands, or 0 when it may be
+// made (also for codes outside 1..14, which do nothing). Changes nothing and shows nothing.
+Byte MovementRefusal(Byte movement);
+// Makes the movement unless a check refuses it; gives the refusal (0 when made) and shows nothing.
+Byte TryMovement(Byte movement);
 // Performs the movement, or shows the refusal of its first failing check.
 void MoveTrain(Byte movement);
 // The refusal on the bottom line for two seconds, then 78 blanks.
 void ShowRefusal(Byte refusal);
+// The ready movement of the place where the train stands that a late train takes by itself, or 0.
+Byte AutoMovementFor(Byte train);
 // Orders the ready movement of the place where the late train stands, if there is one.
 void AutoMoveTrain(Byte train);
 // Whether the train may come up to the entry signal of the side (201 ZR, 202 CC, 203 RL).

@@ -112,7 +112,18 @@ bool Perform(TextView entry) {
     return false;
 }
 
+// The first row that acts on the argument without needing a ready flag.
+TextView CodeOf(Action action, Byte argument) {
+    for (const CodeRow& row : kCodeTable) {
+        if (row.action == action && row.argument == argument && row.readyFlag == 0) return row.code;
+    }
+    return {};
+}
+
 }  // namespace
+
+TextView SegmentCodeText(Byte segment) { return segment <= kSegTrackP3 ? CodeOf(Action::Toggle, segment) : TextView{}; }
+TextView MovementCodeText(Byte movement) { return CodeOf(Action::Move, movement); }
 
 Byte ReadAllowedKey(const CharSet& set) {
     while (true) {

@@ -28,6 +28,11 @@ inline constexpr CharSet kOperationCodeKeys = [] {
     return set;
 }();
 
+// The code that toggles segment 1..18 ("ZRR3", the tracks "P1P1"), in its first spelling; empty
+// for a code without a segment.
+TextView SegmentCodeText(Byte segment);
+// The code of movement 1..14 ("ZRP3" .. "RLP3"); empty for any other.
+TextView MovementCodeText(Byte movement);
 // Reads keys, upper-cased, until one is in the set; a two-code key is read whole and tested as 0.
 Byte ReadAllowedKey(const CharSet& set);
 // The space-bar command: reads a code and performs it.

@@ -77,7 +77,25 @@ constexpr Route kRoutes[] = {
 
 void Invert(Byte code) { game.segments[code] = !game.segments[code]; }
 
+const Route* RouteOf(Byte movement) {
+    for (const Route& route : kRoutes) {
+        if (movement == route.forward || movement == route.reverse) return &route;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+Byte BlockingSegment(Byte segment) {
+    for (const SwitchLeg& leg : kSwitchLegs) {
+        if (segment != leg.leg) continue;
+        for (int i = 0; i < leg.conflictCount; ++i) {
+            const SegmentCode conflict = leg.conflicts[static_cast<std::size_t>(i)];
+            if (game.segments[conflict]) return conflict;
+        }
+    }
+    return 0;
+}
 
 void ToggleSegment(Byte code) {
     for (SegmentCode plain : kPlainSegments) {
@@ -88,10 +106,7 @@ void ToggleSegment(Byte code) {
     }
     for (const SwitchLeg& leg : kSwitchLegs) {
         if (code != leg.leg) continue;
-        for (int i = 0; i < leg.conflictCount; ++i) {
-            if (game.segments[leg.conflicts[static_cast<std::size_t>(i)]]) return;
-        }
-        Invert(code);
+        if (BlockingSegment(code) == 0) Invert(code);
         return;
     }
     for (const SwitchThrow& sw : kSwitchThrows) {
@@ -108,14 +123,23 @@ void ToggleSegment(Byte code) {
 }
 
 bool MovementPossible(Byte movement) {
-    for (const Route& route : kRoutes) {
-        if (movement != route.forward && movement != route.reverse) continue;
-        for (int code = game.segments.first; code <= game.segments.last; ++code) {
-            if ((route.needed >> code & 1) != 0 && !game.segments[code]) return false;
-        }
-        return true;
+    const Route* route = RouteOf(movement);
+    if (route == nullptr) return false;
+    for (int code = game.segments.first; code <= game.segments.last; ++code) {
+        if ((route->needed >> code & 1) != 0 && !game.segments[code]) return false;
     }
-    return false;
+    return true;
+}
+
+bool RouteNeeds(Byte movement, Byte segment) {
+    const Route* route = RouteOf(movement);
+    return route != nullptr && segment < 32 && (route->needed >> segment & 1) != 0;
+}
+
+void SetStartUpRoutes() {
+    for (Byte code : {kSegTrackP1, kSegTrackP2, kSegTrackP3, kSegZR_R3, kSegL4_CC, kSegL1_RL, kSegR1_P1, kSegP2_L2}) {
+        ToggleSegment(code);
+    }
 }
 
 }  // namespace semator

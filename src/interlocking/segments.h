@@ -36,5 +36,11 @@ enum SegmentCode : Byte {
 void ToggleSegment(Byte code);
 // Whether every segment of the movement's route is set; false for codes outside 1..14.
 bool MovementPossible(Byte movement);
+// Whether the segment is one of the movement's route.
+bool RouteNeeds(Byte movement, Byte segment);
+// The set segment that keeps a switch leg from changing, or 0 when it may change.
+Byte BlockingSegment(Byte segment);
+// The segments the start-up sets: P1P1, P2P2, P3P3, ZRR3, L4CC, L1RL, R1P1, P2L2.
+void SetStartUpRoutes();
 
 }  // namespace semator

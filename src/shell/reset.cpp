@@ -7,6 +7,7 @@
 #include "polish/code_page.h"
 #include "simulation/game_state.h"
 #include "simulation/random.h"
+#include "simulation/train_progress.h"
 
 namespace semator {
 
@@ -18,6 +19,7 @@ void ResetEverything(Host& host) {
     game = GameState{};
     scheme = ColourScheme{};
     randomState = RandomState{};
+    trainWaitedFor = 0;
 }
 
 }  // namespace semator

@@ -20,12 +20,6 @@
 
 namespace semator {
 
-void SetStartUpRoutes() {
-    for (Byte code : {kSegTrackP1, kSegTrackP2, kSegTrackP3, kSegZR_R3, kSegL4_CC, kSegL1_RL, kSegR1_P1, kSegP2_L2}) {
-        ToggleSegment(code);
-    }
-}
-
 void MainLoopPass() {
 #ifdef SEMATOR_INVARIANTS
     const InvariantBaseline before = TakeBaseline();
