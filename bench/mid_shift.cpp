@@ -1,6 +1,7 @@
 #include "mid_shift.h"
 
 #include "console/video.h"
+#include "pc/machine.h"
 #include "shell/reset.h"
 #include "support/play.h"
 
@@ -17,6 +18,7 @@ bool PlayUntil(ScriptedHost& host, testing::Signalman& signalman, Tick clock) {
     };
     const testing::PlayOutcome outcome = testing::Play();
     host.whenIdle = nullptr;
+    pc::machine().dos.SetResident(nullptr);
     return !outcome.exited && game.clock >= clock;
 }
 

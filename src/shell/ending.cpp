@@ -4,6 +4,7 @@
 #include "console/keyboard.h"
 #include "console/video.h"
 #include "interlocking/operation_codes.h"
+#include "pc/machine.h"
 #include "shell/command_keys.h"
 #include "simulation/game_clock.h"
 #include "simulation/game_state.h"
@@ -41,6 +42,8 @@ long TotalDelayMinutes() {
 }
 
 void ShowSummary() {
+    // The summary waits for the player, whoever played the shift.
+    pc::machine().dos.SetResident(nullptr);
     const auto total = static_cast<std::int32_t>(TotalDelayMinutes());
     WriteText(1, kSummaryRow, kQuestionAttr, "Opóźnienie ogółem "_cp + Thousands(total) + " minut..."_cp);
     WriteText(1, kBottomRow, kQuestionAttr, "Naciśnij dowolny klawisz..."_cp + Spaces(28));

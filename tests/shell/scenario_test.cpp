@@ -28,7 +28,7 @@ TEST_F(Scenario, SignalmanBringsEveryTrainThroughAndTheSummaryAddsTheirDelays) {
     std::string summaryRow;
     std::string bottomRow;
     // The summary waits for a key: that is where the player reads it.
-    signalman.atShiftEnd = "Q";
+    signalman.atShiftEnd = "";
     const PlayOutcome atQ = [&] {
         auto idle = host.whenIdle;
         host.whenIdle = [&, idle](ScriptedHost& h) {

@@ -1,58 +1,58 @@
 #pragma once
-// A scripted signalman for whole-shift scenarios: whenever the game looks for a key, he looks at
-// the station and types the operation codes that bring the next train in or send it out.
+// The game's signalman at the keys of a scripted host for whole-shift scenarios, typing as fast as
+// the game reads. For the tests he also notes the clock at which he saw each train gone, and types
+// the keys of atShiftEnd once the summary shows.
 
-#include <array>
 #include <cstdint>
-#include <optional>
-#include <type_traits>
+#include <cstring>
 #include <string>
-#include <vector>
+#include <type_traits>
 
+#include "console/text.h"
 #include "host/scripted_host.h"
+#include "pc/machine.h"
+#include "signalman/at_the_keys.h"
 #include "simulation/game_state.h"
 
 namespace semator::testing {
 
 class Signalman {
 public:
-    // Starts working on the host; keys he types go after what the host already holds.
-    void WorkOn(ScriptedHost& host);
+    // Starts working on the host when the game next looks for a key (on the machine of that
+    // moment); replaces what the host does when idle.
+    void WorkOn(ScriptedHost& host) {
+        host.whenIdle = [this](ScriptedHost& h) { Look(h); };
+    }
 
-    // Every movement he ordered, with the clock at that moment.
-    struct OrderGiven {
-        Tick clock;
-        std::string code;
-    };
-    std::vector<OrderGiven> orders;
     // The clock at which he saw each train gone, 0 while it has not left.
     std::uint16_t departedAt[kTrainCount + 1] = {};
-    // Keys to type once the shift has ended (answering the end-of-shift prompt and the summary).
-    std::string atShiftEnd = "Qx";
+    // Keys to type once the summary shows (after his own Q at the end of the shift).
+    std::string atShiftEnd = "x";
+    SignalmanAtTheKeys atTheKeys;
 
 private:
-    void Act(ScriptedHost& host);
-    bool PlanDeparture(std::string& keys);
-    bool PlanArrival(std::string& keys);
-    void SetRoute(int movement, std::string& keys);
-    void Command(int movement, std::string& keys);
-
-    // What his plans depend on: the clock and who stands where.
-    struct View {
-        Tick clock = 0;
-        std::array<Byte, 6> occupants{};
-        friend bool operator==(const View&, const View&) = default;
-    };
-    static View Look();
+    void Look(ScriptedHost& host) {
+        if (pc::machine().dos.Resident() != &atTheKeys) {
+            // The summary sends him away; a fresh machine has not met him yet.
+            if (host.Row(24).rfind(("Opóźnienie ogółem "_cp).Bytes(), 0) == 0) {
+                if (!answered_) host.Type(atShiftEnd);
+                answered_ = true;
+                return;
+            }
+            pc::machine().dos.SetResident(&atTheKeys);
+        }
+        // A train leaves only by a change to its record: look for the trains gone only then.
+        if (std::memcmp(trainsSeen_, &game.trains, sizeof trainsSeen_) != 0) {
+            std::memcpy(trainsSeen_, &game.trains, sizeof trainsSeen_);
+            for (int i = 1; i <= kTrainCount; ++i) {
+                if (game.trains[i].departed && departedAt[i] == 0) departedAt[i] = game.clock;
+            }
+        }
+    }
 
     static_assert(std::is_trivially_copyable_v<decltype(game.trains)>);
-    std::array<unsigned char, sizeof game.trains> trainsSeen_{};  // the train records at his last look
-
-    OneBased<bool, 1, 22> planned_{};
-    std::optional<View> idleAt_;  // the last view in which he found nothing to do
-    Tick lastClock_ = 0;
-    int ordersThisTick_ = 0;
-    bool ended_ = false;
+    unsigned char trainsSeen_[sizeof game.trains] = {};
+    bool answered_ = false;
 };
 
 }  // namespace semator::testing
