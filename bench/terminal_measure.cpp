@@ -328,7 +328,8 @@ ProgramRun GameRun(const std::string& program) {
     ProgramRun run;
     run.program = program;
     run.environment = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", std::nullopt},
-                       {"LC_CTYPE", std::nullopt}, {"PL", std::nullopt}, {"COLORTERM", std::nullopt}};
+                       {"LC_CTYPE", std::nullopt}, {"PL", std::nullopt}, {"COLORTERM", std::nullopt},
+                       {"NO_COLOR", std::nullopt}};
     return run;
 }
 
@@ -412,10 +413,98 @@ int EchoChild() {
     return 0;
 }
 
+// ---- a hostile terminal ----
+
+constexpr const char* kReportShown = "Czas opóźnienia w minutach.";
+constexpr const char* kMainScreen = "przez Szczawne";
+
+bool ReportShown(const VirtualTerminal& t) { return t.Contains(kReportShown); }
+bool MainScreenShown(const VirtualTerminal& t) { return t.Contains(kMainScreen) && !t.Contains(kReportShown); }
+
+// Closes the delay report and waits for the main screen.
+bool CloseReport(PtySession& session) {
+    session.Type("x");
+    return session.WaitFor(MainScreenShown, 10s);
+}
+
+// A burst during play: keys that do nothing, then the key of the delay report, all typed at once,
+// timed from the write until the report shows. Milliseconds of each try; none if one never showed.
+std::vector<double> BurstLatencies(PtySession& session, int keys, int tries) {
+    std::vector<double> millis;
+    const std::string burst = std::string(static_cast<std::size_t>(keys - 1), 'x') + "d";
+    for (int i = 0; i < tries; ++i) {
+        usleep(100'000 + static_cast<useconds_t>(std::rand() % 300'000));  // anywhere in a tick
+        const Clock::time_point typed = Clock::now();
+        session.Type(burst);
+        if (!session.WaitFor(ReportShown, 30s)) return {};
+        millis.push_back(Millis(Clock::now() - typed));
+        if (!CloseReport(session)) return {};
+    }
+    return millis;
+}
+
+// A flood during play: so many bytes of a key that does nothing, pasted, then the key of the
+// delay report. How long the flood
+// took to go in, and how soon after it the report showed; none when either ran out of patience.
+struct Flood {
+    std::optional<double> takenSeconds;
+    std::optional<double> answerMillis;
+};
+
+Flood FloodThenKey(PtySession& session, std::size_t bytes, Clock::duration patience) {
+    Flood f;
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(patience);
+    const Clock::time_point start = Clock::now();
+    if (!session.Paste(std::string(bytes, 'x'), wait)) return f;
+    const Clock::time_point ended = Clock::now();
+    f.takenSeconds = Seconds(ended - start);
+    session.Type("d");
+    if (!session.WaitFor(ReportShown, wait)) return f;
+    f.answerMillis = Millis(Clock::now() - ended);
+    CloseReport(session);
+    return f;
+}
+
+// A terminal that stops reading: whole repaints fill its buffer, then nothing is read for the
+// stretch. The CPU and memory of the game meanwhile, and how far the game clock moved.
+struct Stall {
+    double wallSeconds = 0, cpuSeconds = 0;
+    long peakKib = 0;
+    std::optional<int> minutesBefore, minutesAfter;
+    double catchUpMillis = -1;  // from reading again until the game clock shows the present
+};
+
+Stall StallFor(PtySession& session, Clock::duration stretch) {
+    Stall s;
+    session.WaitFor([](const VirtualTerminal&) { return false; }, 300ms);
+    s.minutesBefore = GameMinutes(session.Screen());
+    session.StopReading();
+    for (int i = 0; i < 12; ++i) {
+        session.Signal(SIGWINCH);
+        usleep(20'000);
+    }
+    const double cpuBefore = CpuSeconds(session.Pid());
+    const Clock::time_point start = Clock::now();
+    usleep(static_cast<useconds_t>(std::chrono::duration_cast<std::chrono::microseconds>(stretch).count()));
+    s.wallSeconds = Seconds(Clock::now() - start);
+    s.cpuSeconds = CpuSeconds(session.Pid()) - cpuBefore;
+    s.peakKib = StatusKib(session.Pid(), "VmHWM");
+    // The game clock goes a minute every two ticks of 51 hundredths at speed 5.
+    const int expected = s.minutesBefore.value_or(0) + static_cast<int>(s.wallSeconds / 1.02) - 1;
+    session.ResumeReading();
+    const Clock::time_point resumed = Clock::now();
+    if (session.WaitFor([&](const VirtualTerminal& t) { return GameMinutes(t).value_or(0) >= expected; }, 30s)) {
+        s.catchUpMillis = Millis(Clock::now() - resumed);
+    }
+    s.minutesAfter = GameMinutes(session.Screen());
+    return s;
+}
+
 struct Options {
     std::string program = SEMATOR_PROGRAM;
     double seconds = 60;
     int keys = 400;
+    std::size_t floodBytes = 1 << 20;
 };
 
 int Measure(const Options& o, const std::string& self) {
@@ -505,6 +594,16 @@ int Measure(const Options& o, const std::string& self) {
     const long peakKib = StatusKib(game.Pid(), "VmHWM");
     const long nowKib = StatusKib(game.Pid(), "VmRSS");
 
+    // Back to play, at the slowest speed (10, where a tick lasts a second) and then at 5.
+    game.Type("\x1b");
+    game.WaitFor(MainScreenShown, 5s);
+    const std::vector<double> burstSlow = BurstLatencies(game, 14, 5);
+    game.Type("+++++");
+    game.WaitFor([](const VirtualTerminal&) { return false; }, 8s);
+    const std::vector<double> burst5 = BurstLatencies(game, 14, 5);
+    const Flood flood = FloodThenKey(game, o.floodBytes, 60s);
+    const Stall stall = StallFor(game, std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds / 2)));
+
     std::vector<double> bare;
     {
         ProgramRun echo;
@@ -520,6 +619,28 @@ int Measure(const Options& o, const std::string& self) {
            Format("%.3f / %.3f", b.median, b.p99), "p99 <= 5", k.count >= 200 && k.p99 <= 5);
     v.Line("resident memory, peak / at the end", Format("%.2f / %.2f MiB", peakKib / 1024.0, nowKib / 1024.0), "", "< 8 MiB",
            peakKib > 0 && peakKib < 8 * 1024);
+
+    auto burstLine = [&](const std::string& at, const std::vector<double>& millis) {
+        const Spread s = SpreadOf(millis);
+        v.Line("burst of 14 keys served" + at + ", worst of " + std::to_string(s.count) + " ms",
+               millis.empty() ? std::string("never") : Format("%.1f (med %.1f)", s.max, s.median), "0", "<= 200",
+               !millis.empty() && s.max <= 200);
+    };
+    burstLine(" at speed 10", burstSlow);
+    burstLine(" at speed 5", burst5);
+    v.Info("flood of " + std::to_string(o.floodBytes) + " bytes taken in, s",
+           flood.takenSeconds ? Format("%.2f", *flood.takenSeconds) : std::string("not in 60 s"));
+    v.Line("next key served after the flood, ms",
+           flood.answerMillis ? Format("%.1f", *flood.answerMillis) : std::string("never"), "0", "<= 1000",
+           flood.answerMillis && *flood.answerMillis <= 1000);
+    v.Line("CPU per wall second, terminal not read", Format("%.3f %% of a core", 100 * stall.cpuSeconds / stall.wallSeconds), "0 %",
+           "<= 0.5 %", 100 * stall.cpuSeconds / stall.wallSeconds <= 0.5);
+    v.Line("resident memory, peak after the stall", Format("%.2f MiB", stall.peakKib / 1024.0), "", "< 8 MiB",
+           stall.peakKib > 0 && stall.peakKib < 8 * 1024);
+    const int moved = stall.minutesAfter.value_or(0) - stall.minutesBefore.value_or(0);
+    v.Line("game clock over " + Format("%.0f", stall.wallSeconds) + " s not read, minutes",
+           std::to_string(moved) + (stall.catchUpMillis >= 0 ? Format(" (shown %.0f ms after)", stall.catchUpMillis) : " (late)"),
+           Format("%.0f", stall.wallSeconds / 1.02), "on time", stall.catchUpMillis >= 0 && stall.catchUpMillis <= 1000);
     std::printf("%d budgets met, %d missed\n", v.met, v.missed);
     return v.missed == 0 ? 0 : 1;
 }
@@ -541,8 +662,10 @@ int main(int argc, char** argv) {
             o.seconds = std::atof(argv[++i]);
         } else if (a == "--keys" && i + 1 < argc) {
             o.keys = std::atoi(argv[++i]);
+        } else if (a == "--flood" && i + 1 < argc) {
+            o.floodBytes = static_cast<std::size_t>(std::atol(argv[++i]));
         } else {
-            std::fprintf(stderr, "usage: %s [--program PATH] [--seconds N] [--keys N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--program PATH] [--seconds N] [--keys N] [--flood BYTES]\n", argv[0]);
             return 2;
         }
     }

@@ -117,7 +117,9 @@ void ExpectMatchesFixture(const std::string& dump, const std::string& name) {
         const std::string wanted = moreWanted ? a : "<end>";
         const std::string shown = moreGot ? b : "<end>";
         if (wanted == shown) continue;
-        if (++differences <= kShownDifferences) EXPECT_EQ(wanted, shown) << name << " line " << line;
+        if (++differences <= kShownDifferences) {
+            EXPECT_EQ(wanted, shown) << name << " line " << line;
+        }
     }
     if (differences > kShownDifferences) ADD_FAILURE() << name << ": " << differences << " lines differ in all";
 }

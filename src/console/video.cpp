@@ -116,6 +116,9 @@ void PointAtPage(Byte page) {
 void BlinkOn() { pc::SetBlink(true); }
 void BlinkOff() { pc::SetBlink(false); }
 void GreyPalette() { pc::SumToGrey(0, 256); }
+void SetColour(Byte colour, Byte red, Byte green, Byte blue) {
+    pc::SetDacRegister(pc::ReadPaletteRegister(colour), red, green, blue);
+}
 void SetTextMode() { pc::SetVideoMode(3); }
 
 void PushScreen() {

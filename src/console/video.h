@@ -55,6 +55,8 @@ void PointAtPage(Byte page);
 void BlinkOn();
 void BlinkOff();
 void GreyPalette();
+// Shows an attribute colour (0..15) as another colour, in 6-bit levels, through the DAC.
+void SetColour(Byte colour, Byte red, Byte green, Byte blue);
 void SetTextMode();
 
 // The one transient screen copy: PushScreen saves, PopScreen restores and releases, DropScreen

@@ -12,6 +12,8 @@ ColourScheme scheme;
 namespace {
 
 constexpr Byte kMonochromeMode = 7;
+constexpr Byte kRed = 4;
+constexpr Byte kLightGreen = 10;
 
 // The two sets. Loading one writes every variable; the screen positions are the same in both.
 constexpr ColourScheme kColourSet = {
@@ -91,7 +93,17 @@ constexpr TextView kDiagram[] = {
 
 }  // namespace
 
+void ColourBlindPalette() {
+    // The possible movements (light green) and the impossible ones with the late trains (red)
+    // take two colours of a palette made for colour-blind eyes, the one blue, the other orange,
+    // each as bright as the colour it stands for is dark or light.
+    SetColour(kLightGreen, 21, 45, 58);
+    SetColour(kRed, 50, 20, 0);
+}
+
 void SelectColourScheme() {
+    // Before the grey, so that both together give greys of the colour-blind palette.
+    if (FindSwitch("/CB"_cp) != 0) ColourBlindPalette();
     if (FindSwitch("/VGAMONO"_cp) != 0) GreyPalette();
     // "/MONO" is asked only on a colour adapter: a monochrome one has no choice.
     const bool monochrome = pc::machine().bios.VideoMode() == kMonochromeMode || FindSwitch("/MONO"_cp) != 0;

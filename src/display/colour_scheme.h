@@ -34,8 +34,11 @@ struct ColourScheme {
 };
 extern ColourScheme scheme;
 
-// Loads the colour or the monochrome set (mode 7 or "/MONO"); "/VGAMONO" greys the palette.
+// Loads the colour or the monochrome set (mode 7 or "/MONO"); "/CB" gives the palette for
+// colour-blind players, "/VGAMONO" greys it.
 void SelectColourScheme();
+// Green and red, which colour-blind players confuse, become sky blue and vermilion.
+void ColourBlindPalette();
 // Draws the logo, the two headings and the twelve diagram lines.
 void DrawStaticScreen();
 

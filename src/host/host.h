@@ -40,6 +40,9 @@ public:
     // key comes: a host may present the screen and sleep until then, instead of once a hundredth
     // through ReadClock. What the clock reads afterwards is the same either way.
     virtual void IdleUntil(std::uint32_t timeOfDay) { (void)timeOfDay; }
+    // The program still has keys of its own to serve (in the PC's keyboard buffer): it is at work,
+    // not polling, so its next reading of the clock must not wait, nor a wait it announces sleep.
+    virtual void KeysWaitInProgram() {}
     // A key, if one has been typed; never waits.
     virtual std::optional<HostKey> PollKey() = 0;
     // Presents the screen and waits until a key can be polled.

@@ -78,6 +78,11 @@ std::optional<HostKey> AltKey(std::uint8_t c) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The bytes of a control sequence after ESC [: parameters, intermediates, and the final byte.
+bool IsParameterByte(std::uint8_t b) { return b >= 0x30 && b <= 0x3F; }
+bool IsIntermediateByte(std::uint8_t b) { return b >= 0x20 && b <= 0x2F; }
+bool IsFinalByte(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
+
 // The numbers of a parameter string "1;5": empty ones are 0, sub-parameters after ":" are ignored.
 std::vector<int> ParametersOf(std::string_view text) {
     std::vector<int> values(1, 0);
@@ -186,6 +191,7 @@ void KeyDecoder::Feed(std::string_view bytes) {
 
 void KeyDecoder::Settle() {
     while (!pending_.empty()) pending_.erase(0, DecodeOne(true));
+    dropping_ = Dropping::kNothing;
 }
 
 std::optional<HostKey> KeyDecoder::Next() {
@@ -201,6 +207,17 @@ void KeyDecoder::Emit(HostKey key) {
 
 std::size_t KeyDecoder::DecodeOne(bool settle) {
     const auto b = static_cast<std::uint8_t>(pending_[0]);
+    if (dropping_ != Dropping::kNothing) {
+        // The rest of a control sequence too long for a key, read as the sequence itself would be:
+        // parameter bytes, intermediate bytes, the final byte; anything else breaks it off.
+        if (dropping_ == Dropping::kParameters && IsParameterByte(b)) return 1;
+        if (IsIntermediateByte(b)) {
+            dropping_ = Dropping::kIntermediates;
+            return 1;
+        }
+        dropping_ = Dropping::kNothing;
+        if (IsFinalByte(b)) return 1;
+    }
     switch (b) {
         case 0x00: Emit({0, 3}); return 1;  // Ctrl+2
         case 0x03: Emit({3, ScanOfCharacter('c')}); return 1;
@@ -262,15 +279,17 @@ std::size_t KeyDecoder::DecodeControlSequence(bool settle) {
         return 4;
     }
     std::size_t i = 2;
-    while (i < pending_.size() && pending_[i] >= 0x30 && pending_[i] <= 0x3F) ++i;
+    while (i < pending_.size() && IsParameterByte(static_cast<std::uint8_t>(pending_[i]))) ++i;
     const std::size_t parametersEnd = i;
-    while (i < pending_.size() && pending_[i] >= 0x20 && pending_[i] <= 0x2F) ++i;
-    if (i == pending_.size()) {
-        // Still incomplete: wait for the rest, unless it can no longer be a key.
-        return settle || pending_.size() > kLongestSequence ? pending_.size() : 0;
+    while (i < pending_.size() && IsIntermediateByte(static_cast<std::uint8_t>(pending_[i]))) ++i;
+    if (i > kLongestSequence) {
+        // Too long for a key: dropped, and so is the rest of it, in this piece or the next ones.
+        dropping_ = i > parametersEnd ? Dropping::kIntermediates : Dropping::kParameters;
+        return i;
     }
+    if (i == pending_.size()) return settle ? pending_.size() : 0;  // wait for the rest
     const char final = pending_[i];
-    if (final < 0x40 || final > 0x7E) return i;  // broken off: drop what came so far
+    if (!IsFinalByte(static_cast<std::uint8_t>(final))) return i;  // broken off: drop what came so far
     const std::string_view parameters(pending_.data() + 2, parametersEnd - 2);
     const bool plain = parametersEnd == i && (parameters.empty() || IsDigit(parameters[0]) || parameters[0] == ';');
     if (plain) {
@@ -281,10 +300,15 @@ std::size_t KeyDecoder::DecodeControlSequence(bool settle) {
 
 std::size_t KeyDecoder::DecodeSingleShift(bool settle) {
     // ESC O, an optional modifier digit (some terminals send ESC O 5 P), and the final byte.
+    // Three digits make no key: those five bytes are dropped, whatever follows, so that the
+    // outcome does not depend on where the terminal's writes were cut.
+    constexpr std::size_t kMostDigits = 2;
     std::size_t i = 2;
-    while (i < pending_.size() && IsDigit(pending_[i])) ++i;
+    while (i < pending_.size() && IsDigit(pending_[i])) {
+        if (++i > 2 + kMostDigits) return i;
+    }
     if (i == pending_.size()) {
-        if (!settle) return i > 4 ? i : 0;
+        if (!settle) return 0;
         if (i == 2) Emit(*AltKey('o'));
         return i;
     }

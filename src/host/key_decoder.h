@@ -48,8 +48,9 @@ public:
 
     // Decodes every key the bytes complete; bytes that may begin a longer sequence wait.
     void Feed(std::string_view bytes);
-    // True while bytes wait that could still be the start of a longer sequence.
-    bool Undecided() const { return !pending_.empty(); }
+    // True while bytes wait that could still be the start of a longer sequence, or while the rest
+    // of one too long for a key is being dropped.
+    bool Undecided() const { return !pending_.empty() || dropping_ != Dropping::kNothing; }
     // No more bytes came in time: what waits is taken as it stands (a lone Esc is the Esc key).
     void Settle();
     // The next decoded key, oldest first.
@@ -67,6 +68,9 @@ private:
 
     PolishLetterCodes letters_;
     std::string pending_;
+    // Dropping the rest of a control sequence too long for a key, and which of its parts.
+    enum class Dropping { kNothing, kParameters, kIntermediates };
+    Dropping dropping_ = Dropping::kNothing;
     std::deque<HostKey> keys_;
 };
 

@@ -2,14 +2,13 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
-#include <clocale>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <utility>
 
 #include "host/terminal_signals.h"
 
@@ -19,26 +18,18 @@ namespace {
 
 // How long the rest of a key sequence may take before its first bytes count as keys of their own.
 constexpr int kSequenceWaitMillis = 25;
-// Standard output held while the game is on the screen, at most.
-constexpr std::size_t kMaxHeldOutput = 1 << 16;
+// Input taken in at one look at the terminal, at most: a flood still leaves time for the game.
+constexpr std::size_t kMostInputAtOnce = 1 << 16;
 
 constexpr HostKey kCtrlC{3, 0x2E};
-// Readings of the clock within one hundredth, after the first, that do not wait for the next.
-constexpr unsigned kFreeRepeatedReadings = 4;
-// The longest wait of the program, in hundredths: 65,535 and the reading after them.
-constexpr std::uint32_t kLongestIdle = 65'536;
-
-bool Utf8Locale() {
-    // Only the character type: numbers and messages stay as the program expects them.
-    std::setlocale(LC_CTYPE, "");
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-}
 
 }  // namespace
 
 TerminalHost::TerminalHost(int argc, char** argv)
-    : utf8_(Utf8Locale()), standardOutputIsTerminal_(isatty(STDOUT_FILENO) == 1), clock_(DayClock::FromSystem()) {
+    : LiveHost(DayClock::FromSystem()),
+      utf8_(TakeUtf8Locale()),
+      colours_(ColourConventionsOfEnvironment()),
+      standardOutputIsTerminal_(isatty(STDOUT_FILENO) == 1) {
     for (int i = 1; i < argc; ++i) arguments_.emplace_back(argv[i]);
 }
 
@@ -61,79 +52,27 @@ const TerminalHost::Device* TerminalHost::TerminalDevice() {
 std::uint8_t TerminalHost::StartVideoMode() {
     const Device* device = TerminalDevice();
     if (device == nullptr) return 3;
-    return TerminalHasColour(device->out) ? 3 : 7;
+    return !colours_.none && TerminalHasColour(device->out) ? 3 : 7;
 }
 
-void TerminalHost::EnsureScreen() {
-    if (screen_.IsOpen()) return;
-    const Device* device = TerminalDevice();
-    if (device == nullptr) throw TerminalEnded{1, "semator: the game needs a terminal, and this process has none"};
-    if (auto failure = screen_.Open(device->in, device->out, utf8_)) throw TerminalEnded{1, *failure};
-    decoder_.emplace(keyboardLetters);
-}
-
-const AdapterFont& TerminalHost::Font() {
-    std::optional<PolishLetterCodes> letters = fontLetters ? fontLetters() : std::nullopt;
-    if (!font_ || font_->Letters() != letters) {
-        font_.emplace(letters);
-        screen_.Invalidate();
+void TerminalHost::Prepare() {
+    if (!screen_.IsOpen()) {
+        const Device* device = TerminalDevice();
+        if (device == nullptr) throw TerminalEnded{1, "semator: the game needs a terminal, and this process has none"};
+        if (auto failure = screen_.Open(device->in, device->out, utf8_, colours_)) throw TerminalEnded{1, *failure};
+        decoder_.emplace(keyboardLetters);
     }
-    return *font_;
+    HoldWhileTooSmall();
 }
 
 void TerminalHost::Present() {
     if (adapter_ != nullptr) screen_.Present(*adapter_, Font());
 }
 
-std::uint32_t TerminalHost::ReadClock() {
-    EnsureScreen();
-    std::uint64_t step = clock_.StepsAt(DayClock::SteadyNow());
-    // A few readings may share a hundredth: one step of the game reads the clock up to three
-    // times, and each of them waiting for the next hundredth would make every tick longer. More
-    // readings than that mean the program polls the clock.
-    if (lastStep_ && step <= *lastStep_ && ++repeatedReadings_ > kFreeRepeatedReadings) {
-        // The program waits on the clock: show the screen and sleep until the next hundredth,
-        // or until a key comes.
-        Present();
-        const std::int64_t next = clock_.StartOfStep(*lastStep_ + 1);
-        const std::uint64_t keysBefore = keysArrived_;
-        while (DayClock::SteadyNow() < next && keysArrived_ == keysBefore) Await(next);
-        step = clock_.StepsAt(DayClock::SteadyNow());
-    }
-    if (!lastStep_ || step > *lastStep_) repeatedReadings_ = 0;
-    lastStep_ = step;
-    return clock_.TimeOfDay(step);
-}
-
-void TerminalHost::IdleUntil(std::uint32_t timeOfDay) {
-    EnsureScreen();
-    if (!lastStep_ || !keys_.empty()) return;
-    // Hundredths from the last reading to that time, across midnight. A time already reached,
-    // or further ahead than any wait of the program, is no reason to sleep.
-    const std::uint32_t ahead = (timeOfDay + kHundredthsPerDay - clock_.TimeOfDay(*lastStep_)) % kHundredthsPerDay;
-    if (ahead == 0 || ahead > kLongestIdle) return;
+void TerminalHost::HoldWhileTooSmall() {
+    if (screen_.Fits()) return;
     Present();
-    const std::int64_t deadline = clock_.StartOfStep(*lastStep_ + ahead);
-    const std::uint64_t keysBefore = keysArrived_;
-    while (DayClock::SteadyNow() < deadline && keysArrived_ == keysBefore) Await(deadline);
-}
-
-std::optional<HostKey> TerminalHost::PollKey() {
-    EnsureScreen();
-    if (keys_.empty()) Await(0);
-    if (keys_.empty()) return std::nullopt;
-    const HostKey key = keys_.front();
-    keys_.pop_front();
-    return key;
-}
-
-void TerminalHost::WaitForKey() {
-    EnsureScreen();
-    Await(0);
-    while (keys_.empty()) {
-        Present();
-        Await(std::nullopt);
-    }
+    while (!screen_.Fits()) Await(std::nullopt);
 }
 
 void TerminalHost::Await(std::optional<std::int64_t> deadline) {
@@ -152,23 +91,33 @@ void TerminalHost::Await(std::optional<std::int64_t> deadline) {
 
 void TerminalHost::ReadInput() {
     const int in = TerminalDevice()->in;
-    char bytes[512];
+    char bytes[4096];
+    std::size_t taken = 0;
     for (;;) {
         const ssize_t n = read(in, bytes, sizeof bytes);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) break;
         // A terminal in raw mode ends its input only when it has gone away.
         if (n <= 0) throw TerminalEnded{1, "semator: the terminal has gone away"};
-        decoder_->Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
-        if (!decoder_->Undecided()) break;
-        // Part of a key sequence: the rest follows at once, or the part stands alone.
+        // In pieces the decoder can hold the keys of, however short they are.
+        for (std::size_t at = 0; at < static_cast<std::size_t>(n); at += KeyDecoder::kMaxKeys) {
+            const std::size_t size = std::min(KeyDecoder::kMaxKeys, static_cast<std::size_t>(n) - at);
+            decoder_->Feed(std::string_view(bytes + at, size));
+            while (auto key = decoder_->Next()) Enqueue(*key);
+        }
+        taken += static_cast<std::size_t>(n);
+        // What else has come is taken in too, so that a flood of keys never turns into a backlog
+        // the player has to wait through; part of a key sequence waits for its rest, or stands
+        // alone.
+        const bool undecided = decoder_->Undecided();
+        if (!undecided && taken >= kMostInputAtOnce) break;
         pollfd more{in, POLLIN, 0};
         int ready = 0;
         do {
-            ready = poll(&more, 1, kSequenceWaitMillis);
+            ready = poll(&more, 1, undecided ? kSequenceWaitMillis : 0);
         } while (ready < 0 && errno == EINTR);
         if (ready <= 0) {
-            decoder_->Settle();
+            if (undecided) decoder_->Settle();
             break;
         }
     }
@@ -184,18 +133,12 @@ void TerminalHost::ServeEvents() {
     if (events.suspend || events.resumed || events.resize) Present();
 }
 
-void TerminalHost::Enqueue(HostKey key) {
-    if (keys_.size() < KeyDecoder::kMaxKeys) keys_.push_back(key);
-    ++keysArrived_;
-}
-
 void TerminalHost::WriteStandardOutput(std::span<const std::uint8_t> bytes) {
     if (!standardOutputIsTerminal_) {
         WriteAll(STDOUT_FILENO, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     } else if (screen_.IsOpen()) {
         // Shown once the game has given the terminal back, on the normal screen.
-        const std::size_t room = kMaxHeldOutput - std::min(kMaxHeldOutput, heldOutput_.size());
-        heldOutput_.append(reinterpret_cast<const char*>(bytes.data()), std::min(room, bytes.size()));
+        HoldOutput(bytes);
     } else {
         WriteAll(STDOUT_FILENO, ShownText(bytes, Font(), utf8_));
     }
@@ -209,9 +152,7 @@ std::optional<std::string> TerminalHost::Environment(std::string_view name) {
 
 void TerminalHost::Close() {
     screen_.Close();
-    if (!heldOutput_.empty()) {
-        const std::string held = std::move(heldOutput_);
-        heldOutput_.clear();
+    if (const std::string held = TakeHeldOutput(); !held.empty()) {
         WriteAll(STDOUT_FILENO,
                  ShownText(std::span(reinterpret_cast<const std::uint8_t*>(held.data()), held.size()), Font(), utf8_));
     }

@@ -2,7 +2,6 @@
 
 #include <sys/ioctl.h>
 #include <unistd.h>
-#include <wchar.h>
 
 #include <cstdlib>
 #include <string_view>
@@ -39,6 +38,35 @@ std::string ResetSequence() {
     return reset;
 }
 
+// Colour pairs are taken only as cells need them: of the 256 attributes a game uses a few dozen
+// combinations, and a terminal of 8 colours has no more than 63 pairs to give.
+constexpr int kNoPairYet = -1;
+constexpr int kDirectColours = 0x1000000;
+
+// The number of colours a terminal description gives, or -1 where it is not installed.
+int ColoursOf(const char* type, int fd) {
+    TERMINAL* before = cur_term;
+    int error = 0;
+    if (setupterm(type, fd, &error) != OK) return -1;
+    const int colours = tigetnum("colors");
+    TERMINAL* probe = cur_term;
+    set_curterm(before);
+    del_curterm(probe);
+    return colours;
+}
+
+// The description to draw with (empty: the one TERM names). A terminal that says it shows direct
+// colour gets its description for direct colour, where one is installed: they are named after
+// the terminal's family ("xterm-256color" gives "xterm-direct").
+std::string DescriptionFor(const ColourConventions& colours, int fd) {
+    const char* term = std::getenv("TERM");
+    if (!colours.direct || colours.none || term == nullptr || *term == '\0') return {};
+    if (ColoursOf(term, fd) >= kDirectColours) return {};
+    const std::string type = term;
+    const std::string direct = type.substr(0, type.find('-')) + "-direct";
+    return ColoursOf(direct.c_str(), fd) >= kDirectColours ? direct : std::string();
+}
+
 ColourDepth DepthOfTerminal() {
     if (!has_colors() || start_color() != OK) return ColourDepth::None;
     if (COLORS >= 0x1000000) return ColourDepth::Direct;
@@ -67,7 +95,7 @@ std::vector<std::string> Wrapped(std::string_view text, int width) {
 
 }  // namespace
 
-std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8) {
+std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8, ColourConventions colours) {
     if (screen_ != nullptr) return std::nullopt;
     inFd_ = inFd;
     outFd_ = outFd;
@@ -79,7 +107,8 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8) 
     const int inCopy = dup(inFd);
     out_ = outCopy >= 0 ? fdopen(outCopy, "w") : nullptr;
     in_ = inCopy >= 0 ? fdopen(inCopy, "r") : nullptr;
-    if (out_ != nullptr && in_ != nullptr) screen_ = newterm(nullptr, out_, in_);
+    const std::string type = DescriptionFor(colours, outFd);
+    if (out_ != nullptr && in_ != nullptr) screen_ = newterm(type.empty() ? nullptr : type.c_str(), out_, in_);
     if (screen_ != nullptr && !Given(tigetstr("cup"))) {
         // A terminal that cannot move its cursor cannot show the game.
         endwin();
@@ -116,13 +145,14 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8) 
     tcsetattr(inFd, TCSANOW, &modes);
     def_prog_mode();
 
-    depth_ = DepthOfTerminal();
+    // Without colour no colour is started, so that not even the terminal's default is set.
+    depth_ = colours.none ? ColourDepth::None : DepthOfTerminal();
     curs_set(0);
     cursor_ = 0;
     leaveok(stdscr, TRUE);
     terminal_signals::SetReset(ResetSequence());
-    looksBuilt_ = false;
-    drawn_ = false;
+    cells_.Forget();
+    cells_.Invalidate();
     noticeShown_ = false;
     return std::nullopt;
 }
@@ -145,37 +175,26 @@ void TerminalScreen::Close() {
     tcsetattr(inFd_, TCSANOW, &shellModes_);
 }
 
-bool TerminalScreen::FitsScreen() const { return LINES >= pc::kScreenRows && COLS >= pc::kScreenColumns; }
+bool TerminalScreen::Fits() const {
+    return screen_ == nullptr || (LINES >= pc::kScreenRows && COLS >= pc::kScreenColumns);
+}
 
 void TerminalScreen::Present(const pc::VideoAdapter& adapter, const AdapterFont& font) {
     if (screen_ == nullptr) return;
-    if (!FitsScreen()) {
+    if (!Fits()) {
         if (!noticeShown_) ShowSizeNotice();
         return;
     }
-    if (!looksBuilt_ || adapter.changes != adapterChanges_ || adapter.mode != adapterMode_) {
-        BuildLooks(adapter);
-        drawn_ = false;
-    }
-    if (!drawn_) werase(stdscr);
-    for (int row = 0; row < pc::kScreenRows; ++row) {
-        for (int column = 0; column < pc::kScreenColumns; ++column) {
-            const std::uint8_t character = adapter.ShownChar(column + 1, row + 1);
-            const std::uint8_t attribute = adapter.ShownAttr(column + 1, row + 1);
-            const auto cell = static_cast<std::uint16_t>(character << 8 | attribute);
-            std::uint16_t& shown = shown_[static_cast<std::size_t>(row * pc::kScreenColumns + column)];
-            if (drawn_ && shown == cell) continue;
-            DrawCell(column, row, character, attribute, font);
-            shown = cell;
-        }
-    }
-    drawn_ = true;
+    if (cells_.UpdateLooks(adapter, depth_)) BuildLooks();
+    if (!cells_.Drawn()) werase(stdscr);
+    cells_.DrawChanged(adapter, [&](int column, int row, std::uint8_t character, std::uint8_t attribute) {
+        DrawCell(column, row, character, attribute, font);
+    });
     noticeShown_ = false;
 
-    const bool hidden = adapter.CursorHidden() || adapter.cursorColumn >= pc::kScreenColumns ||
-                        adapter.cursorRow >= pc::kScreenRows;
-    // A cursor from the top of the cell down is the block cursor.
-    const int visibility = hidden ? 0 : ((adapter.cursorShape >> 8) & 0x1F) <= 3 ? 2 : 1;
+    const CursorLook cursor = CursorOf(adapter);
+    const bool hidden = cursor == CursorLook::Hidden;
+    const int visibility = hidden ? 0 : cursor == CursorLook::Block ? 2 : 1;
     if (visibility != cursor_) {
         curs_set(visibility);
         cursor_ = visibility;
@@ -186,24 +205,20 @@ void TerminalScreen::Present(const pc::VideoAdapter& adapter, const AdapterFont&
     doupdate();
 }
 
-void TerminalScreen::BuildLooks(const pc::VideoAdapter& adapter) {
+void TerminalScreen::BuildLooks() {
     pairs_.clear();
     nextPair_ = 1;
     for (int a = 0; a < 256; ++a) {
-        const CellLook look = LookOf(static_cast<std::uint8_t>(a), adapter, depth_);
+        const auto i = static_cast<std::size_t>(a);
+        const CellLook& look = cells_.Look(static_cast<std::uint8_t>(a));
         attr_t rendition = A_NORMAL;
         if (look.bold) rendition |= A_BOLD;
         if (look.underline) rendition |= A_UNDERLINE;
         if (look.reverse) rendition |= A_REVERSE;
         if (look.blink) rendition |= A_BLINK;
-        const auto i = static_cast<std::size_t>(a);
         attrsOf_[i] = static_cast<unsigned>(rendition);
-        invisible_[i] = look.invisible;
-        pairOf_[i] = look.foreground >= 0 ? PairFor(look.foreground, look.background) : 0;
+        pairOf_[i] = look.foreground >= 0 ? kNoPairYet : 0;
     }
-    adapterChanges_ = adapter.changes;
-    adapterMode_ = adapter.mode;
-    looksBuilt_ = true;
     // Pairs may have new colours under the same numbers: repaint the whole terminal.
     clearok(curscr, TRUE);
 }
@@ -228,10 +243,9 @@ void TerminalScreen::DrawCell(int column, int row, std::uint8_t character, std::
     const Glyph& glyph = font[character];
     attr_t rendition = attrsOf_[attribute];
     wchar_t text[2] = {L' ', L'\0'};
-    if (!invisible_[attribute]) {
+    if (!cells_.Look(attribute).invisible) {
         if (utf8_) {
-            const auto wide = static_cast<wchar_t>(glyph.unicode);
-            text[0] = wcwidth(wide) == 1 ? wide : static_cast<wchar_t>(glyph.ascii);
+            text[0] = static_cast<wchar_t>(Utf8Character(glyph));
         } else if (glyph.lineDrawing != 0) {
             const chtype drawing = NCURSES_ACS(glyph.lineDrawing);
             text[0] = static_cast<wchar_t>(drawing & A_CHARTEXT);
@@ -240,7 +254,8 @@ void TerminalScreen::DrawCell(int column, int row, std::uint8_t character, std::
             text[0] = static_cast<wchar_t>(static_cast<unsigned char>(glyph.ascii));
         }
     }
-    int pair = pairOf_[attribute];
+    int& pair = pairOf_[attribute];
+    if (pair == kNoPairYet) pair = PairFor(cells_.Look(attribute).foreground, cells_.Look(attribute).background);
     cchar_t cell;
     setcchar(&cell, text, rendition, 0, &pair);
     mvwadd_wch(stdscr, row, column, &cell);
@@ -252,7 +267,7 @@ void TerminalScreen::ShowSizeNotice() {
     const std::vector<std::string> first =
         Wrapped("Semator needs a terminal of at least 80 x 25 characters.", COLS > 0 ? COLS : 1);
     const std::vector<std::string> second =
-        Wrapped("This one is " + size + ". The game comes back as soon as it fits.", COLS > 0 ? COLS : 1);
+        Wrapped("This one is " + size + ". The game waits, and goes on as soon as it fits.", COLS > 0 ? COLS : 1);
     int row = 0;
     for (const std::string& line : first) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
     for (const std::string& line : second) mvwaddnstr(stdscr, row++, 0, line.c_str(), COLS);
@@ -264,7 +279,7 @@ void TerminalScreen::ShowSizeNotice() {
     wnoutrefresh(stdscr);
     doupdate();
     noticeShown_ = true;
-    drawn_ = false;
+    cells_.Invalidate();
 }
 
 void TerminalScreen::Resized() {
@@ -274,7 +289,7 @@ void TerminalScreen::Resized() {
         resize_term(size.ws_row, size.ws_col);
     }
     clearok(curscr, TRUE);
-    drawn_ = false;
+    cells_.Invalidate();
     noticeShown_ = false;
 }
 

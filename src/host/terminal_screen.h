@@ -14,7 +14,9 @@
 #include <utility>
 
 #include "host/adapter_font.h"
+#include "host/screen_cells.h"
 #include "host/terminal_colours.h"
+#include "host/terminal_conventions.h"
 #include "pc/video_adapter.h"
 
 struct screen;
@@ -28,16 +30,19 @@ public:
     TerminalScreen& operator=(const TerminalScreen&) = delete;
     ~TerminalScreen() { Close(); }
 
-    // Takes the terminal over; on failure the reason, and the terminal is as it was.
-    std::optional<std::string> Open(int inFd, int outFd, bool utf8);
+    // Takes the terminal over; on failure the reason, and the terminal is as it was. The
+    // conventions may ask for no colour at all, or for direct colour.
+    std::optional<std::string> Open(int inFd, int outFd, bool utf8, ColourConventions colours = {});
     bool IsOpen() const { return screen_ != nullptr; }
+    // Whether the game's 80 x 25 cells fit the terminal as it is now.
+    bool Fits() const;
     // Back to the shell's modes and the normal screen.
     void Close();
 
     // Draws the cells that changed since the last time, and the cursor.
     void Present(const pc::VideoAdapter& adapter, const AdapterFont& font);
     // The next Present draws every cell again (the font changed).
-    void Invalidate() { drawn_ = false; }
+    void Invalidate() { cells_.Invalidate(); }
     // The terminal may have a new size: the next Present redraws all of it.
     void Resized();
     // Gives the terminal back to the shell, stops the process, and takes the terminal again
@@ -47,11 +52,11 @@ public:
     void Resumed();
 
 private:
-    void BuildLooks(const pc::VideoAdapter& adapter);
+    // The ncurses renditions and colour pairs of the looks.
+    void BuildLooks();
     int PairFor(int foreground, int background);
     void DrawCell(int column, int row, std::uint8_t character, std::uint8_t attribute, const AdapterFont& font);
     void ShowSizeNotice();
-    bool FitsScreen() const;
 
     ::screen* screen_ = nullptr;
     std::FILE* out_ = nullptr;
@@ -62,18 +67,13 @@ private:
     termios shellModes_{};
 
     ColourDepth depth_ = ColourDepth::None;
-    unsigned adapterChanges_ = 0;
-    std::uint8_t adapterMode_ = 0;
-    bool looksBuilt_ = false;
+    ScreenCells cells_;
     std::array<unsigned, 256> attrsOf_{};  // ncurses renditions of each attribute byte
-    std::array<int, 256> pairOf_{};
-    std::array<bool, 256> invisible_{};
+    std::array<int, 256> pairOf_{};  // kNoPairYet until a cell of that attribute is drawn
     std::map<std::pair<int, int>, int> pairs_;
     int nextPair_ = 1;
 
-    bool drawn_ = false;              // every cell on the terminal is what shown_ says
     bool noticeShown_ = false;
-    std::array<std::uint16_t, 80 * 25> shown_{};  // character << 8 | attribute of each cell drawn
     int cursor_ = -1;                 // the visibility given to curs_set last
 };
 

@@ -13,9 +13,27 @@ namespace semator::terminal_signals {
 
 namespace {
 
-constexpr std::array<int, 10> kEndingSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV,
-                                                SIGBUS,  SIGFPE, SIGILL,  SIGSYS,  SIGXCPU};
 constexpr std::array<int, 4> kEventSignals = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT};
+
+// Whether the default action of the signal ends the process (with or without a core): every one
+// of them, the real-time signals included, must give the terminal back first.
+bool EndsByDefault(int sig) {
+    if (sig >= SIGRTMIN && sig <= SIGRTMAX) return true;
+    switch (sig) {
+        case SIGHUP: case SIGQUIT: case SIGILL: case SIGTRAP: case SIGABRT: case SIGBUS: case SIGFPE:
+        case SIGUSR1: case SIGSEGV: case SIGUSR2: case SIGPIPE: case SIGALRM: case SIGTERM: case SIGXCPU:
+        case SIGXFSZ: case SIGVTALRM: case SIGPROF: case SIGIO: case SIGSYS:
+#ifdef SIGSTKFLT
+        case SIGSTKFLT:
+#endif
+#ifdef SIGPWR
+        case SIGPWR:
+#endif
+            return true;
+        default:
+            return false;
+    }
+}
 
 // Everything the handlers touch is fixed in advance: they only read it.
 int screenFd = -1;
@@ -51,6 +69,7 @@ void OnEvent(int sig) {
     Wake();
 }
 
+// The faults that happen again when the handler returns to the instruction that caused them.
 bool IsFault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL; }
 
 void OnEnding(int sig, siginfo_t* info, void*) {
@@ -128,7 +147,9 @@ void Install(int screen, int keyboard, const termios& modes) {
     ending.sa_sigaction = OnEnding;
     ending.sa_flags = SA_SIGINFO;
     sigfillset(&ending.sa_mask);
-    for (int sig : kEndingSignals) Catch(sig, ending);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (EndsByDefault(sig)) Catch(sig, ending);
+    }
 
     struct sigaction event{};
     event.sa_handler = OnEvent;

@@ -79,7 +79,10 @@ void Dos::FlushInput() {
     if (resident_ != nullptr) resident_->Flushed();
 }
 
+bool Dos::KeysBuffered() const { return !typeAhead_.empty() || pendingScan_.has_value(); }
+
 DosTime Dos::GetTime() {
+    if (KeysBuffered()) host().KeysWaitInProgram();
     std::uint32_t t = host().ReadClock() % kHundredthsPerDay;
     lastTime_ = t;
     DosTime time;
@@ -91,6 +94,8 @@ DosTime Dos::GetTime() {
 }
 
 void Dos::Idle(std::uint32_t untilTimeOfDay) {
+    // A key in the buffer is the next thing to do: no idling while one waits.
+    if (KeysBuffered()) return;
     untilTimeOfDay %= kHundredthsPerDay;
     host().IdleUntil(ResidentTimeBefore(untilTimeOfDay).value_or(untilTimeOfDay));
 }

@@ -58,7 +58,7 @@ public:
     // Function 0x2C.
     DosTime GetTime();
     // The idle call of a program that waits: nothing to do before that time of day (hundredths
-    // since midnight) unless a key comes.
+    // since midnight) unless a key comes. With keys in the buffer it returns at once.
     void Idle(std::uint32_t untilTimeOfDay);
     // Function 0x25 with vector 0x23, and what it holds.
     void SetBreakVector(BreakHandler handler) { breakVector_ = handler; }
@@ -92,6 +92,8 @@ private:
     void FetchKeys();
     // The resident's next key comes before the time of day: the wait should end then.
     std::optional<std::uint32_t> ResidentTimeBefore(std::uint32_t timeOfDay);
+    // Whether keys wait in the buffer (or the scan code of one already half read).
+    bool KeysBuffered() const;
 
     std::deque<HostKey> typeAhead_;
     std::optional<std::uint8_t> pendingScan_;

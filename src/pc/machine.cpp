@@ -37,4 +37,9 @@ void PowerOn(Host& h) {
     SetVideoMode(h.StartVideoMode());
 }
 
+void PowerOff() {
+    theMachine.reset();
+    theHost = nullptr;
+}
+
 }  // namespace semator::pc

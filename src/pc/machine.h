@@ -22,6 +22,8 @@ Machine& machine();
 // Builds a fresh machine on the host, in the host's start video mode; every earlier state is
 // gone. The host must outlive the machine's use.
 void PowerOn(Host& host);
+// Switches the machine off and lets go of its host, so that nothing reaches a host that is gone.
+void PowerOff();
 // The host of the machine; only the emulated PC uses it.
 Host& host();
 

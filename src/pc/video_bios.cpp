@@ -62,6 +62,14 @@ void SetBlink(bool blink) {
     ++m.video.changes;
 }
 
+std::uint8_t ReadPaletteRegister(std::uint8_t colour) { return machine().video.palette[colour & 0x0F] & 0x3F; }
+
+void SetDacRegister(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    Machine& m = machine();
+    m.video.dac[index] = Rgb{static_cast<Byte>(red & 0x3F), static_cast<Byte>(green & 0x3F), static_cast<Byte>(blue & 0x3F)};
+    ++m.video.changes;
+}
+
 void SumToGrey(int first, int count) { machine().video.GreyDac(first, count); }
 
 }  // namespace semator::pc

@@ -21,6 +21,10 @@ CursorPosition ReadCursorPosition(std::uint8_t page);
 void SelectDisplayPage(std::uint8_t page);
 // AX = 0x1003: bit 7 of the attribute blinks (true) or selects a bright background (false).
 void SetBlink(bool blink);
+// AX = 0x1007: the DAC register an attribute colour (0..15) is shown through.
+std::uint8_t ReadPaletteRegister(std::uint8_t colour);
+// AX = 0x1010: sets one DAC register to a colour of 6-bit levels (0..63).
+void SetDacRegister(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 // AX = 0x101B: turns DAC registers first..first+count-1 into greys of the same brightness.
 void SumToGrey(int first, int count);
 

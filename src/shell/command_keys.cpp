@@ -14,11 +14,22 @@ namespace semator {
 
 namespace {
 
+constexpr Byte kBottomRow = 25;
+constexpr Byte kPauseAttr = 0x0B;
+
 // A full-screen page over the saved screen, until any key.
 void ShowPage(void (*draw)()) {
     PushScreen();
     ClearScreen();
     draw();
+    WaitAnyKey();
+    PopScreen();
+}
+
+// The game stands still with a word on the bottom line; any key gives the line back as it was.
+void PauseGame() {
+    PushScreen();
+    WriteText(1, kBottomRow, kPauseAttr, "Pauza - dowolny klawisz wznawia grę."_cp);
     WaitAnyKey();
     PopScreen();
 }
@@ -43,6 +54,7 @@ void ServeKey(Byte key) {
         case '?': ShowPage(ShowQuickReference); break;
         case 'A':
         case 'D': ShowPage(ShowDelayReport); break;
+        case 'P': PauseGame(); break;
         case 'Q': ConfirmQuit(); break;
         default: break;
     }

@@ -48,7 +48,8 @@ void ShowSummary() {
     WriteText(1, kSummaryRow, kQuestionAttr, "Opóźnienie ogółem "_cp + Thousands(total) + " minut..."_cp);
     WriteText(1, kBottomRow, kQuestionAttr, "Naciśnij dowolny klawisz..."_cp + Spaces(28));
     WaitAnyKey();
-    if (FindSwitch("/VGAMONO"_cp) != 0) SetTextMode();
+    // A changed palette is put back by setting the mode again.
+    if (FindSwitch("/VGAMONO"_cp) != 0 || FindSwitch("/CB"_cp) != 0) SetTextMode();
     ConsoleExit();
 }
 

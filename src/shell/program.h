@@ -1,5 +1,5 @@
 #pragma once
-// The program as a whole: the game on a host, and on the real terminal.
+// The program as a whole: the game on a host, on the real terminal, and in a web page.
 
 #include <optional>
 #include <string>
@@ -13,5 +13,7 @@ class Host;
 int RunProgram(Host& host, const std::optional<std::string>& seedCode = std::nullopt);
 // The program on the real terminal of this process, with the switches it reads before the game.
 int RunInTerminal(int argc, char** argv);
+// The game in the web page that loaded the program, one game after another (WebAssembly only).
+[[noreturn]] void RunInBrowser(int argc, char** argv);
 
 }  // namespace semator

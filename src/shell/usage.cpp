@@ -14,6 +14,7 @@ constexpr UsageEntry kSwitches[] = {
     {"/?", "the game's own help text, in Polish, and end"},
     {"/MONO", "the monochrome colour scheme"},
     {"/VGAMONO", "a grey palette (the normal one comes back at the end)"},
+    {"/CB", "for colour-blind eyes: blue and orange instead of green and red"},
     {"PL=NAME", "Polish letters: LATIN2, MAZOVIA, NPL, WINDOWS, DHN or CYFROMAT"},
     {"/SEED=CODE", "late running from CODE (1-12 letters, digits): a shift to share"},
     {"/DAILY", "the shift of the day: today's date is the seed"},
@@ -39,8 +40,9 @@ constexpr UsageEntry kKeys[] = {
     {"- or _", "slower"},
     {"A, D or F10", "the delay report of every train"},
     {"/ or ?", "a quick reference of the codes and keys"},
+    {"P", "pause: the clock stands still until any key"},
     {"Q", "quit (Enter or Y confirms)"},
-    {"Ctrl-C", "end the game at once, with the summary"},
+    {"Ctrl-C", "end at once, with the summary, while the clock runs"},
     {"Ctrl-Z", "suspend the game; fg brings it back"},
 };
 

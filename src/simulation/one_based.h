@@ -28,7 +28,7 @@ private:
     static constexpr std::size_t Index(int i) {
         // An index outside the array is a fault of the program: stop rather than touch memory.
         if (i < First || i > Last) {
-            std::fputs("semator: array index out of range\n", stderr);
+            std::fprintf(stderr, "semator: array index %d outside %d..%d\n", i, First, Last);
             std::abort();
         }
         return static_cast<std::size_t>(i - First);

@@ -34,12 +34,24 @@ bool PaletteIsGrey() {
     return true;
 }
 
+// Whether the palette is the colour-blind one: light green and red changed, the rest as it was.
+bool PaletteIsColourBlind() {
+    const auto& video = pc::machine().video;
+    const pc::VideoAdapter standard;
+    for (Byte nibble = 0; nibble < 16; ++nibble) {
+        const bool changed = video.ColourOf(nibble) != standard.ColourOf(nibble);
+        if (changed != (nibble == 4 || nibble == 10)) return false;
+    }
+    return video.ColourOf(10) == pc::Rgb{21, 45, 58} && video.ColourOf(4) == pc::Rgb{50, 20, 0};
+}
+
 struct SchemeCase {
     const char* name;
     std::uint8_t videoMode;
     std::vector<std::string> arguments;
     bool monochrome;
     bool grey;
+    bool colourBlind = false;
 };
 
 using SelectColourSchemeTest = Fresh;
@@ -54,6 +66,10 @@ TEST_F(SelectColourSchemeTest, LoadsTheSetForTheAdapterAndTheSwitches) {
         {"monochrome adapter with /MONO", 7, {"/MONO"}, true, false},
         {"/VGAMONO alone", 3, {"/VGAMONO"}, false, true},
         {"/VGAMONO with /MONO", 3, {"/VGAMONO", "/MONO"}, true, true},
+        {"/CB: blue and orange for green and red", 3, {"/CB"}, false, false, true},
+        {"/cb in lower case", 3, {"/cb"}, false, false, true},
+        {"/CB with /VGAMONO: all grey", 3, {"/VGAMONO", "/CB"}, false, true},
+        {"/CB with /MONO", 3, {"/CB", "/MONO"}, true, false, true},
     };
     for (const SchemeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,7 +80,13 @@ TEST_F(SelectColourSchemeTest, LoadsTheSetForTheAdapterAndTheSwitches) {
         SelectColourScheme();
         EXPECT_TRUE(scheme == (c.monochrome ? kExpectedMonochrome : kExpectedColour));
         EXPECT_EQ(PaletteIsGrey(), c.grey);
+        EXPECT_EQ(PaletteIsColourBlind(), c.colourBlind);
     }
+    // Grey of the colour-blind palette: the blue as light as its own brightness.
+    host.arguments = {"/VGAMONO", "/CB"};
+    ResetEverything(host);
+    SelectColourScheme();
+    EXPECT_EQ(pc::machine().video.ColourOf(10), (pc::Rgb{39, 39, 39}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,7 +22,8 @@ ProgramRun Game(std::vector<std::string> arguments = {}, std::string lang = "C.U
     run.program = SEMATOR_PROGRAM;
     run.arguments = std::move(arguments);
     run.environment = {{"TERM", "xterm-256color"}, {"LANG", lang}, {"LC_ALL", std::nullopt},
-                       {"LC_CTYPE", std::nullopt}, {"PL", pl}};
+                       {"LC_CTYPE", std::nullopt}, {"PL", pl}, {"NO_COLOR", std::nullopt},
+                       {"COLORTERM", std::nullopt}};
     return run;
 }
 
@@ -155,6 +157,59 @@ TEST(Game, StartScreenColours) {
     }
 }
 
+TEST(Game, ColourBlindPaletteGivesBlueAndOrangeForGreenAndRed) {
+    PtySession session(Game({"/cb"}));
+    AwaitStartScreen(session);
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.CellAt(78, 13).character == U'■'; }));
+    const VirtualTerminal& t = session.Screen();
+    EXPECT_EQ(t.CellAt(78, 13).foreground, ColourOfSequence("48;5;166"));  // CCP2 not possible: orange
+    EXPECT_EQ(t.CellAt(68, 2).foreground, ColourOfSequence("48;5;74"));   // the gauge's bright green: blue
+    EXPECT_EQ(t.CellAt(5, 22).foreground, ColourOfSequence("48;5;227"));  // yellow stays yellow
+    EXPECT_EQ(t.CellAt(2, 2).foreground, ColourOfSequence("48;5;231"));   // and white white
+}
+
+struct ConventionCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+    std::function<void(const VirtualTerminal&, const std::string&)> check;
+};
+
+TEST(Game, TheTerminalConventionsOfTheEnvironment) {
+    const std::vector<ConventionCase> cases = {
+        {"8 colours: white on light grey keeps its own pair", {{"TERM", "xterm"}},
+         [](const VirtualTerminal& t, const std::string&) {
+             // The arrival times and train numbers, white on light grey: bold light grey on light grey.
+             EXPECT_EQ(t.CellAt(2, 2).character, U'0');
+             EXPECT_EQ(t.CellAt(2, 2).foreground, ColourOfSequence("47"));
+             EXPECT_EQ(t.CellAt(2, 2).background, ColourOfSequence("47"));
+             EXPECT_TRUE(t.CellAt(2, 2).bold);
+             EXPECT_EQ(t.CellAt(16, 2).foreground, ColourOfSequence("40"));  // the station: black
+         }},
+        {"NO_COLOR: the monochrome scheme and no colour at all", {{"NO_COLOR", "1"}},
+         [](const VirtualTerminal& t, const std::string& output) {
+             EXPECT_TRUE(t.CellAt(2, 1).reverse);  // the heading, inverse
+             EXPECT_EQ(output.find("38;5;"), std::string::npos);
+             EXPECT_EQ(output.find("48;5;"), std::string::npos);
+         }},
+        {"COLORTERM=truecolor: direct colour", {{"COLORTERM", "truecolor"}},
+         [](const VirtualTerminal&, const std::string& output) {
+             EXPECT_NE(output.find("48:2::85:85:85"), std::string::npos);  // the headings' dark grey
+             EXPECT_EQ(output.find("48;5;"), std::string::npos);
+         }},
+        {"a UTF-8 locale that is not installed", {{"LANG", "xx_XX.UTF-8"}},
+         [](const VirtualTerminal& t, const std::string&) { EXPECT_TRUE(t.Contains("Łupków")); }},
+    };
+    for (const ConventionCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run = Game();
+        run.environment.insert(run.environment.end(), c.environment.begin(), c.environment.end());
+        PtySession session(run);
+        AwaitStartScreen(session);
+        ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.CellAt(2, 2).character == U'0'; }));
+        c.check(session.Screen(), session.Output());
+    }
+}
+
 TEST(Game, OperationCodesChangeTheDiagramColours) {
     PtySession session(Game());
     AwaitStartScreen(session);
@@ -184,6 +239,65 @@ TEST(Game, DelayReportComesAndGoes) {
     EXPECT_TRUE(session.WaitFor([](const VirtualTerminal& t) {
         return RowStartsWith(t, 1, " Przyjazdy ") && !t.Contains("Czas opóźnienia");
     })) << session.Screen().Text();
+}
+
+// The game time of the arrivals heading, in minutes of the day; -1 before the first tick.
+int ShownMinutes(const VirtualTerminal& t) {
+    const std::string row = t.RowText(1);
+    if (row.size() < 27) return -1;
+    const std::string time = row.substr(22, 5);
+    if (time[2] != ':' || !std::isdigit(static_cast<unsigned char>(time[0])) ||
+        !std::isdigit(static_cast<unsigned char>(time[4]))) {
+        return -1;
+    }
+    return std::stoi(time.substr(0, 2)) * 60 + std::stoi(time.substr(3, 2));
+}
+
+// Slows the game to a minute of game time in two seconds, and waits for the clock to show.
+void SlowestAndTicking(PtySession& session) {
+    AwaitStartScreen(session);
+    session.Type("-----");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return ShownMinutes(t) >= 0; }))
+        << session.Screen().RowText(1);
+}
+
+// Without the pause the game clock would run at least 3 minutes in these 6 seconds; with it, it
+// may move once, at the tick that was under way.
+constexpr auto kThinking = 6s;
+constexpr int kAtMostMinutesOn = 1;
+
+TEST(Game, PauseStopsTheClockUntilAnyKey) {
+    PtySession session(Game());
+    SlowestAndTicking(session);
+    session.Type("p");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) {
+        return RowStartsWith(t, 25, "Pauza - dowolny klawisz wznawia grę.");
+    })) << session.Screen().RowText(25);
+    const int before = ShownMinutes(session.Screen());
+    session.WaitFor([](const VirtualTerminal&) { return false; }, kThinking);
+    EXPECT_EQ(ShownMinutes(session.Screen()), before);
+    session.Type("x");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return !RowStartsWith(t, 25, "Pauza"); }));
+    EXPECT_TRUE(session.WaitFor([&](const VirtualTerminal& t) { return ShownMinutes(t) > before; }))
+        << "the clock does not go on after the pause";
+}
+
+TEST(Game, TooSmallATerminalStopsTheClockAndKeepsTheKeysTypedMeanwhile) {
+    PtySession session(Game());
+    SlowestAndTicking(session);
+    const int before = ShownMinutes(session.Screen());
+    session.Resize(20, 60);
+    ASSERT_TRUE(session.WaitForText("60 x 20")) << session.Screen().Text();
+    session.WaitFor([](const VirtualTerminal&) { return false; }, kThinking);
+    session.Resize(25, 80);
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return ShownMinutes(t) >= 0; })) << session.Screen().Text();
+    EXPECT_LE(ShownMinutes(session.Screen()) - before, kAtMostMinutesOn) << session.Screen().RowText(1);
+
+    session.Resize(20, 60);
+    ASSERT_TRUE(session.WaitForText("60 x 20")) << session.Screen().Text();
+    session.Type("a");  // the delay report, once the game can be seen again
+    session.Resize(25, 80);
+    EXPECT_TRUE(session.WaitForText("Czas opóźnienia w minutach.")) << session.Screen().Text();
 }
 
 struct EndingCase {

@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 
 extern char** environ;
 
@@ -34,15 +36,22 @@ ExitStatus StatusOf(int status) {
 }  // namespace
 
 std::vector<std::string> EnvironmentOf(const ProgramRun& run) {
+    // Of two changes to one variable the later holds.
+    std::vector<std::pair<std::string, std::optional<std::string>>> changes;
+    for (const auto& change : run.environment) {
+        auto same = std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.first == change.first; });
+        if (same != changes.end()) same->second = change.second;
+        else changes.push_back(change);
+    }
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {
         const std::string entry = *e;
         const std::string name = entry.substr(0, entry.find('='));
         bool replaced = false;
-        for (const auto& change : run.environment) replaced = replaced || change.first == name;
+        for (const auto& change : changes) replaced = replaced || change.first == name;
         if (!replaced) environment.push_back(entry);
     }
-    for (const auto& [name, value] : run.environment) {
+    for (const auto& [name, value] : changes) {
         if (value) environment.push_back(name + "=" + *value);
     }
     return environment;
@@ -108,8 +117,27 @@ void PtySession::Type(std::string_view bytes) {
     }
 }
 
+bool PtySession::Paste(std::string_view bytes, std::chrono::milliseconds patience) {
+    const auto end = std::chrono::steady_clock::now() + patience;
+    while (!bytes.empty()) {
+        const ssize_t n = write(master_, bytes.data(), std::min<std::size_t>(bytes.size(), 4096));
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        Read(1ms);
+    }
+    return true;
+}
+
 void PtySession::Read(std::chrono::milliseconds wait) {
     if (master_ < 0) return;
+    if (!reading_) {
+        std::this_thread::sleep_for(wait);
+        return;
+    }
     pollfd ready{master_, POLLIN, 0};
     if (poll(&ready, 1, static_cast<int>(wait.count())) <= 0) return;
     char bytes[4096];

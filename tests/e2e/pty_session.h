@@ -25,7 +25,8 @@ inline constexpr std::chrono::milliseconds kPatience = 15s;
 struct ProgramRun {
     std::string program;
     std::vector<std::string> arguments;
-    // Set (or, with a null value, removed) over the environment of the tests.
+    // Set (or, with a null value, removed) over the environment of the tests; of two changes to
+    // one variable the later holds.
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     int rows = 25;
     int columns = 80;
@@ -68,6 +69,9 @@ public:
 
     // Bytes as the keyboard of the terminal sends them.
     void Type(std::string_view bytes);
+    // Bytes as fast as the terminal takes them, the output read meanwhile (a paste, a held key);
+    // false when patience ran out first.
+    bool Paste(std::string_view bytes, std::chrono::milliseconds patience = kPatience);
     // Reads the program's output until the screen satisfies the test or patience runs out.
     bool WaitFor(const std::function<bool(const VirtualTerminal&)>& test, std::chrono::milliseconds patience = kPatience);
     bool WaitForText(std::string_view utf8, std::chrono::milliseconds patience = kPatience);
@@ -75,6 +79,10 @@ public:
     void Signal(int sig);
     // The terminal goes away, as when its window is closed.
     void HangUp();
+    // The terminal stops taking output (a stalled link, a paused terminal): nothing is read until
+    // ResumeReading, however the session is waited on, and the program's writes fill the buffer.
+    void StopReading() { reading_ = false; }
+    void ResumeReading() { reading_ = true; }
     std::optional<ExitStatus> WaitForExit(std::chrono::milliseconds patience = kPatience);
 
     const VirtualTerminal& Screen() const { return screen_; }
@@ -97,6 +105,7 @@ private:
     std::optional<ExitStatus> exit_;
     termios before_{};
     std::string output_;
+    bool reading_ = true;
 };
 
 // The modes in the form of stty -g.

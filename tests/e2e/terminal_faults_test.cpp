@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -25,7 +26,8 @@ ProgramRun Game() {
     ProgramRun run;
     run.program = SEMATOR_PROGRAM;
     run.environment = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", std::nullopt},
-                       {"LC_CTYPE", std::nullopt}, {"PL", std::nullopt}};
+                       {"LC_CTYPE", std::nullopt}, {"PL", std::nullopt},
+                       {"NO_COLOR", std::nullopt}, {"COLORTERM", std::nullopt}};
     return run;
 }
 
@@ -132,29 +134,38 @@ pid_t ChildOf(pid_t parent) {
     return 0;
 }
 
-struct Ending {
-    const char* what;
-    int sig;
-    std::function<bool(const ExitStatus&)> expected;
-};
+// Every signal whose default action ends the process, the real-time ones included.
+std::vector<int> EndingSignals() {
+    std::vector<int> signals = {SIGHUP,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,  SIGUSR1,
+                                SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,   SIGXCPU, SIGXFSZ, SIGVTALRM,
+                                SIGPROF, SIGIO,   SIGSYS,  SIGPWR,  SIGSTKFLT};
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
+    return signals;
+}
+
+std::string SignalName(int sig) {
+    if (sig >= SIGRTMIN && sig <= SIGRTMAX) return "SIGRTMIN+" + std::to_string(sig - SIGRTMIN);
+    const char* name = sigabbrev_np(sig);
+    return name != nullptr ? std::string("SIG") + name : std::to_string(sig);
+}
+
+// Killed by the signal; under a sanitizer, whose own handler reports these crashes and exits, a
+// non-zero exit will do.
+bool EndedBy(const ExitStatus& s, int sig) {
+    const bool sanitizerReports = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE;
+    return KilledBy(s, sig) || (sanitizerReports && s.exited && s.code != 0);
+}
 
 TEST(TerminalFaults, EndingSignalsGiveTheTerminalBackAtEveryMoment) {
-    const std::vector<Ending> endings = {
-        {"SIGTERM", SIGTERM, [](const ExitStatus& s) { return KilledBy(s, SIGTERM); }},
-        {"SIGHUP", SIGHUP, [](const ExitStatus& s) { return KilledBy(s, SIGHUP); }},
-        {"SIGQUIT", SIGQUIT, [](const ExitStatus& s) { return KilledBy(s, SIGQUIT); }},
-        // Under a sanitizer its own handler reports the crash and exits.
-        {"SIGSEGV", SIGSEGV, [](const ExitStatus& s) { return KilledBy(s, SIGSEGV) || (s.exited && s.code != 0); }},
-    };
     for (const Moment& moment : kMoments) {
-        for (const Ending& ending : endings) {
-            SCOPED_TRACE(std::string(ending.what) + " " + moment.what);
+        for (int sig : EndingSignals()) {
+            SCOPED_TRACE(SignalName(sig) + " " + moment.what);
             PtySession session(Game());
             Reach(session, moment);
-            session.Signal(ending.sig);
+            session.Signal(sig);
             const auto status = session.WaitForExit();
             ASSERT_TRUE(status) << "still running";
-            EXPECT_TRUE(ending.expected(*status))
+            EXPECT_TRUE(EndedBy(*status, sig))
                 << "exited " << status->exited << " code " << status->code << " signal " << status->signal;
             ExpectTerminalBack(session);
         }
@@ -237,6 +248,50 @@ TEST(TerminalFaults, ClosingTheTerminalEndsTheGameWithinASecondWithoutSpinning) 
         EXPECT_TRUE(KilledBy(*status, SIGHUP) || (status->exited && status->code != 0))
             << "exited " << status->exited << " code " << status->code << " signal " << status->signal;
     }
+}
+
+constexpr const char* kReportShown = "Czas opóźnienia w minutach.";
+
+bool ReportShown(const VirtualTerminal& t) { return t.Contains(kReportShown); }
+
+// At the slowest speed only the first cell of the gauge is bright.
+bool AtTheSlowestSpeed(const VirtualTerminal& t) {
+    return t.CellAt(68, 2).foreground != t.CellAt(69, 2).foreground &&
+           t.CellAt(69, 2).foreground == t.CellAt(79, 2).foreground;
+}
+
+// Keys waiting in the keyboard buffer are served one after the other, none of them waiting for
+// the end of a tick: at the slowest speed a tick lasts a second, and a burst served a few keys a
+// tick would take more than four.
+TEST(TerminalFaults, KeysTypedInABurstAreServedAtOnce) {
+    PtySession session(Game());
+    Reach(session, kPlay);
+    session.Type("-----");
+    ASSERT_TRUE(session.WaitFor(AtTheSlowestSpeed)) << session.Screen().RowText(2);
+    for (int burst = 0; burst < 3; ++burst) {
+        SCOPED_TRACE("burst " + std::to_string(burst + 1));
+        session.Type(std::string(13, 'x') + "d");
+        EXPECT_TRUE(session.WaitFor(ReportShown, 2s)) << session.Screen().Text();
+        session.Type("x");
+        ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return !ReportShown(t); }));
+    }
+}
+
+// A flood of keys (a paste of a megabyte, a key held down) is taken in as fast as it comes, the
+// oldest keys beyond the buffer dropped, so the game answers the next key soon after it, even at
+// the slowest speed.
+TEST(TerminalFaults, AfterAFloodOfKeysTheNextKeyIsServedAtOnce) {
+    PtySession session(Game());
+    Reach(session, kPlay);
+    session.Type("-----");
+    ASSERT_TRUE(session.WaitFor(AtTheSlowestSpeed)) << session.Screen().RowText(2);
+    // The key right after the flood, before the game has taken in the rest of it.
+    ASSERT_TRUE(session.Paste(std::string(1 << 20, 'x') + "d", 60s)) << "the flood was not taken in a minute";
+    EXPECT_TRUE(session.WaitFor(ReportShown, 2s)) << session.Screen().Text();
+    session.Type("x");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return !ReportShown(t) && t.Contains(kMainScreen); }));
+    QuitAndExpectZero(session);
+    ExpectTerminalBack(session);
 }
 
 }  // namespace

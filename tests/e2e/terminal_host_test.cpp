@@ -16,14 +16,38 @@
 namespace semator::e2e {
 namespace {
 
+using Environment = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
 ProgramRun Probe(std::vector<std::string> arguments = {}, std::string term = "xterm-256color",
-                 std::string lang = "C.UTF-8") {
+                 std::string lang = "C.UTF-8", const Environment& more = {}) {
     ProgramRun run;
     run.program = SEMATOR_PROBE;
     run.arguments = std::move(arguments);
-    run.environment = {{"TERM", term}, {"LANG", lang}, {"LC_ALL", std::nullopt}, {"LC_CTYPE", std::nullopt},
-                       {"PL", std::nullopt}};
+    run.environment = {{"TERM", term},           {"LANG", lang},           {"LC_ALL", std::nullopt},
+                       {"LC_CTYPE", std::nullopt}, {"PL", std::nullopt},      {"NO_COLOR", std::nullopt},
+                       {"COLORTERM", std::nullopt}};
+    run.environment.insert(run.environment.end(), more.begin(), more.end());
     return run;
+}
+
+// Whether the output sets a colour of any kind: indexed, 256 or direct, foreground or background.
+bool SetsAColour(const std::string& output) {
+    for (std::size_t at = output.find("\x1b["); at != std::string::npos; at = output.find("\x1b[", at + 1)) {
+        const std::size_t end = output.find_first_of("ABCDEFGHJKSTfhlmnr", at + 2);
+        if (end == std::string::npos || output[end] != 'm') continue;
+        std::string parameters = output.substr(at + 2, end - at - 2);
+        for (char& c : parameters) c = c == ':' ? ';' : c;
+        std::size_t from = 0;
+        while (from <= parameters.size()) {
+            const std::size_t to = std::min(parameters.find(';', from), parameters.size());
+            const std::string p = parameters.substr(from, to - from);
+            if (p.size() == 2 && (p[0] == '3' || p[0] == '4') && p[1] >= '0' && p[1] <= '8') return true;
+            if (p.size() == 2 && (p[0] == '9') && p[1] >= '0' && p[1] <= '7') return true;
+            if (p.size() == 3 && p.rfind("10", 0) == 0 && p[2] >= '0' && p[2] <= '7') return true;
+            from = to + 1;
+        }
+    }
+    return false;
 }
 
 bool Shows(const VirtualTerminal& t, int row, const std::string& text) { return t.RowText(row) == text; }
@@ -123,11 +147,21 @@ TEST(TerminalHost, SendsOnlyTheCellsThatChanged) {
     EXPECT_LT(session.Output().size() - before, 200u);
 }
 
+// The probe's pattern as the monochrome adapter shows it: bright, normal and inverse.
+void ExpectMonochromeAdapter(const VirtualTerminal& t) {
+    EXPECT_EQ(t.RowText(1), "Łupków ╔═╗ ■ √");
+    EXPECT_TRUE(t.CellAt(1, 1).bold);
+    EXPECT_EQ(t.CellAt(1, 1).background, VirtualTerminal::kDefaultBackground);
+    EXPECT_TRUE(t.CellAt(1, 25).reverse);
+}
+
 struct LookCase {
     const char* what;
     std::string term;
     std::string lang;
     std::function<void(const VirtualTerminal&)> check;
+    Environment more = {};
+    std::function<void(const std::string&)> checkOutput = nullptr;
 };
 
 TEST(TerminalHost, ShowsTheAdapterInTheColoursAndGlyphsTheTerminalHas) {
@@ -153,20 +187,37 @@ TEST(TerminalHost, ShowsTheAdapterInTheColoursAndGlyphsTheTerminalHas) {
          }},
         {"no UTF-8: plain letters and line drawing", "xterm-256color", "C",
          [](const VirtualTerminal& t) { EXPECT_EQ(t.RowText(1), "Lupkow ┌─┐ # v"); }},
-        {"no colour: the monochrome adapter", "vt100", "C.UTF-8",
-         [](const VirtualTerminal& t) {
-             EXPECT_EQ(t.RowText(1), "Łupków ╔═╗ ■ √");
-             EXPECT_TRUE(t.CellAt(1, 1).bold);
-             EXPECT_EQ(t.CellAt(1, 1).background, VirtualTerminal::kDefaultBackground);
-             EXPECT_TRUE(t.CellAt(1, 25).reverse);
+        {"UTF-8 by its name, although that locale is not installed", "xterm-256color", "xx_XX.UTF-8",
+         [](const VirtualTerminal& t) { EXPECT_EQ(t.RowText(1), "Łupków ╔═╗ ■ √"); }},
+        {"UTF-8 by name, but LC_ALL says otherwise", "xterm-256color", "xx_XX.UTF-8",
+         [](const VirtualTerminal& t) { EXPECT_EQ(t.RowText(1), "Lupkow ┌─┐ # v"); }, {{"LC_ALL", "C"}}},
+        {"NO_COLOR: the monochrome adapter on a colour terminal", "xterm-256color", "C.UTF-8", ExpectMonochromeAdapter,
+         {{"NO_COLOR", "1"}}, [](const std::string& output) { EXPECT_FALSE(SetsAColour(output)); }},
+        {"NO_COLOR empty: colours as ever", "xterm-256color", "C.UTF-8",
+         [](const VirtualTerminal& t) { EXPECT_EQ(t.CellAt(1, 1).background, Indexed(19)); }, {{"NO_COLOR", ""}},
+         [](const std::string& output) { EXPECT_TRUE(SetsAColour(output)); }},
+        {"COLORTERM=truecolor: direct colour", "xterm-256color", "C.UTF-8", [](const VirtualTerminal&) {},
+         {{"COLORTERM", "truecolor"}},
+         [](const std::string& output) {
+             // White on blue and yellow on red in the adapter's own shades.
+             EXPECT_NE(output.find("38:2::255:255:255"), std::string::npos);
+             EXPECT_NE(output.find("48:2::0:0:170"), std::string::npos);
+             EXPECT_NE(output.find("38:2::255:255:85"), std::string::npos);
+             EXPECT_NE(output.find("48:2::170:0:0"), std::string::npos);
+             EXPECT_EQ(output.find("38;5;"), std::string::npos);
          }},
+        {"COLORTERM=24bit: direct colour", "tmux-256color", "C.UTF-8", [](const VirtualTerminal&) {},
+         {{"COLORTERM", "24bit"}},
+         [](const std::string& output) { EXPECT_NE(output.find("48:2::0:0:170"), std::string::npos); }},
+        {"no colour: the monochrome adapter", "vt100", "C.UTF-8", ExpectMonochromeAdapter},
     };
     for (const LookCase& c : cases) {
         SCOPED_TRACE(c.what);
-        PtySession session(Probe({}, c.term, c.lang));
+        PtySession session(Probe({}, c.term, c.lang, c.more));
         ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.RowText(25) == "bottom"; }))
             << session.Screen().Text();
         c.check(session.Screen());
+        if (c.checkOutput) c.checkOutput(session.Output());
     }
 }
 

@@ -136,6 +136,43 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsIsOneKey) {
     EXPECT_FALSE(decoder.Undecided());
 }
 
+// What no key can be is decided the same way however the terminal's writes cut the bytes.
+TEST(KeyDecoder, SequencesTooLongForAKeyAreDroppedWhereverTheBytesAreCut) {
+    const std::string longSequence = "\x1b[" + std::string(40, '1') + "~";
+    const std::vector<KeyCase> cases = {
+        {"control sequence of 40 parameter bytes, then a key", longSequence + "a", {{'a', 30}}},
+        {"control sequence cut off long, then a key", "\x1b[" + std::string(40, ';') + "\x03", {{3, 46}}},
+        {"control sequence too long, broken off after its intermediate byte",
+         "\x1b[" + std::string(40, '0') + "+0a", {{'0', 11}, {'a', 30}}},
+        {"single shift with three digits: dropped, the rest typed", "\x1bO1239P", {{'9', 10}, {'P', 25}}},
+        {"single shift with its modifier digit", "\x1bO5P", {Scan(94)}},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Decode(c.bytes, true), c.keys);
+        for (std::size_t cut = 1; cut < c.bytes.size(); ++cut) {
+            KeyDecoder decoder(polishLetters[0]);
+            decoder.Feed(c.bytes.substr(0, cut));
+            decoder.Feed(c.bytes.substr(cut));
+            decoder.Settle();
+            EXPECT_FALSE(decoder.Undecided());
+            std::vector<HostKey> keys;
+            while (auto key = decoder.Next()) keys.push_back(*key);
+            EXPECT_EQ(keys, c.keys) << "cut after " << cut << " bytes";
+        }
+    }
+}
+
+TEST(KeyDecoder, TheRestOfASequenceTooLongWaitsUndecidedUntilTheWaitRunsOut) {
+    KeyDecoder decoder(polishLetters[0]);
+    decoder.Feed("\x1b[" + std::string(40, '1'));
+    EXPECT_TRUE(decoder.Undecided());
+    decoder.Settle();
+    EXPECT_FALSE(decoder.Undecided());
+    decoder.Feed("1");  // after the wait, a key again
+    EXPECT_EQ(decoder.Next(), HostKey({'1', 2}));
+}
+
 TEST(KeyDecoder, KeepsNoMoreKeysThanItsBufferHolds) {
     KeyDecoder decoder(polishLetters[0]);
     decoder.Feed(std::string(KeyDecoder::kMaxKeys * 2, 'x'));

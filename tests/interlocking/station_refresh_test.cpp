@@ -161,6 +161,16 @@ TEST_F(StationRefresh, AnAdmittedTrainShowsFromTheNextRefresh) {
     EXPECT_EQ(AttrRuns(host, 22, 3, 4), "3-4:E0");
 }
 
+TEST_F(StationRefresh, AHoldingLineIsEmptyOnceItsTrainHasEntered) {
+    Place(1, kBeforeCC);
+    RefreshStation();
+    EXPECT_EQ(RowText(host, 9, 1, 32), " CC│  3264│ Sanok" + std::string(15, ' '));
+    game.holdingPlaces[kPlaceCC].occupant = kNoTrain;  // as the movement CCP2 leaves it
+    Place(1, kOnP2);
+    RefreshStation();
+    EXPECT_EQ(RowText(host, 9, 1, 32), " CC│" + std::string(28, ' '));
+}
+
 TEST_F(StationRefresh, WaitingTrainKeepsTheNextOneOnTheApproachLine) {
     Place(3, kBeforeZR);
     game.trains[2].arrivalTime = game.clock;

@@ -83,6 +83,27 @@ TEST_F(CommandKeys, SlashAndQuestionMarkOpenTheQuickReference) {
     }
 }
 
+TEST_F(CommandKeys, PauseSaysSoOnTheBottomLineUntilAnyKeyAndGivesTheLineBack) {
+    RefreshStation();
+    WriteText(1, 25, 0x4E, " what was on the bottom line"_cp);
+    const std::string bottomBefore = host.Row(25);
+    std::string shown;
+    Byte attr = 0;
+    host.whenIdle = [&](ScriptedHost& h) {
+        shown = ShownText(h, 1, 25, 36);
+        attr = h.AttrAt(1, 25);
+        h.Type(ScriptedHost::Scan(59));  // a two-code key resumes and leaves nothing behind
+        h.whenIdle = nullptr;
+    };
+    ServeKey('P');
+    EXPECT_EQ(shown, CP852("Pauza - dowolny klawisz wznawia grę."));
+    EXPECT_EQ(attr, 0x0B);
+    EXPECT_EQ(host.Row(25), bottomBefore);
+    EXPECT_EQ(host.AttrAt(1, 25), 0x4E);
+    EXPECT_EQ(pc::machine().dos.KeysWaiting(), 0u);
+    EXPECT_EQ(console.screenCopy, nullptr);
+}
+
 TEST_F(CommandKeys, CommandKeysAreUpperCasedOnlyForAsciiLetters) {
     struct Case {
         Byte typed;

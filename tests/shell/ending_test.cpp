@@ -123,19 +123,27 @@ TEST_F(Ending, EndOfShiftDropsKeysTypedBeforeIt) {
     EXPECT_FALSE(summary.empty());
 }
 
-TEST_F(Ending, GreyPaletteSwitchBringsBackModeThreeAtTheEndOnlyWhenGiven) {
-    for (bool vgamono : {false, true}) {
+TEST_F(Ending, APaletteSwitchBringsBackModeThreeAtTheEndOnlyWhenGiven) {
+    struct Case {
+        std::vector<std::string> arguments;
+        Byte changedColour;  // shows other than by default while the game runs (0: none does)
+    };
+    for (const Case& c : std::vector<Case>{{{}, 0}, {{"/vgamono"}, 6}, {{"/cb"}, 4}, {{"/MONO"}, 0}}) {
+        SCOPED_TRACE(c.arguments.empty() ? "none" : c.arguments.front());
         summary.clear();
-        host.arguments = vgamono ? std::vector<std::string>{"/vgamono"} : std::vector<std::string>{};
+        host.arguments = c.arguments;
         ResetEverything(host);
+        const pc::Rgb brown = pc::machine().video.ColourOf(6), red = pc::machine().video.ColourOf(4);
         ConsoleStart();
         SelectColourScheme();
-        const pc::Rgb during = pc::machine().video.ColourOf(6);
-        EXPECT_EQ(during.red == during.green && during.green == during.blue, vgamono);
+        if (c.changedColour != 0) {
+            EXPECT_NE(pc::machine().video.ColourOf(c.changedColour), (c.changedColour == 6 ? brown : red));
+        }
         const unsigned modeSetsBefore = pc::machine().video.modeSets;
         EXPECT_EQ(RunToSummary([] { ShowSummary(); }), 0);
-        EXPECT_EQ(pc::machine().video.modeSets - modeSetsBefore, vgamono ? 1u : 0u);
-        EXPECT_EQ(pc::machine().video.ColourOf(6), (pc::Rgb{42, 21, 0}));  // brown again
+        EXPECT_EQ(pc::machine().video.modeSets - modeSetsBefore, c.changedColour != 0 ? 1u : 0u);
+        EXPECT_EQ(pc::machine().video.ColourOf(6), brown);
+        EXPECT_EQ(pc::machine().video.ColourOf(4), red);
     }
 }
 

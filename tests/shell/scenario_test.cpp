@@ -83,6 +83,31 @@ TEST_F(Scenario, EndOfShiftWaitsForQAndIgnoresOtherKeys) {
     EXPECT_EQ(host.KeysLeft(), 0u);
 }
 
+TEST_F(Scenario, KeysTypedBeforeTheShiftEndsDoNotAnswerItsQuestion) {
+    host.Type("++++");
+    bool typed = false;
+    bool waitedAtQuestion = false;
+    unsigned waits = 0;
+    host.whenIdle = [&](ScriptedHost& h) {
+        // In the last tick, more keys than its wait serves, the last of them a Q: they are gone
+        // when the question comes, and the game waits for the player's answer.
+        if (!typed && game.clock == kShiftEnd) {
+            h.Type(std::string(60, 'x') + "q");
+            typed = true;
+        }
+        const bool waiting = h.waitsForKey != waits;  // called from a wait for a key, not a poll
+        waits = h.waitsForKey;
+        if (waiting && ShownText(h, 1, 25, 42) == CP852("Twoja zmiana dobiegła końca. Naciśnij Q...")) {
+            waitedAtQuestion = true;
+            h.Type("qx");
+        }
+    };
+    const PlayOutcome outcome = Play();
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(waitedAtQuestion);
+    EXPECT_TRUE(outcome.exited);
+}
+
 TEST_F(Scenario, QuitWithQThenYShowsTheSummaryAndRestoresTheScreen) {
     // Something on the screen before the game: it must come back at the end.
     WriteText(1, 1, 0x1E, "shell prompt"_cp);
@@ -153,6 +178,33 @@ TEST_F(Scenario, F10OpensTheDelayReportUntilAKeyAndTheGameStandsStill) {
     };
     EXPECT_FALSE(Play().exited);
     EXPECT_GT(reportPolls, 0);
+}
+
+TEST_F(Scenario, PInEitherCaseStopsTheClockUntilAnyKeyWhichDoesNothingElse) {
+    for (const char* pause : {"p", "P"}) {
+        SCOPED_TRACE(pause);
+        ResetEverything(host);
+        host.TypeAfter(1000, pause);
+        Tick clockAtPause = 0;
+        int pausedPolls = 0;
+        host.whenIdle = [&](ScriptedHost& h) {
+            const bool paused = ShownText(h, 1, 25, 36) == CP852("Pauza - dowolny klawisz wznawia grę.");
+            if (paused && pausedPolls++ == 0) {
+                clockAtPause = game.clock;
+                h.TypeAfter(6000, "q");  // a minute of thinking; the key resumes, it does not quit
+            } else if (!paused && pausedPolls > 0) {
+                EXPECT_EQ(game.clock, clockAtPause);
+                EXPECT_EQ(ShownText(h, 1, 25, 36), std::string(36, ' '));
+                h.whenIdle = [&](ScriptedHost& later) {
+                    // The clock goes on; no quit question came.
+                    if (game.clock > clockAtPause + 4) throw StopGame{};
+                    EXPECT_NE(ShownText(later, 1, 25, 15), CP852(" Zakończyć grę?"));
+                };
+            }
+        };
+        EXPECT_FALSE(Play().exited);
+        EXPECT_GT(pausedPolls, 0);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // SEMATOR_WRITE_FIXTURES=1 rewrites the logs (see screen_dump.h).
 #include "fixture.h"
 #include "screen_dump.h"
+#include "simulation/random.h"
+#include "simulation/shift_seed.h"
 #include "support/play.h"
 #include "support/random_player.h"
 #include "support/shift_log.h"
@@ -16,8 +18,9 @@ struct GoldenShift {
     const char* name;  // the log is tests/data/shift_<name>.log
     std::uint32_t startTimeOfDay;
     enum Player { kIdle, kSignalman, kRandomKeys } player;
-    int speed;          // 1 fastest .. 10 slowest
-    unsigned seed = 0;  // of the random keys
+    int speed;                // 1 fastest .. 10 slowest
+    unsigned seed = 0;        // of the random keys
+    const char* seedCode = nullptr;  // the shift's code (/SEED), or the time of day
 };
 
 constexpr std::uint32_t kMorning = 8 * 360000;
@@ -30,7 +33,12 @@ const GoldenShift kShifts[] = {
     {"random_keys_1", kMorning, GoldenShift::kRandomKeys, 5, 11},
     {"random_keys_2", kMorning, GoldenShift::kRandomKeys, 5, 29},
     {"signalman_before_midnight", kHundredthsPerDay - 6000, GoldenShift::kSignalman, 5},
+    // The late running of a shift's code: the same on every run, whenever it is played.
+    {"signalman_seeded", kMorning, GoldenShift::kSignalman, 5, 0, "SEMATOR"},
 };
+
+// Test names and messages show a shift by its name.
+void PrintTo(const GoldenShift& shift, std::ostream* os) { *os << shift.name; }
 
 std::string SpeedKeys(int speed) {
     return speed < 5 ? std::string(static_cast<std::size_t>(5 - speed), '+')
@@ -44,6 +52,7 @@ TEST_P(ShiftLogs, MatchTheGoldenLog) {
     ScriptedHost scripted(shift.startTimeOfDay);
     scripted.timeLimit = 2 * kShiftHundredths;
     ResetEverything(scripted);
+    if (shift.seedCode != nullptr) randomState.shiftSeed = SeedValueOf(shift.seedCode);
     Signalman signalman;
     switch (shift.player) {
         case GoldenShift::kIdle: scripted.Type(SpeedKeys(shift.speed)); break;

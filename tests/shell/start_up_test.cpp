@@ -1,7 +1,10 @@
 #include "fixture.h"
 #include "console/video.h"
+#include "display/colour_scheme.h"
 #include "display/help_text.h"
 #include "interlocking/segments.h"
+#include "interlocking/station_refresh.h"
+#include "shell/start_up.h"
 #include "simulation/game_state.h"
 #include "support/play.h"
 
@@ -60,6 +63,39 @@ TEST_F(StartUp, GameTimeIsWrittenIntoBothHeadingsFromTheFirstTick) {
         }
     };
     Play();
+}
+
+// One pass of the main loop on a started game.
+class MainLoop : public Fresh {
+protected:
+    void SetUp() override {
+        Fresh::SetUp();
+        SetUpStation();
+    }
+};
+
+TEST_F(MainLoop, AKeyTypedWhileTheTrainsProgressIsServedAtTheEndOfThePass) {
+    const Tick clock = game.clock;
+    host.whenTimePasses = [&, typed = false](ScriptedHost& h) mutable {
+        if (!typed && game.clock != clock) {
+            h.Type("+");
+            typed = true;
+        }
+    };
+    MainLoopPass();
+    EXPECT_EQ(game.speedLevel, 4);
+}
+
+TEST_F(MainLoop, TheTimeOfDayIsDrawnBeforeTheTrainsProgress) {
+    // Train 1 (due 680) has waited two minutes at 684: its announcement holds the pass for two
+    // seconds after the time of day was drawn.
+    game.clock = 683;
+    MainLoopPass();
+    const int shown = std::stoi(ShownText(host, 70, 1, 2)) * 3600 + std::stoi(ShownText(host, 73, 1, 2)) * 60 +
+                      std::stoi(ShownText(host, 76, 1, 2));
+    const int now = static_cast<int>(host.TimeOfDay() / 100);
+    EXPECT_GE(now - shown, 1);
+    EXPECT_LE(now - shown, 3);
 }
 
 }  // namespace

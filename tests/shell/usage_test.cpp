@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -81,6 +82,48 @@ TEST(Usage, HelpAndVersionAreAnsweredAndEverythingElseIsLeftToTheGame) {
         const Answer answer = AnswerFor(c.arguments);
         EXPECT_EQ(answer.code, c.code);
         EXPECT_EQ(answer.written, c.written);
+    }
+}
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The switches of --help one by one ("-h, --help" is two), each up to its "=" if it takes a value.
+std::vector<std::string> SwitchesOfTheHelp() {
+    std::vector<std::string> switches;
+    const UsageSection& section = UsageSections().front();
+    for (const UsageEntry& entry : section.entries) {
+        std::string names(entry.name);
+        for (std::size_t at = 0; at <= names.size();) {
+            const std::size_t end = std::min(names.find(", ", at), names.size());
+            std::string name = names.substr(at, end - at);
+            if (const std::size_t equals = name.find('='); equals != std::string::npos) name.resize(equals + 1);
+            switches.push_back(name);
+            at = end + 2;
+        }
+    }
+    return switches;
+}
+
+TEST(Usage, TheManualPageAndTheCompletionKnowEverySwitch) {
+    const std::string page = FileText(SEMATOR_SOURCE_DIR "/dist/semator.6.in");
+    const std::string completion = FileText(SEMATOR_SOURCE_DIR "/dist/semator.bash-completion");
+    ASSERT_FALSE(page.empty());
+    ASSERT_FALSE(completion.empty());
+    EXPECT_GE(SwitchesOfTheHelp().size(), 6u);
+    for (const std::string& name : SwitchesOfTheHelp()) {
+        // roff writes a minus sign as \-; the page names the switch in bold.
+        std::string roff;
+        for (char c : name) roff += c == '-' ? std::string("\\-") : std::string(1, c);
+        EXPECT_TRUE(page.find(".B " + roff) != std::string::npos || page.find(".BI " + roff) != std::string::npos ||
+                    page.find(".BR " + roff) != std::string::npos || page.find(" " + roff + " ") != std::string::npos)
+            << name << " is not in the manual page";
+        const std::string quoted = name == "/?" ? "'/?'" : name;
+        EXPECT_NE(completion.find(" " + quoted), std::string::npos) << name << " is not in the completion";
     }
 }
 

@@ -2,6 +2,9 @@
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "interlocking/station_refresh.h"
+#include "pc/machine.h"
+#include "screen_dump.h"
 #include "simulation/game_clock.h"
 #include "simulation/game_state.h"
 #include "support/play.h"
@@ -48,6 +51,46 @@ TEST_F(GameClock, AKeyDuringTheWaitIsServedAtOnceAndDoesNotLengthenTheWait) {
     WaitTick(50);
     EXPECT_EQ(game.speedLevel, 7);
     EXPECT_EQ(host.Elapsed() - before, 51u);
+}
+
+TEST_F(GameClock, AKeyServedDuringTheWaitIsFollowedByARefreshOfItsOwn) {
+    // Train 1 (due 680) comes up to CC in the refresh that ends the key's service; the refresh
+    // the wait adds right after shows it, before the wait goes on.
+    game.clock = 600;
+    RefreshStation();
+    game.clock = 678;
+    host.TypeAfter(5, "x");
+    std::string holdingLine;
+    host.whenTimePasses = [&](ScriptedHost& h) {
+        if (h.KeysLeft() == 0 && holdingLine.empty()) holdingLine = RowText(h, 9, 1, 32);
+    };
+    WaitTick(50);
+    EXPECT_EQ(game.trains[1].location, kBeforeCC);
+    EXPECT_EQ(holdingLine, " CC│  3264│ Sanok" + std::string(15, ' '));
+}
+
+// A host that notes, whenever the program says it idles, whether keys still wait for it.
+class IdleWatcher : public ScriptedHost {
+public:
+    void IdleUntil(std::uint32_t timeOfDay) override {
+        ScriptedHost::IdleUntil(timeOfDay);
+        if (pc::machine().dos.KeysWaiting() > 0) ++idlesWithKeysWaiting;
+    }
+    void KeysWaitInProgram() override { ++readingsAtWork; }
+    unsigned idlesWithKeysWaiting = 0;
+    unsigned readingsAtWork = 0;
+};
+
+TEST_F(GameClock, KeysTypedTogetherAreServedOneAfterTheOtherWithoutIdlingBetween) {
+    IdleWatcher watcher;
+    ResetEverything(watcher);
+    BuildTimetable();
+    watcher.Type("----");
+    WaitTick(50);
+    EXPECT_EQ(game.speedLevel, 9);
+    EXPECT_EQ(watcher.idlesWithKeysWaiting, 0u);
+    // The readings of the clock while keys wait tell the host that the program is at work.
+    EXPECT_GE(watcher.readingsAtWork, 3u);
 }
 
 TEST_F(GameClock, ACommandLongerThanTheRestOfTheWaitEndsItAtTheNextCycle) {

@@ -64,31 +64,36 @@ TEST(Postponement, DrawsAreUniformOverTheirRange) {
 }
 
 TEST_F(LateRunning, OnlyADrawOfTwoPostponesATrainDueInSixtyTicks) {
-    // Train 2 is due at 690: it is tested at 630.
-    int postponed = 0;
-    int kept = 0;
-    for (std::uint32_t seed = 1; seed <= 60; ++seed) {
-        game.trains[2].arrivalTime = 690;
-        shown.clear();
-        const auto [hit, r] = DrawsAfter(seed);
-        game.clock = 630;
-        SeedRandom(seed);
-        AnnounceLateRunning();
-        if (hit == 2) {
-            ++postponed;
-            const Byte b = PostponementFor(r);
-            EXPECT_EQ(game.trains[2].arrivalTime, 690 + b) << "seed " << seed;
-            ASSERT_EQ(shown.size(), 1u);
-            const std::string text = CP852("E 371 przyjedzie ") + std::to_string(b / 2) + CP852(" minut później.");
-            EXPECT_EQ(shown[0].substr(0, text.size()), text);
-        } else {
-            ++kept;
-            EXPECT_EQ(game.trains[2].arrivalTime, 690) << "seed " << seed;
-            EXPECT_TRUE(shown.empty());
+    // Train 2 is due at 690 and tested at 630; a train postponed by five ticks is due at an odd
+    // tick and is tested again in the same way. Its departure time never moves.
+    for (const Tick due : {Tick{690}, Tick{695}}) {
+        int postponed = 0;
+        int kept = 0;
+        for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+            SCOPED_TRACE(::testing::Message() << "due " << due << ", seed " << seed);
+            game.trains[2].arrivalTime = due;
+            shown.clear();
+            const auto [hit, r] = DrawsAfter(seed);
+            game.clock = static_cast<Tick>(due - 60);
+            SeedRandom(seed);
+            AnnounceLateRunning();
+            EXPECT_EQ(game.trains[2].departureTime, 710);
+            if (hit == 2) {
+                ++postponed;
+                const Byte b = PostponementFor(r);
+                EXPECT_EQ(game.trains[2].arrivalTime, due + b);
+                ASSERT_EQ(shown.size(), 1u);
+                const std::string text = CP852("E 371 przyjedzie ") + std::to_string(b / 2) + CP852(" minut później.");
+                EXPECT_EQ(shown[0].substr(0, text.size()), text);
+            } else {
+                ++kept;
+                EXPECT_EQ(game.trains[2].arrivalTime, due);
+                EXPECT_TRUE(shown.empty());
+            }
         }
+        EXPECT_GT(postponed, 0);
+        EXPECT_GT(kept, 0);
     }
-    EXPECT_GT(postponed, 0);
-    EXPECT_GT(kept, 0);
 }
 
 TEST_F(LateRunning, TrainsNotDueInExactlySixtyTicksAreNeverDrawnFor) {
@@ -139,6 +144,31 @@ TEST_F(LateRunning, TwoTrainsDueAtTheSameTickAreBothTestedInIndexOrder) {
     EXPECT_EQ(shown[1].substr(0, 5), "E 368");
     EXPECT_GT(game.trains[19].arrivalTime, 1360);
     EXPECT_GT(game.trains[20].arrivalTime, 1360);
+}
+
+TEST_F(LateRunning, ATrainNotPostponedLeavesTheNextDrawToTheNextTrainDue) {
+    // Trains 19 and 20 both due at 1360. Train 19's draw misses, so the second draw of the tick
+    // is train 20's test and the third its postponement; the seed is one where that third draw,
+    // read as a test, would have missed.
+    game.trains[19].arrivalTime = 1360;
+    std::uint32_t seed = 1;
+    std::uint32_t r = 0;
+    for (;; ++seed) {
+        SeedRandom(seed);
+        const std::uint32_t first = RandomBelow(5);
+        const std::uint32_t second = RandomBelow(5);
+        const RandomState third = randomState;
+        r = RandomBelow(141);
+        randomState = third;
+        if (first != 2 && second == 2 && RandomBelow(5) != 2) break;
+    }
+    game.clock = 1300;
+    SeedRandom(seed);
+    AnnounceLateRunning();
+    EXPECT_EQ(game.trains[19].arrivalTime, 1360);
+    EXPECT_EQ(game.trains[20].arrivalTime, 1360 + PostponementFor(r));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].substr(0, 5), "E 368");
 }
 
 }  // namespace

@@ -15,12 +15,7 @@ class TrainProgress : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
-        SelectColourScheme();
-        BuildTimetable();
-        DrawStaticScreen();
-        RefreshStation();
-        SetStartUpRoutes();
-        RefreshStation();
+        SetUpStation();
         // Row 14 as it stands during each announcement's pause.
         host.whenTimePasses = [this](ScriptedHost& h) {
             const std::string row = h.Row(14);
@@ -138,6 +133,10 @@ TEST_F(TrainProgress, DepartureAnnouncementAtLatenessEightOnlyWhileTheTrainStand
     announcements.clear();
     ProgressAt(719);
     EXPECT_TRUE(announcements.empty());
+    // Train 3 (leaves 720) still at Szczawne at lateness 8: no departure announcement.
+    ProgressAt(728);
+    EXPECT_EQ(game.trains[3].departureLateness, 8);
+    EXPECT_TRUE(announcements.empty());
 }
 
 TEST_F(TrainProgress, DepartureAnnouncementAttributeIsLightRed) {
@@ -153,18 +152,62 @@ TEST_F(TrainProgress, DepartureAnnouncementAttributeIsLightRed) {
 TEST_F(TrainProgress, ATrainThatCameInLateCostsAnExtraWaitOfOneTenthOfATick) {
     // Arrival lateness above departure lateness on a track: a wait of speedLevel hundredths.
     Place(12, kOnP1, kPlaceP1);
+    game.speedLevel = 7;
+    struct Case {
+        Word arrivalLateness;  // the departure lateness is 3 at 1089
+        bool wait;
+    };
+    for (const Case c : {Case{10, true}, Case{4, true}, Case{3, false}, Case{2, false}}) {
+        SCOPED_TRACE(c.arrivalLateness);
+        game.trains[12].arrivalLateness = c.arrivalLateness;
+        const auto before = host.Elapsed();
+        ProgressAt(1089);
+        const auto waited = host.Elapsed() - before;
+        if (c.wait) {
+            EXPECT_GE(waited, 8u);
+            EXPECT_LE(waited, 9u);
+        } else {
+            EXPECT_EQ(waited, 0u);
+        }
+    }
+}
+
+TEST_F(TrainProgress, TheExtraWaitServesKeysAsEveryWaitDoes) {
+    Place(12, kOnP1, kPlaceP1);
     game.trains[12].arrivalLateness = 10;
     game.speedLevel = 7;
-    auto before = host.Elapsed();
-    ProgressAt(1089);  // departure lateness 3
-    const auto withWait = host.Elapsed() - before;
-    game.trains[12].arrivalLateness = 2;
-    before = host.Elapsed();
-    ProgressAt(1090);
-    const auto withoutWait = host.Elapsed() - before;
-    EXPECT_GE(withWait, 8u);
-    EXPECT_LE(withWait, 9u);
-    EXPECT_EQ(withoutWait, 0u);
+    host.Type("-");
+    ProgressAt(1089);
+    EXPECT_EQ(game.speedLevel, 8);
+    EXPECT_EQ(host.KeysLeft(), 0u);
+}
+
+TEST_F(TrainProgress, ALateTrainThatEntersAfterItsDepartureTimeWaitsNoExtraInThatPass) {
+    // Train 1 (due 680, leaving 700) before CC with CC - P2 set enters by itself at 705: its
+    // departure step came first, while it was still outside.
+    Place(1, kBeforeCC, kPlaceCC);
+    ToggleSegment(kSwitchL4);
+    ToggleSegment(kSwitchL2);
+    ToggleSegment(kSwitchL2);
+    RefreshStation();
+    const auto before = host.Elapsed();
+    ProgressAt(705);
+    EXPECT_EQ(game.trains[1].location, kOnP2);
+    EXPECT_EQ(game.trains[1].departureLateness, 5);
+    EXPECT_EQ(host.Elapsed() - before, 0u);
+}
+
+TEST_F(TrainProgress, ATrainThatEntersByItselfInThePassOfItsAnnouncementIsAnnouncedWithoutAPlace) {
+    Place(1, kBeforeCC, kPlaceCC);
+    ToggleSegment(kSwitchL4);
+    ToggleSegment(kSwitchL2);
+    ToggleSegment(kSwitchL2);
+    RefreshStation();
+    // Lateness 4 at 684: the train enters P2, then its announcement has no place words.
+    ProgressAt(684);
+    EXPECT_EQ(game.trains[1].location, kOnP2);
+    ASSERT_EQ(announcements.size(), 1u);
+    EXPECT_EQ(announcements[0].substr(19, 24), CP852(" 3264 czeka ") + std::string(12, ' '));
 }
 
 TEST_F(TrainProgress, TwoAnnouncementsOfOnePassFollowEachOtherInTrainOrder) {

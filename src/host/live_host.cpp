@@ -1,0 +1,99 @@
+#include "host/live_host.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace semator {
+
+namespace {
+
+// Readings of the clock within one hundredth, after the first, that do not wait for the next.
+constexpr unsigned kFreeRepeatedReadings = 4;
+// The longest wait of the program, in hundredths: 65,535 and the reading after them.
+constexpr std::uint32_t kLongestIdle = 65'536;
+// Standard output held while the game is on the screen, at most.
+constexpr std::size_t kMaxHeldOutput = 1 << 16;
+
+}  // namespace
+
+std::uint32_t LiveHost::ReadClock() {
+    Prepare();
+    std::uint64_t step = clock_.StepsAt(DayClock::SteadyNow());
+    // A few readings may share a hundredth: one step of the game reads the clock up to three
+    // times, and each of them waiting for the next hundredth would make every tick longer. More
+    // readings than that mean the program polls the clock.
+    const bool atWork = std::exchange(keysWaitInProgram_, false) || !keys_.empty();
+    if (lastStep_ && step <= *lastStep_ && ++repeatedReadings_ > kFreeRepeatedReadings && !atWork) {
+        // The program waits on the clock: show the screen and sleep until the next hundredth,
+        // or until a key comes.
+        Present();
+        const std::int64_t next = clock_.StartOfStep(*lastStep_ + 1);
+        const std::uint64_t keysBefore = keysArrived_;
+        while (DayClock::SteadyNow() < next && keysArrived_ == keysBefore) Await(next);
+        step = clock_.StepsAt(DayClock::SteadyNow());
+    }
+    if (!lastStep_ || step > *lastStep_) repeatedReadings_ = 0;
+    lastStep_ = step;
+    return clock_.TimeOfDay(step);
+}
+
+void LiveHost::IdleUntil(std::uint32_t timeOfDay) {
+    Prepare();
+    if (!lastStep_ || !keys_.empty()) return;
+    // Hundredths from the last reading to that time, across midnight. A time already reached,
+    // or further ahead than any wait of the program, is no reason to sleep.
+    const std::uint32_t ahead = (timeOfDay + kHundredthsPerDay - clock_.TimeOfDay(*lastStep_)) % kHundredthsPerDay;
+    if (ahead == 0 || ahead > kLongestIdle) return;
+    Present();
+    const std::int64_t deadline = clock_.StartOfStep(*lastStep_ + ahead);
+    const std::uint64_t keysBefore = keysArrived_;
+    while (DayClock::SteadyNow() < deadline && keysArrived_ == keysBefore) Await(deadline);
+}
+
+std::optional<HostKey> LiveHost::PollKey() {
+    Prepare();
+    if (keys_.empty()) Await(0);
+    if (keys_.empty()) return std::nullopt;
+    const HostKey key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+void LiveHost::WaitForKey() {
+    Prepare();
+    Await(0);
+    while (keys_.empty()) {
+        Present();
+        Await(std::nullopt);
+    }
+}
+
+void LiveHost::Enqueue(HostKey key) {
+    // A full queue gives up its oldest key: after a flood the keys typed last are the ones served,
+    // and the next key the player types is never lost.
+    if (keys_.size() >= KeyDecoder::kMaxKeys) keys_.pop_front();
+    keys_.push_back(key);
+    ++keysArrived_;
+}
+
+const AdapterFont& LiveHost::Font() {
+    std::optional<PolishLetterCodes> letters = fontLetters ? fontLetters() : std::nullopt;
+    if (!font_ || font_->Letters() != letters) {
+        font_.emplace(letters);
+        FontChanged();
+    }
+    return *font_;
+}
+
+void LiveHost::HoldOutput(std::span<const std::uint8_t> bytes) {
+    const std::size_t room = kMaxHeldOutput - std::min(kMaxHeldOutput, heldOutput_.size());
+    heldOutput_.append(reinterpret_cast<const char*>(bytes.data()), std::min(room, bytes.size()));
+}
+
+std::string LiveHost::TakeHeldOutput() {
+    std::string held = std::move(heldOutput_);
+    heldOutput_.clear();
+    return held;
+}
+
+}  // namespace semator

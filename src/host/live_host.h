@@ -1,0 +1,67 @@
+#pragma once
+// What the hosts with a player at them share: the time of day from the real clock, keys as the
+// player types them, the screen shown whenever the program waits, and waiting that sleeps
+// instead of spinning. The terminal host and the browser host provide the waiting itself.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "host/adapter_font.h"
+#include "host/day_clock.h"
+#include "host/host.h"
+#include "host/key_decoder.h"
+
+namespace semator {
+
+class LiveHost : public Host {
+public:
+    std::uint32_t ReadClock() override;
+    // Presents the screen and sleeps until that time of day or until a key comes.
+    void IdleUntil(std::uint32_t timeOfDay) override;
+    void KeysWaitInProgram() override { keysWaitInProgram_ = true; }
+    std::optional<HostKey> PollKey() override;
+    void WaitForKey() override;
+
+    // Where the display code page keeps the Polish letters (none: plain code page 437).
+    std::function<std::optional<PolishLetterCodes>()> fontLetters;
+    // The codes a typed Polish letter is delivered as.
+    PolishLetterCodes keyboardLetters{};
+
+protected:
+    explicit LiveHost(DayClock clock) : clock_(clock) {}
+
+    // Makes the screen and the keys ready; called before each use of them.
+    virtual void Prepare() = 0;
+    // Shows the adapter's screen as it is now.
+    virtual void Present() = 0;
+    // Waits for input or until the deadline (steady nanoseconds; none waits for ever), and
+    // enqueues the keys that came. A deadline already past only looks.
+    virtual void Await(std::optional<std::int64_t> deadline) = 0;
+    // The font changed: the whole screen must be drawn again.
+    virtual void FontChanged() {}
+
+    void Enqueue(HostKey key);
+    bool KeysWaiting() const { return !keys_.empty(); }
+    // The adapter's font for the display code page chosen now.
+    const AdapterFont& Font();
+
+    // Standard output written while the game is on the screen, kept for after it (up to a limit).
+    void HoldOutput(std::span<const std::uint8_t> bytes);
+    std::string TakeHeldOutput();
+
+private:
+    DayClock clock_;
+    std::deque<HostKey> keys_;
+    std::uint64_t keysArrived_ = 0;
+    std::optional<std::uint64_t> lastStep_;
+    unsigned repeatedReadings_ = 0;  // readings of lastStep_ after the first
+    bool keysWaitInProgram_ = false;  // until the next reading of the clock
+    std::optional<AdapterFont> font_;
+    std::string heldOutput_;
+};
+
+}  // namespace semator
