@@ -6,6 +6,7 @@
 #include "console/text.h"
 #include "display/colour_scheme.h"
 #include "host/scripted_host.h"
+#include "interlocking/segments.h"
 #include "interlocking/station_refresh.h"
 #include "pc/program_exit.h"
 #include "shell/start_up.h"
