@@ -42,6 +42,8 @@ std::variant<Launch, std::string> ParseLaunch(const std::vector<std::string>& ar
             launch.seedCode = code;
         } else if (SameLetters(argument, "/DAILY")) {
             launch.seedCode = DailySeedCode(today.year, today.month, today.day);
+        } else if (SameLetters(argument, "/DEMO")) {
+            launch.demo = true;
         }
     }
     return launch;

@@ -1,6 +1,6 @@
 #pragma once
 // The program's switches beyond the game's own, read before the game starts: the seed of the
-// shift and the shift of the day. The game reads its own switches itself.
+// shift, the shift of the day and the demo. The game reads its own switches itself.
 
 #include <optional>
 #include <string>
@@ -15,6 +15,7 @@ struct LocalDate {
 
 struct Launch {
     std::optional<std::string> seedCode;  // upper case, as players are shown it
+    bool demo = false;                    // the signalman plays until the player takes over
 };
 
 // The launch the arguments ask for, or the one line that says what is wrong with them. Switches

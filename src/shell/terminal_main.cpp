@@ -38,7 +38,7 @@ int RunInTerminal(int argc, char** argv) {
         return kExitBadArguments;
     }
     const Launch& launch = std::get<Launch>(parsed);
-    return RunInTerminalWith(argc, argv, [&launch](Host& host) { return RunProgram(host, launch.seedCode); });
+    return RunInTerminalWith(argc, argv, [&launch](Host& host) { return RunProgram(host, launch.seedCode, launch.demo); });
 }
 
 }  // namespace semator

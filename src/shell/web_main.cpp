@@ -52,7 +52,8 @@ void RunOnce(WebHost& host, const std::vector<std::string>& arguments) {
         host.Write(*error + "\r\n");
         return;
     }
-    RunProgram(host, std::get<Launch>(parsed).seedCode);
+    const Launch& launch = std::get<Launch>(parsed);
+    RunProgram(host, launch.seedCode, launch.demo);
     host.Close();
 }
 
