@@ -18,6 +18,7 @@ constexpr UsageEntry kSwitches[] = {
     {"PL=NAME", "Polish letters: LATIN2, MAZOVIA, NPL, WINDOWS, DHN or CYFROMAT"},
     {"/SEED=CODE", "late running from CODE (1-12 letters, digits): a shift to share"},
     {"/DAILY", "the shift of the day: today's date is the seed"},
+    {"/DEMO", "the signalman plays; any key but + - Q takes over"},
     {"-h, --help", "this text, and end"},
     {"--version", "the version, and end"},
 };
