@@ -22,6 +22,20 @@ struct HostKey {
     friend constexpr bool operator==(HostKey, HostKey) = default;
 };
 
+// The key that types the character, with the scan code of the keys the game tells apart by it
+// (Backspace, Tab, Enter, Esc, Ctrl-C, space); 0 for the others.
+constexpr HostKey KeyOfCharacter(std::uint8_t character) {
+    switch (character) {
+        case 8: return {character, 0x0E};
+        case 9: return {character, 0x0F};
+        case 13: return {character, 0x1C};
+        case 27: return {character, 0x01};
+        case 3: return {character, 0x2E};
+        case ' ': return {character, 0x39};
+        default: return {character, 0};
+    }
+}
+
 inline constexpr std::uint32_t kHundredthsPerDay = 8'640'000;
 
 class Host {

@@ -4,24 +4,9 @@
 
 namespace semator {
 
-namespace {
-// Scan codes of the keys a script types as characters.
-std::uint8_t ScanOf(std::uint8_t c) {
-    switch (c) {
-        case 8: return 0x0E;
-        case 9: return 0x0F;
-        case 13: return 0x1C;
-        case 27: return 0x01;
-        case 3: return 0x2E;
-        case ' ': return 0x39;
-        default: return 0;
-    }
-}
-}  // namespace
-
 ScriptedHost::ScriptedHost(std::uint32_t startTimeOfDay) : start_(startTimeOfDay % kHundredthsPerDay) {}
 
-HostKey ScriptedHost::Char(std::uint8_t character) { return HostKey{character, ScanOf(character)}; }
+HostKey ScriptedHost::Char(std::uint8_t character) { return KeyOfCharacter(character); }
 
 std::uint32_t ScriptedHost::TimeOfDay() const {
     return static_cast<std::uint32_t>((start_ + elapsed_) % kHundredthsPerDay);

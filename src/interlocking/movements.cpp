@@ -132,6 +132,12 @@ void Perform(const Movement& m) {
 
 }  // namespace
 
+std::optional<MovementShape> ShapeOf(Byte movement) {
+    const Movement* m = Find(movement);
+    if (m == nullptr) return std::nullopt;
+    return MovementShape{m->kind == Kind::kDeparture, m->source, m->needFree, m->exitCode};
+}
+
 TextView RefusalMessage(Byte refusal) {
     switch (refusal) {
         case kRefusedNoRoute: return " Nie ustawiona droga dla pociągu.      "_cp;

@@ -2,6 +2,8 @@
 // The fourteen train movements with their checks and refusals, automatic movement of late
 // trains, and the admission of trains to the entry signals.
 
+#include <optional>
+
 #include "console/text.h"
 
 namespace semator {
@@ -32,6 +34,17 @@ enum RefusalCode : Byte {
     kRefusedNoExitToZagorz = 207,
     kRefusedReverseDirection = 208,
 };
+
+// Where a permitted movement takes a train: from a holding place, needing another one free (the
+// track it enters, or the approach it leaves by), for a train with the exit code (0: any).
+struct MovementShape {
+    bool departure = false;
+    int source = 0;
+    int needFree = 0;
+    Byte exitCode = 0;
+};
+// The shape of movement 1..14; none for the three never permitted and for any other code.
+std::optional<MovementShape> ShapeOf(Byte movement);
 
 // The refusal's message, 39 characters; empty for any other code.
 TextView RefusalMessage(Byte refusal);

@@ -98,20 +98,6 @@ void Echo(const String& entry) {
     WriteText(kEchoColumn, kBottomRow, kPromptAttr, shown.View().First(kEchoWidth));
 }
 
-// Performs the first row that matches; false when none does.
-bool Perform(TextView entry) {
-    for (const CodeRow& row : kCodeTable) {
-        if (!Matches(row, entry)) continue;
-        if (row.action == Action::Toggle) {
-            ToggleSegment(row.argument);
-        } else {
-            MoveTrain(row.argument);
-        }
-        return true;
-    }
-    return false;
-}
-
 // The first row that acts on the argument without needing a ready flag.
 TextView CodeOf(Action action, Byte argument) {
     for (const CodeRow& row : kCodeTable) {
@@ -121,6 +107,21 @@ TextView CodeOf(Action action, Byte argument) {
 }
 
 }  // namespace
+
+bool PerformOperationCode(TextView code, bool quietly) {
+    for (const CodeRow& row : kCodeTable) {
+        if (!Matches(row, code)) continue;
+        if (row.action == Action::Toggle) {
+            ToggleSegment(row.argument);
+        } else if (quietly) {
+            TryMovement(row.argument);
+        } else {
+            MoveTrain(row.argument);
+        }
+        return true;
+    }
+    return false;
+}
 
 TextView SegmentCodeText(Byte segment) { return segment <= kSegTrackP3 ? CodeOf(Action::Toggle, segment) : TextView{}; }
 TextView MovementCodeText(Byte movement) { return CodeOf(Action::Move, movement); }
@@ -155,7 +156,7 @@ void EnterOperationCode() {
         }
         Echo(entry);
     } while (key != kEnterKey);
-    if (!Perform(entry) && !entry.empty()) {
+    if (!PerformOperationCode(entry) && !entry.empty()) {
         WriteText(1, kBottomRow, kMessageAttr, " Nie ma takich zwrotnic.            "_cp);
         Pause(100);
     }

@@ -33,6 +33,9 @@ inline constexpr CharSet kOperationCodeKeys = [] {
 TextView SegmentCodeText(Byte segment);
 // The code of movement 1..14 ("ZRP3" .. "RLP3"); empty for any other.
 TextView MovementCodeText(Byte movement);
+// Performs the first row of the code table the code matches, as the entry does; a movement
+// refused shows its refusal unless quietly. False when no row matches.
+bool PerformOperationCode(TextView code, bool quietly = false);
 // Reads keys, upper-cased, until one is in the set; a two-code key is read whole and tested as 0.
 Byte ReadAllowedKey(const CharSet& set);
 // The space-bar command: reads a code and performs it.

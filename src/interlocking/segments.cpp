@@ -136,6 +136,15 @@ bool RouteNeeds(Byte movement, Byte segment) {
     return route != nullptr && segment < 32 && (route->needed >> segment & 1) != 0;
 }
 
+Byte NextToggleTowards(Byte movement) {
+    for (Byte s = 1; s <= kSegTrackP3; ++s) {
+        if (!RouteNeeds(movement, s) || game.segments[s]) continue;
+        if (const Byte blocking = BlockingSegment(s); blocking != 0) return blocking;
+        return s;
+    }
+    return 0;
+}
+
 void SetStartUpRoutes() {
     for (Byte code : {kSegTrackP1, kSegTrackP2, kSegTrackP3, kSegZR_R3, kSegL4_CC, kSegL1_RL, kSegR1_P1, kSegP2_L2}) {
         ToggleSegment(code);

@@ -40,6 +40,9 @@ bool MovementPossible(Byte movement);
 bool RouteNeeds(Byte movement, Byte segment);
 // The set segment that keeps a switch leg from changing, or 0 when it may change.
 Byte BlockingSegment(Byte segment);
+// The next segment to toggle towards the movement's route: a leg in the way of a missing segment,
+// or the missing segment itself, in the order of their codes; 0 once the route is set.
+Byte NextToggleTowards(Byte movement);
 // The segments the start-up sets: P1P1, P2P2, P3P3, ZRR3, L4CC, L1RL, R1P1, P2L2.
 void SetStartUpRoutes();
 

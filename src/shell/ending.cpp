@@ -33,14 +33,6 @@ void ConfirmQuit() {
     WriteText(1, kBottomRow, kBlankAttr, Spaces(70));
 }
 
-long TotalDelayMinutes() {
-    long total = 0;
-    for (const TrainRecord& t : game.trains) {
-        if (t.departureLateness > 2) total += t.departureLateness / 2;
-    }
-    return total;
-}
-
 void ShowSummary() {
     // The summary waits for the player, whoever played the shift.
     pc::machine().dos.SetResident(nullptr);

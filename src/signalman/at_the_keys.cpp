@@ -7,20 +7,13 @@ namespace semator {
 
 namespace {
 
-constexpr std::uint8_t kEnter = 13;
-
 // The speed keys and Q stay the watcher's own during a demo: they wait for the end of the code
 // being typed, since the entry would swallow them.
 bool KeptFromTheEntry(std::uint8_t c) {
     return c == '+' || c == '=' || c == '-' || c == '_' || c == 'Q' || c == 'q';
 }
 
-HostKey KeyOf(char c) {
-    // The scan codes of the keys the entry needs beyond letters and digits.
-    if (c == ' ') return HostKey{' ', 0x39};
-    if (c == '\r') return HostKey{kEnter, 0x1C};
-    return HostKey{static_cast<std::uint8_t>(c), 0};
-}
+HostKey KeyOf(char c) { return KeyOfCharacter(static_cast<std::uint8_t>(c)); }
 
 }  // namespace
 

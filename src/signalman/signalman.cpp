@@ -54,11 +54,7 @@ Byte PlannedArrival() {
 // The next code towards the movement: a leg in the way unset, a missing segment set, then the
 // movement itself.
 TextView CodeTowards(Byte movement) {
-    for (Byte s = 1; s <= kSegTrackP3; ++s) {
-        if (!RouteNeeds(movement, s) || game.segments[s]) continue;
-        if (const Byte blocking = BlockingSegment(s); blocking != 0) return SegmentCodeText(blocking);
-        return SegmentCodeText(s);
-    }
+    if (const Byte segment = NextToggleTowards(movement); segment != 0) return SegmentCodeText(segment);
     return MovementCodeText(movement);
 }
 

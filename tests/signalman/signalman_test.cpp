@@ -28,16 +28,9 @@ protected:
         game.holdingPlaces[HoldingPlaceOf(location)].occupant = i;
     }
 
-    // Serves a code as the entry would: a segment toggled or a movement made, then the refresh.
+    // Serves a code as the entry would, then the refresh.
     static void Serve(TextView code) {
-        for (Byte s = 1; s <= kSegTrackP3; ++s) {
-            if (SegmentCodeText(s) == code) ToggleSegment(s);
-        }
-        for (Byte m = 1; m <= 14; ++m) {
-            if (MovementCodeText(m) == code) {
-                EXPECT_EQ(TryMovement(m), 0) << code.Bytes();
-            }
-        }
+        EXPECT_TRUE(PerformOperationCode(code)) << code.Bytes();
         RefreshStation();
     }
 
