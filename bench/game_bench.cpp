@@ -4,6 +4,7 @@
 
 #include "interlocking/station_refresh.h"
 #include "mid_shift.h"
+#include "shell/command_keys.h"
 #include "simulation/train_progress.h"
 
 namespace semator::bench {
@@ -55,7 +56,7 @@ void BM_ProgressTrains(benchmark::State& state) {
     const GameState snapshot = game;
     for (auto _ : state) {
         game = snapshot;
-        ProgressTrains();
+        ProgressTrains(ServeKey);
         benchmark::DoNotOptimize(game.trains);
     }
     state.counters["state_bytes"] = static_cast<double>(sizeof(GameState));

@@ -1,7 +1,6 @@
 #include "mid_shift.h"
 
 #include "console/video.h"
-#include "pc/machine.h"
 #include "shell/reset.h"
 #include "support/play.h"
 
@@ -18,7 +17,6 @@ bool PlayUntil(ScriptedHost& host, testing::Signalman& signalman, Tick clock) {
     };
     const testing::PlayOutcome outcome = testing::Play();
     host.whenIdle = nullptr;
-    pc::machine().dos.SetResident(nullptr);
     return !outcome.exited && game.clock >= clock;
 }
 

@@ -3,7 +3,7 @@
 // one step of it.
 
 #include "host/scripted_host.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "support/signalman.h"
 
 namespace semator::bench {

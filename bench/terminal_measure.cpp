@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game_watch.h"
 #include "pty_session.h"
 #include "virtual_terminal.h"
 
@@ -30,6 +31,8 @@ namespace semator::measure {
 using e2e::ProgramRun;
 using e2e::PtySession;
 using e2e::VirtualTerminal;
+using e2e::GameMinutes;
+using e2e::StatusKib;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -66,16 +69,6 @@ double CpuSeconds(pid_t pid) {
     return (user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// A field of /proc/<pid>/status in KiB (VmRSS, VmHWM).
-long StatusKib(pid_t pid, const std::string& name) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(name + ":", 0) == 0) return std::strtol(line.c_str() + name.size() + 1, nullptr, 10);
-    }
-    return -1;
-}
-
 // ---- what the screen shows ----
 
 struct Look {
@@ -96,14 +89,6 @@ int CellIndex(int column, int row) { return (row - 1) * kColumns + (column - 1);
 bool InGameClock(int column, int row) { return row == 1 && ((column >= 23 && column <= 27) || (column >= 53 && column <= 57)); }
 bool InTimeOfDay(int column, int row) { return row == 1 && column >= 70 && column <= 77; }
 bool InMessages(int column, int row) { return (row == 14 && column >= 20) || row == 25; }
-
-// "HH:MM" of the arrivals board heading as minutes of the day, if it shows one.
-std::optional<int> GameMinutes(const VirtualTerminal& t) {
-    std::string text;
-    for (int c = 23; c <= 27; ++c) text += static_cast<char>(t.CellAt(c, 1).character & 0x7F);
-    if (text.size() != 5 || text[2] != ':' || !std::isdigit(static_cast<unsigned char>(text[0]))) return std::nullopt;
-    return std::stoi(text.substr(0, 2)) * 60 + std::stoi(text.substr(3, 2));
-}
 
 // The fewest bytes that could bring the changed cells to the terminal: one cursor move per run
 // of changed cells on a row and the UTF-8 of each character (colours left aside).
@@ -429,16 +414,29 @@ bool CloseReport(PtySession& session) {
 
 // A burst during play: keys that do nothing, then the key of the delay report, all typed at once,
 // timed from the write until the report shows. Milliseconds of each try; none if one never showed.
+// A try during which the game showed an announcement (two seconds in which it reads no key, as
+// the game does) is made again.
 std::vector<double> BurstLatencies(PtySession& session, int keys, int tries) {
     std::vector<double> millis;
     const std::string burst = std::string(static_cast<std::size_t>(keys - 1), 'x') + "d";
-    for (int i = 0; i < tries; ++i) {
+    for (int attempt = 0; attempt < 4 * tries && static_cast<int>(millis.size()) < tries; ++attempt) {
         usleep(100'000 + static_cast<useconds_t>(std::rand() % 300'000));  // anywhere in a tick
+        const std::string announcements = session.Screen().RowText(14);
+        bool announced = false;
         const Clock::time_point typed = Clock::now();
         session.Type(burst);
-        if (!session.WaitFor(ReportShown, 30s)) return {};
-        millis.push_back(Millis(Clock::now() - typed));
+        const bool shown = session.WaitFor(
+            [&](const VirtualTerminal& t) {
+                announced = announced || (!ReportShown(t) && t.RowText(14) != announcements);
+                return ReportShown(t);
+            },
+            30s);
+        if (!shown) return {};
+        const double took = Millis(Clock::now() - typed);
         if (!CloseReport(session)) return {};
+        // One shown already when the keys were typed is gone once the report has closed.
+        announced = announced || session.Screen().RowText(14) != announcements;
+        if (!announced) millis.push_back(took);
     }
     return millis;
 }
@@ -466,18 +464,21 @@ Flood FloodThenKey(PtySession& session, std::size_t bytes, Clock::duration patie
 }
 
 // A terminal that stops reading: whole repaints fill its buffer, then nothing is read for the
-// stretch. The CPU and memory of the game meanwhile, and how far the game clock moved.
+// stretch. The CPU and memory of the game meanwhile; how soon, once the terminal reads again, the
+// output is in (the frames the terminal held, then the screen as it is); and how far the game
+// clock moved, beside as long a stretch read right after (the game's own pauses, such as its
+// announcements, make a minute of game time take more than two ticks now and then).
 struct Stall {
     double wallSeconds = 0, cpuSeconds = 0;
     long peakKib = 0;
-    std::optional<int> minutesBefore, minutesAfter;
-    double catchUpMillis = -1;  // from reading again until the game clock shows the present
+    int minutesNotRead = 0, minutesRead = 0;
+    double catchUpMillis = 0;
 };
 
 Stall StallFor(PtySession& session, Clock::duration stretch) {
     Stall s;
     session.WaitFor([](const VirtualTerminal&) { return false; }, 300ms);
-    s.minutesBefore = GameMinutes(session.Screen());
+    const int before = GameMinutes(session.Screen()).value_or(0);
     session.StopReading();
     for (int i = 0; i < 12; ++i) {
         session.Signal(SIGWINCH);
@@ -489,14 +490,22 @@ Stall StallFor(PtySession& session, Clock::duration stretch) {
     s.wallSeconds = Seconds(Clock::now() - start);
     s.cpuSeconds = CpuSeconds(session.Pid()) - cpuBefore;
     s.peakKib = StatusKib(session.Pid(), "VmHWM");
-    // The game clock goes a minute every two ticks of 51 hundredths at speed 5.
-    const int expected = s.minutesBefore.value_or(0) + static_cast<int>(s.wallSeconds / 1.02) - 1;
+    // Output that follows closer than this after reading again is the catching up.
+    constexpr Clock::duration kGap = 20ms;
+    Clock::time_point resumed{}, caughtUp{};
+    session.onOutput = [&](std::string_view) {
+        const Clock::time_point now = Clock::now();
+        if (now - std::max(resumed, caughtUp) <= kGap) caughtUp = now;
+    };
+    resumed = Clock::now();
     session.ResumeReading();
-    const Clock::time_point resumed = Clock::now();
-    if (session.WaitFor([&](const VirtualTerminal& t) { return GameMinutes(t).value_or(0) >= expected; }, 30s)) {
-        s.catchUpMillis = Millis(Clock::now() - resumed);
-    }
-    s.minutesAfter = GameMinutes(session.Screen());
+    session.WaitFor([](const VirtualTerminal&) { return false; }, 300ms);
+    session.onOutput = nullptr;
+    s.catchUpMillis = caughtUp > resumed ? Millis(caughtUp - resumed) : 0;
+    const int after = GameMinutes(session.Screen()).value_or(0);
+    s.minutesNotRead = after - before;
+    session.WaitFor([](const VirtualTerminal&) { return false; }, std::chrono::duration_cast<std::chrono::milliseconds>(stretch));
+    s.minutesRead = GameMinutes(session.Screen()).value_or(0) - after;
     return s;
 }
 
@@ -637,10 +646,10 @@ int Measure(const Options& o, const std::string& self) {
            "<= 0.5 %", 100 * stall.cpuSeconds / stall.wallSeconds <= 0.5);
     v.Line("resident memory, peak after the stall", Format("%.2f MiB", stall.peakKib / 1024.0), "", "< 8 MiB",
            stall.peakKib > 0 && stall.peakKib < 8 * 1024);
-    const int moved = stall.minutesAfter.value_or(0) - stall.minutesBefore.value_or(0);
-    v.Line("game clock over " + Format("%.0f", stall.wallSeconds) + " s not read, minutes",
-           std::to_string(moved) + (stall.catchUpMillis >= 0 ? Format(" (shown %.0f ms after)", stall.catchUpMillis) : " (late)"),
-           Format("%.0f", stall.wallSeconds / 1.02), "on time", stall.catchUpMillis >= 0 && stall.catchUpMillis <= 1000);
+    v.Line("output in after reading again, ms", Format("%.1f", stall.catchUpMillis), "0", "<= 100", stall.catchUpMillis <= 100);
+    v.Line("game clock over " + Format("%.0f", stall.wallSeconds) + " s not read, minutes", std::to_string(stall.minutesNotRead),
+           std::to_string(stall.minutesRead) + " (as long read)", ">= 80 % of it",
+           stall.minutesNotRead * 10 >= stall.minutesRead * 8 && stall.minutesRead > 0);
     std::printf("%d budgets met, %d missed\n", v.met, v.missed);
     return v.missed == 0 ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 // Plays whole shifts on the scripted host from arbitrary key streams, with the game's invariants
-// checked after every key and every pass (the fuzz build turns them on).
+// checked after every key and every pass (the fuzz build turns them on). Each shift is recorded as
+// the terminal records it and replayed: the replay must stay in step to the recording's end.
 //
 // The input: one set-up byte, then keys, each a delay byte and a key byte.
 //   set-up  bit 0 "/MONO", bit 1 "/VGAMONO", bit 2 a monochrome adapter, bit 3 a country code
@@ -15,10 +16,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <variant>
 
 #include "host/scripted_host.h"
+#include "host/recording_host.h"
+#include "host/replay_host.h"
 #include "pc/machine.h"
 #include "pc/program_exit.h"
+#include "shell/replays.h"
 #include "shell/reset.h"
 #include "shell/start_up.h"
 
@@ -64,12 +69,14 @@ std::uint64_t Script(ScriptedHost& host, const std::uint8_t* data, std::size_t s
     return at;
 }
 
-std::string Screen(const ScriptedHost& host) {
+// The screen the machine of this run shows.
+std::string Screen() {
+    const semator::pc::VideoAdapter& adapter = semator::pc::machine().video;
     std::string cells;
     for (int row = 1; row <= 25; ++row) {
         for (int column = 1; column <= 80; ++column) {
-            cells += static_cast<char>(host.CharAt(column, row));
-            cells += static_cast<char>(host.AttrAt(column, row));
+            cells += static_cast<char>(adapter.ShownChar(column, row));
+            cells += static_cast<char>(adapter.ShownAttr(column, row));
         }
     }
     return cells;
@@ -88,16 +95,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SetUp(host, data[0]);
     const std::uint64_t last = Script(host, data + 1, size - 1);
     host.timeLimit = last + kTailHundredths < kMostHundredths ? last + kTailHundredths : kMostHundredths;
-    semator::ResetEverything(host);
-    const std::string found = Screen(host);
+    semator::RecordingHost recorder(host, {});
+    semator::ResetEverything(recorder);
+    const std::string found = Screen();
+    bool ended = false;
     try {
         semator::GameMain();
     } catch (const semator::pc::ProgramExit& e) {
         // Every way out puts back the screen and the cursor the program found.
         if (e.code != 0) Fail("the program ended with a non-zero code");
         if (semator::pc::machine().video.CursorHidden()) Fail("the program ended with the cursor hidden");
-        if (Screen(host) != found) Fail("the program ended without putting back the screen it found");
+        if (Screen() != found) Fail("the program ended without putting back the screen it found");
+        ended = true;
     } catch (const semator::ScriptEnded&) {
     }
+    const std::string endedOn = Screen();
+    auto recording = recorder.Finish();
+    if (!recording) Fail("the shift was too long to record");
+    auto opened = semator::RecordingReader::Open(*recording);
+    if (!std::holds_alternative<semator::RecordingReader>(opened)) Fail("the recording does not open");
+    const semator::ReplayOutcome replayed = semator::ReplayRecording(std::get<semator::RecordingReader>(opened), nullptr);
+    // A script that ran out ends its recording there: the replay may only run out with it.
+    if (ended ? replayed.outOfStep.has_value() : !(replayed.outOfStep && replayed.outOfStep->ranOut)) {
+        Fail("the replay went out of step");
+    }
+    if (Screen() != endedOn) Fail("the replay ended on another screen");
     return 0;
 }

@@ -1,5 +1,9 @@
 // The program entry: the game on the real terminal, or in a web page when built for one.
-#include "shell/program.h"
+#ifdef __EMSCRIPTEN__
+#include "shell/web_main.h"
+#else
+#include "shell/terminal_main.h"
+#endif
 
 int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__

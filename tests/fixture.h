@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/text.h"
+#include "base/text.h"
 #include "host/scripted_host.h"
 #include "pc/machine.h"
 #include "pc/program_exit.h"

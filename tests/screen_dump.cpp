@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator::testing {
 

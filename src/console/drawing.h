@@ -2,7 +2,7 @@
 // Drawing helpers over the cell output: highlight strings, characters without attributes, spans,
 // the bar gauge and the status line.
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "base/switches.h"
 #include "pc/machine.h"
 
 namespace semator {
@@ -55,14 +56,6 @@ Text<7> NumberText(Word n) { return Decimal(n); }
 Text<7> NumberText6(Word n) { return Decimal(n, 6); }
 Text<3> ByteText(Byte n) { return Decimal(n); }
 
-String UpperText(TextView text) {
-    String s(text);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] >= 'a' && s[i] <= 'z') s[i] = static_cast<Byte>(s[i] - 'a' + 'A');
-    }
-    return s;
-}
-
 Text<80> RepeatChar(Byte count, Byte character) {
     std::array<Byte, Text<80>::capacity> run;
     run.fill(character);
@@ -71,17 +64,6 @@ Text<80> RepeatChar(Byte count, Byte character) {
 
 Text<80> Spaces(Byte count) { return RepeatChar(count, ' '); }
 
-Word FindSwitch(TextView switchText) {
-    const String wanted = UpperText(switchText.First(80));
-    Word result = 0;
-    const auto& arguments = pc::machine().dos.Arguments();
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        const String given = UpperText(TextView(reinterpret_cast<const Byte*>(a.data()), a.size()));
-        // An argument longer than a text can hold never equals a switch.
-        if (a.size() <= String::capacity && given == wanted) result = static_cast<Word>(i + 1);
-    }
-    return result;
-}
+Word FindSwitch(TextView switchText) { return SwitchNumber(pc::machine().dos.Arguments(), switchText); }
 
 }  // namespace semator

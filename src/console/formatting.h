@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 
@@ -19,8 +19,6 @@ Text<7> NumberText(Word n);
 Text<7> NumberText6(Word n);
 // n in plain decimal.
 Text<3> ByteText(Byte n);
-// The text with a..z upper-cased; every other byte unchanged.
-String UpperText(TextView text);
 // count copies of the character, at most 80.
 Text<80> RepeatChar(Byte count, Byte character);
 // count spaces, at most 80.

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 
@@ -15,6 +15,7 @@ struct TimeOfDay {
     Word timeMinutes = 0;
     Word timeSeconds = 0;
     Word timeHundredths = 0;
+    friend bool operator==(const TimeOfDay&, const TimeOfDay&) = default;
 };
 extern TimeOfDay timeOfDay;
 

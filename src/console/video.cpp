@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "console/formatting.h"
+#include "console/language.h"
+#include "console/output.h"
 #include "pc/machine.h"
 #include "pc/program_exit.h"
 #include "pc/video_bios.h"
@@ -17,6 +19,7 @@ ConsoleState console;
 namespace {
 
 constexpr int kExitUnsupportedMode = 255;
+constexpr Byte kMonochromeMode = 7;
 
 std::uint64_t CellAddress(Byte column, Byte row) {
     const std::int64_t at = static_cast<std::int64_t>(console.videoBase.Linear()) + (row - 1) * 160 + (column - 1) * 2;
@@ -120,6 +123,7 @@ void SetColour(Byte colour, Byte red, Byte green, Byte blue) {
     pc::SetDacRegister(pc::ReadPaletteRegister(colour), red, green, blue);
 }
 void SetTextMode() { pc::SetVideoMode(3); }
+bool MonochromeAdapter() { return pc::machine().bios.VideoMode() == kMonochromeMode; }
 
 void PushScreen() {
 #ifdef SEMATOR_INVARIANTS
@@ -146,7 +150,7 @@ void ScreenInit() {
     const auto& bios = pc::machine().bios;
     console.savedPage = bios.ActivePage();
     SelectPage(0);
-    if (bios.VideoMode() == 7) {
+    if (MonochromeAdapter()) {
         console.videoBase = {pc::kMonoSegment, 0};
         console.normalShape = 0x0B0C;
         console.blockShape = 0x010C;
@@ -189,9 +193,9 @@ void CheckVideoMode() {
         ScreenInit();
         return;
     }
-    PrintLine(" Nie obsługiwany tryb wideo: "_cp + TwoDigits(mode) + " ("_cp + ByteText(static_cast<Byte>(columns & 0xFF)) +
+    PrintLine(GameText(TextId::VideoModeUnsupported) + TwoDigits(mode) + " ("_cp + ByteText(static_cast<Byte>(columns & 0xFF)) +
               "x"_cp + ByteText(static_cast<Byte>(rows)) + ")"_cp);
-    pc::machine().dos.Exit(kExitUnsupportedMode);
+    EndProgram(kExitUnsupportedMode);
 }
 
 }  // namespace semator

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "console/text.h"
+#include "base/text.h"
 #include "pc/video_adapter.h"
 
 namespace semator {
@@ -27,6 +27,7 @@ struct ConsoleState {
     std::unique_ptr<Byte[]> startScreen;  // the screen ConsoleStart found; kept to the end
     std::unique_ptr<Byte[]> screenCopy;   // the one slot of PushScreen
     unsigned pushes = 0;                  // PushScreen calls, for tests
+    friend bool operator==(const ConsoleState&, const ConsoleState&) = default;
 };
 extern ConsoleState console;
 
@@ -58,6 +59,8 @@ void GreyPalette();
 // Shows an attribute colour (0..15) as another colour, in 6-bit levels, through the DAC.
 void SetColour(Byte colour, Byte red, Byte green, Byte blue);
 void SetTextMode();
+// Whether the adapter is the monochrome one (mode 7).
+bool MonochromeAdapter();
 
 // The one transient screen copy: PushScreen saves, PopScreen restores and releases, DropScreen
 // releases without restoring.

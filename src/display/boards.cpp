@@ -4,7 +4,7 @@
 #include "console/formatting.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 

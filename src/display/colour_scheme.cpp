@@ -1,9 +1,7 @@
 #include "display/colour_scheme.h"
 
-#include "console/drawing.h"
 #include "console/formatting.h"
 #include "console/video.h"
-#include "pc/machine.h"
 
 namespace semator {
 
@@ -11,7 +9,6 @@ ColourScheme scheme;
 
 namespace {
 
-constexpr Byte kMonochromeMode = 7;
 constexpr Byte kRed = 4;
 constexpr Byte kLightGreen = 10;
 
@@ -57,40 +54,6 @@ constexpr ColourScheme kMonochromeSet = {
     .movementOffAttr = 0x02,
 };
 
-struct LogoLine {
-    Byte row;
-    Byte attribute;
-    TextView text;
-};
-
-constexpr Byte kLogoColumn = 68;
-
-constexpr LogoLine kLogo[] = {
-    {3, 0x02, "   ╔═══╗   "_cp},
-    {4, 0x0A, "╔══════║══╗"_cp},
-    {5, 0x0E, "╚══║═╗ ╚══╝"_cp},
-    {6, 0x0F, "   ╚═║══╗  "_cp},
-    {7, 0x07, "     ╚══╝  "_cp},
-};
-
-// The twelve lines of the station diagram, 76 characters each, on rows diagramTop + 1 onwards.
-// clang-format off
-constexpr TextView kDiagram[] = {
-    R"(                                                           _______________CC)"_cp,
-    R"(                                                          /            Cisna)"_cp,
-    R"(                                                         /    przez Duszatyn)"_cp,
-    R"(               R1_______________________________________/L4                 )"_cp,
-    R"(                /   >P1▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒P1>    /                     )"_cp,
-    R"(               /                                     /                      )"_cp,
-    R"(            R2/_____________________________________/L3                     )"_cp,
-    R"(             /   <P2▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒P2<> \L2                        )"_cp,
-    R"(            /                                     \                         )"_cp,
-    R"(  ZR_______/_______________________________________\______________________RL)"_cp,
-    R"(  Zagórz  R3     >P3▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒▒P3<>    L1                Łupków)"_cp,
-    R"(  przez Szczawne                                              przez Komańczę)"_cp,
-};
-// clang-format on
-
 }  // namespace
 
 void ColourBlindPalette() {
@@ -106,18 +69,10 @@ void SelectColourScheme() {
     if (FindSwitch("/CB"_cp) != 0) ColourBlindPalette();
     if (FindSwitch("/VGAMONO"_cp) != 0) GreyPalette();
     // "/MONO" is asked only on a colour adapter: a monochrome one has no choice.
-    const bool monochrome = pc::machine().bios.VideoMode() == kMonochromeMode || FindSwitch("/MONO"_cp) != 0;
+    const bool monochrome = MonochromeAdapter() || FindSwitch("/MONO"_cp) != 0;
     scheme = monochrome ? kMonochromeSet : kColourSet;
 }
 
-void DrawStaticScreen() {
-    for (const LogoLine& line : kLogo) WriteText(kLogoColumn, line.row, line.attribute, line.text);
-    WriteText(1, 1, scheme.arrivalsHeadAttr, " Przyjazdy"_cp + Spaces(18));
-    WriteText(31, 1, scheme.departuresHeadAttr, " Odjazdy"_cp + Spaces(20));
-    for (int k = 1; k <= 12; ++k) {
-        WriteHighlighted(1, static_cast<Byte>(scheme.diagramTop + k), scheme.diagramAttr, scheme.diagramAltAttr,
-                         kDiagram[k - 1]);
-    }
-}
+bool MonochromeSchemeLoaded() { return scheme == kMonochromeSet; }
 
 }  // namespace semator

@@ -1,8 +1,7 @@
 #pragma once
-// The screen's attributes and fixed positions, the colour and monochrome sets, and the static
-// screen: logo, board headings and station diagram.
+// The screen's attributes and fixed positions, and the colour and monochrome sets.
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 
@@ -37,9 +36,9 @@ extern ColourScheme scheme;
 // Loads the colour or the monochrome set (mode 7 or "/MONO"); "/CB" gives the palette for
 // colour-blind players, "/VGAMONO" greys it.
 void SelectColourScheme();
+// Whether the monochrome set is loaded: its squares differ only in brightness.
+bool MonochromeSchemeLoaded();
 // Green and red, which colour-blind players confuse, become sky blue and vermilion.
 void ColourBlindPalette();
-// Draws the logo, the two headings and the twelve diagram lines.
-void DrawStaticScreen();
 
 }  // namespace semator

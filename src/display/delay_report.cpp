@@ -2,9 +2,11 @@
 
 #include "console/drawing.h"
 #include "console/formatting.h"
+#include "console/language.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
-#include "simulation/game_state.h"
+#include "display/layout.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -17,7 +19,6 @@ constexpr Byte kCheckOffset = 6;     // the check mark takes the first space aft
 constexpr Byte kCheckMark = 251;
 constexpr Word kArrivalFigureAbove = 1;
 constexpr Word kDepartureFigureAbove = 2;
-constexpr Byte kStatusRow = 25;
 constexpr Byte kStatusAttr = 0x0B;
 constexpr Byte kStatusTailAttr = 0x0A;
 
@@ -57,16 +58,17 @@ void DrawSide(const ReportSide& side) {
 Word LatenessFigure(Word ticks) { return static_cast<Word>((ticks - 1) / 2); }
 
 void ShowDelayReport() {
-    WriteText(kArrivalColumn, 1, scheme.arrivalsHeadAttr, " Przyjazdy                   opóźniony"_cp);
-    WriteText(kDepartureColumn, 1, scheme.departuresHeadAttr, " Odjazdy                     opóźniony"_cp);
+    WriteText(kArrivalColumn, 1, scheme.arrivalsHeadAttr, GameText(TextId::ReportArrivalsHeading));
+    WriteText(kDepartureColumn, 1, scheme.departuresHeadAttr, GameText(TextId::ReportDeparturesHeading));
     DrawSide({kArrivalColumn, scheme.arrivalAttr, scheme.arrivalPlaceAttr, kArrivalFigureAbove, "~  "_cp,
               [](const TrainRecord& t) { return t.arrivalTime; }, [](const TrainRecord& t) { return t.arrivalLateness; },
               [](const TrainRecord& t) { return t.arrived; }, [](const TrainRecord& t) { return t.origin.View(); }});
     DrawSide({kDepartureColumn, scheme.departureAttr, scheme.departurePlaceAttr, kDepartureFigureAbove, "  ~"_cp,
               [](const TrainRecord& t) { return t.departureTime; }, [](const TrainRecord& t) { return t.departureLateness; },
               [](const TrainRecord& t) { return t.departed; }, [](const TrainRecord& t) { return t.destination.View(); }});
-    WriteStatusLine(kStatusRow, kStatusAttr, kStatusTailAttr,
-                    " Naciśnij dowolny klawisz..."_cp + Spaces(7) + "~"_cp + Spaces(16) + "Czas opóźnienia w minutach."_cp);
+    WriteStatusLine(kBottomRow, kStatusAttr, kStatusTailAttr,
+                    " "_cp + GameText(TextId::PressAnyKey) + Spaces(7) + "~"_cp + Spaces(16) +
+                        GameText(TextId::ReportClosing));
 }
 
 }  // namespace semator

@@ -1,7 +1,7 @@
 #pragma once
 // The delay report: every train's arrival and departure with check marks and lateness figures.
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 

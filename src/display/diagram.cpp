@@ -5,7 +5,8 @@
 #include "console/formatting.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
-#include "simulation/game_state.h"
+#include "display/layout.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -59,43 +60,40 @@ constexpr IndicatorCell kIndicators[] = {
     {11, 49, 9}, {13, 49, 11}, {10, 78, 1},  {12, 78, 9},  {14, 78, 10},
 };
 
-constexpr Byte kIndicatorChar = 254;
-
-Byte DiagramRow(Byte line) { return static_cast<Byte>(scheme.diagramTop + line); }
+constexpr Byte kIndicatorChar = kSquareGlyph;
 
 }  // namespace
 
-void PaintSegment(Byte segment, Byte attribute) {
+Byte DiagramRow(Byte line) { return static_cast<Byte>(scheme.diagramTop + line); }
+
+void PaintSegment(SegmentCode segment, Byte attribute) {
     for (const SegmentCells& cells : kSegmentCells) {
         if (cells.segment != segment) continue;
         for (const CellRun& run : cells.runs) FillAttr(run.first, DiagramRow(run.line), run.last, attribute);
     }
 }
 
-void PaintMovementIndicator(Byte movement, Byte attribute) {
+void PaintMovementIndicator(MovementCode movement, Byte attribute) {
     for (const IndicatorCell& cell : kIndicators) {
         if (cell.movement == movement) PutCell(cell.column, DiagramRow(cell.line), attribute, kIndicatorChar);
     }
 }
 
-void BuildHoldingText(int place, Byte train) {
-    const TrainRecord& t = game.trains[train];
-    Text<32>& text = game.holdingPlaces[place].holdingText;
-    text.Clear();
-    text += t.trainNumber;
+Text<32> HoldingText(const TrainRecord& t) {
+    Text<32> text = t.trainNumber;
     text += "│ "_cp;
     text += t.destination;
+    return text;
 }
 
-void BuildApproachText(int approach, Byte location) {
+Text<40> ApproachText(LocationCode neighbour) {
     Byte found = kNoTrain;
     for (int i = 1; i <= kTrainCount && found == kNoTrain; ++i) {
         const TrainRecord& t = game.trains[i];
-        if (t.location == location && !t.arrived) found = static_cast<Byte>(i);
+        if (t.location == neighbour && !t.arrived) found = static_cast<Byte>(i);
     }
-    Text<40>& text = game.approachTexts[approach];
-    text.Clear();
-    if (found == kNoTrain) return;
+    Text<40> text;
+    if (found == kNoTrain) return text;
     const TrainRecord& t = game.trains[found];
     const auto expected = static_cast<Tick>(t.arrivalTime + t.arrivalLateness);
     text += t.trainNumber;
@@ -107,6 +105,7 @@ void BuildApproachText(int approach, Byte location) {
     text += t.origin;
     text += "─"_cp;
     text += t.destination;
+    return text;
 }
 
 }  // namespace semator

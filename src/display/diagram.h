@@ -1,19 +1,24 @@
 #pragma once
-// The live diagram: segment colours, movement indicators, and the holding and approach texts.
+// The live diagram: segment colours, movement indicators, and the texts of the holding and
+// approach lines.
 
-#include "console/text.h"
+#include "base/text.h"
+#include "state/game_state.h"
+#include "state/station_codes.h"
 
 namespace semator {
 
+// The screen row of a line of the diagram (1 to 12).
+Byte DiagramRow(Byte line);
 // Sets the attribute of every cell of the segment; codes without cells paint nothing.
-void PaintSegment(Byte segment, Byte attribute);
+void PaintSegment(SegmentCode segment, Byte attribute);
 // Writes the indicator square of the movement in the attribute; movements without one paint
 // nothing.
-void PaintMovementIndicator(Byte movement, Byte attribute);
-// The holding text of a waiting place (kPlaceZR, kPlaceCC or kPlaceRL) from a train.
-void BuildHoldingText(int place, Byte train);
-// The approach text of a line (kApproachZR, kApproachCC or kApproachRL) from the first train
-// at the neighbour station (location) that has not arrived.
-void BuildApproachText(int approach, Byte location);
+void PaintMovementIndicator(MovementCode movement, Byte attribute);
+// The holding text of a train waiting before an entry signal: its number and destination.
+Text<32> HoldingText(const TrainRecord& train);
+// The approach text of a line: the first train at the neighbour station that has not arrived,
+// with its expected arrival, origin and destination; empty when there is none.
+Text<40> ApproachText(LocationCode neighbour);
 
 }  // namespace semator

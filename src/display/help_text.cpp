@@ -1,36 +1,32 @@
 #include "display/help_text.h"
 
-#include "pc/machine.h"
+#include "console/language.h"
+#include "console/output.h"
 
 namespace semator {
 
-const std::array<TextView, kHelpLines>& HelpLines() {
+std::array<TextView, kHelpLines> HelpLines() {
+    // The frame lines read the same in every language.
     // clang-format off
-    static constexpr std::array<TextView, kHelpLines> kLines = {
+    return {
         "┌────────────────────────────────────────────────────────────────── ╔═══╗ ─┐"_cp,
-        "│ Semator 1.24 - w Drzewiku                                      ╔══════║══╗"_cp,
+        GameText(TextId::HelpTitle),
         "┌─────────────────────────────────────────────────────────────── ╚══║═╗ ╚══╝"_cp,
-        "│ Opcje:                                                            ╚═║══╗ │"_cp,
-        "│ /MONO - w przypadku używania monitora monochromatycznego            ╚══╝ │"_cp,
-        "│ /VGAMONO - obraz czarno-biały na VGA                                     │"_cp,
-        "│ /PL=<standard> - opcje wyświetlania polskich liter                       │"_cp,
-        "│                                                                          │"_cp,
+        GameText(TextId::HelpOptions),
+        GameText(TextId::HelpMono),
+        GameText(TextId::HelpVgaMono),
+        GameText(TextId::HelpCodePage),
+        GameText(TextId::HelpLanguage),
         "┌──────────────────────────────────────────────────────────────────────────┘"_cp,
-        "│ Szukasz nowej wersji? Chcesz wiedzieć więcej? Napisz do nas:             │"_cp,
-        "└───────────────────── Wektorium poczta: semator@wektorium.example         ┘"_cp,
+        GameText(TextId::HelpContact),
+        GameText(TextId::HelpPublisher),
     };
     // clang-format on
-    return kLines;
 }
 
 void ShowHelp() {
-    auto& dos = pc::machine().dos;
-    static constexpr Byte kLineBreak[] = {'\r', '\n'};
-    for (TextView line : HelpLines()) {
-        dos.WriteStandardOutput(std::span<const Byte>(line.data, line.size));
-        dos.WriteStandardOutput(kLineBreak);
-    }
-    dos.Exit(0);
+    for (TextView line : HelpLines()) WriteLine(line);
+    EndProgram(0);
 }
 
 }  // namespace semator

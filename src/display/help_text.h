@@ -3,13 +3,13 @@
 
 #include <array>
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 
 inline constexpr int kHelpLines = 11;
-// The eleven lines, 76 characters each, without their line breaks.
-const std::array<TextView, kHelpLines>& HelpLines();
+// The eleven lines in the game's language, 76 characters each, without their line breaks.
+std::array<TextView, kHelpLines> HelpLines();
 // Writes the help text and ends the program with exit code 0.
 [[noreturn]] void ShowHelp();
 

@@ -1,60 +1,77 @@
 #include "display/quick_reference.h"
 
-#include <array>
+#include <optional>
 
 #include "console/drawing.h"
 #include "console/formatting.h"
+#include "console/language.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "display/layout.h"
 
 namespace semator {
 
 namespace {
 
 constexpr Byte kTextAttr = 0x07;
-constexpr Byte kStatusRow = 25;
 constexpr Byte kStatusAttr = 0x0B;
 constexpr Byte kStatusTailAttr = 0x0A;
 
-// Highlight strings from row 3: the codes stand out in the attribute of a set segment.
+// A row of the page from row 3: words in the game's language, or codes that read the same in
+// every language, or nothing. Both are highlight strings: the codes and keys stand out in the
+// attribute of a set segment.
+struct Row {
+    std::optional<TextId> words;
+    TextView codes;
+};
+
 // clang-format off
-constexpr std::array<TextView, 21> kLines = {
-    " Odcinki toru (nazwy w dowolnej kolejności, np. ~ZRR3~ lub ~R3ZR~):"_cp,
-    "   ~ZRR3  R3R2  R2R1  R1P1  R2P2  R3P3  P3L1~"_cp,
-    "   ~L1RL  L1L2  L3L4  P1L4  L4CC  P2L2  L2L3~"_cp,
-    "   tory stacyjne: ~P1P1  P2P2  P3P3~"_cp,
-    ""_cp,
-    " Zwrotnice (przestawienie obu odcinków): ~L4  L2  L1  R2  R3~"_cp,
-    ""_cp,
-    " Przebiegi pociągów:"_cp,
-    "   wjazdy:   ~ZRP3  ZRP2  ZRP1  CCP2  RLP2  RLP3~"_cp,
-    "   wyjazdy:  ~P2ZR  P1CC  P2CC  P2RL  P3RL~"_cp,
-    "   odwrotny kierunek ruchu, zawsze odmowa: ~P3ZR  P1ZR  CCP1~"_cp,
-    ""_cp,
-    " Skróty: ~P1  P2  P3  ZR  CC  RL~ - gotowy przebieg pociągu z tego miejsca"_cp,
-    ""_cp,
-    " Klawisze:"_cp,
-    "   ~spacja~    kod operacji (~Enter~ wykonuje, ~Esc~ rezygnuje, ~Backspace~ cofa)"_cp,
-    "   ~+~ lub ~=~    szybciej              ~-~ lub ~_~    wolniej"_cp,
-    "   ~A~, ~D~, ~F10~  wykaz opóźnień        ~/~ lub ~?~    ta ściąga"_cp,
-    "   ~Q~         koniec gry             ~Ctrl+C~    koniec gry"_cp,
-    ""_cp,
-    " Zielone kwadraty na schemacie: przebieg gotowy; czerwone: niemożliwy."_cp,
+constexpr Row kRows[] = {
+    {TextId::ReferenceSegments, {}},
+    {{}, "   ~ZRR3  R3R2  R2R1  R1P1  R2P2  R3P3  P3L1~"_cp},
+    {{}, "   ~L1RL  L1L2  L3L4  P1L4  L4CC  P2L2  L2L3~"_cp},
+    {TextId::ReferenceStationTracks, {}},
+    {},
+    {TextId::ReferenceSwitches, {}},
+    {},
+    {TextId::ReferenceMovements, {}},
+    {TextId::ReferenceArrivals, {}},
+    {TextId::ReferenceDepartures, {}},
+    {TextId::ReferenceReverse, {}},
+    {},
+    {TextId::ReferenceShorthands, {}},
+    {},
+    {TextId::ReferenceKeys, {}},
+    {TextId::ReferenceKeySpace, {}},
+    {TextId::ReferenceKeysSpeed, {}},
+    {TextId::ReferenceKeysPages, {}},
+    {TextId::ReferenceKeysQuitPause, {}},
+    {TextId::ReferenceKeyBreak, {}},
+    {},
 };
 // clang-format on
+
+// The squares of the diagram as they look: in the colours of the scheme, in those of the palette
+// for colour-blind players, or only brighter and dimmer where no colour is shown.
+TextId Legend() {
+    if (MonochromeSchemeLoaded() || FindSwitch("/VGAMONO"_cp) != 0) return TextId::ReferenceLegendMonochrome;
+    return FindSwitch("/CB"_cp) != 0 ? TextId::ReferenceLegendColourBlind : TextId::ReferenceLegendColour;
+}
 
 }  // namespace
 
 void ShowQuickReference() {
-    WriteText(1, 1, scheme.arrivalsHeadAttr, " Kody operacji                         "_cp);
-    WriteText(41, 1, scheme.departuresHeadAttr, " Ściąga dyżurnego ruchu                 "_cp);
+    WriteText(1, 1, scheme.arrivalsHeadAttr, GameText(TextId::ReferenceHeading));
+    WriteText(41, 1, scheme.departuresHeadAttr, GameText(TextId::ReferenceTitle));
     Byte row = 3;
-    for (TextView line : kLines) {
-        WriteHighlighted(1, row, kTextAttr, scheme.segmentOnAttr, line);
+    for (const Row& r : kRows) {
+        WriteHighlighted(1, row, kTextAttr, scheme.segmentOnAttr, r.words ? GameText(*r.words) : r.codes);
         ++row;
     }
-    WriteStatusLine(kStatusRow, kStatusAttr, kStatusTailAttr,
-                    " Naciśnij dowolny klawisz..."_cp + Spaces(7) + "~"_cp + Spaces(16) + "Kody wpisuj po spacji.     "_cp);
+    WriteText(1, row, kTextAttr, GameText(Legend()));
+    WriteStatusLine(kBottomRow, kStatusAttr, kStatusTailAttr,
+                    " "_cp + GameText(TextId::PressAnyKey) + Spaces(7) + "~"_cp + Spaces(16) +
+                        GameText(TextId::ReferenceClosing));
 }
 
 }  // namespace semator

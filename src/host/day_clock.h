@@ -1,6 +1,7 @@
 #pragma once
 // The time of day in hundredths of a second: the local wall time at the start, carried on by a
-// steady clock, so that setting the system clock neither stalls nor races the game.
+// steady clock, so that setting the system clock neither stalls nor races the game; set right
+// again by the wall clock where the two part by a second or more (summer time, a clock set).
 
 #include <cstdint>
 
@@ -15,6 +16,13 @@ public:
     // The local time of day now, on the steady clock of this process.
     static DayClock FromSystem();
     static std::int64_t SteadyNow();
+    // The local time of day on the wall clock now, in nanoseconds since midnight.
+    static std::int64_t WallTimeOfDay();
+
+    // Follows the wall clock: where the time of day given at steady time nanos is a second or
+    // more from the wall's, the wall's is given from then on. The hundredths counted since the
+    // start stay as they are, so no wait is stretched. True when it was set right.
+    bool Follow(std::int64_t wallTimeOfDayNanos, std::int64_t steadyNanos);
 
     // Whole hundredths passed since the start, at steady time nanos.
     std::uint64_t StepsAt(std::int64_t nanos) const;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "base/keys.h"
+
 namespace semator {
 
 namespace {
@@ -23,10 +25,6 @@ constexpr std::array<KeyRow, 4> kKeyRows = {{
     {43, "\\zxcvbnm,./", "|ZXCVBNM<>?"},
 }};
 
-constexpr std::uint8_t kScanEnter = 0x1C;
-constexpr std::uint8_t kScanBackspace = 0x0E;
-constexpr std::uint8_t kScanTab = 0x0F;
-constexpr std::uint8_t kScanEscape = 0x01;
 constexpr std::uint8_t kScanFirstDigitRow = 2;  // "1" ...
 constexpr std::uint8_t kScanLastDigitRow = 13;  // ... "="
 
@@ -66,8 +64,8 @@ HostKey FunctionKey(int n, Modifiers m) {
 // Alt with a character key: 0 and the key's scan code. The keys of the digit row, "-" and "="
 // (shifted or not: Alt+Shift+3 is Alt+3) have codes of their own, 120 to 131.
 std::optional<HostKey> AltKey(std::uint8_t c) {
-    if (c == '\r') return HostKey{0, kScanEnter};
-    if (c == 0x7F || c == 0x08) return HostKey{0, kScanBackspace};
+    if (c == '\r') return HostKey{0, scan::kEnter};
+    if (c == 0x7F || c == 0x08) return HostKey{0, scan::kBackspace};
     if (c == '\t') return HostKey{0, 0xA5};
     if (c == ' ' || c >= 0x7F || c < 0x20) return std::nullopt;
     const std::uint8_t s = ScanOfCharacter(c);
@@ -123,7 +121,7 @@ std::optional<HostKey> ControlSequenceKey(const std::vector<int>& p, char final)
     const Modifiers m = ModifiersOf(p.size() > 1 ? p[1] : 1);
     if (auto key = LetterKey(final, m)) return key;
     switch (final) {
-        case 'Z': return HostKey{0, kScanTab};  // Shift+Tab
+        case 'Z': return HostKey{0, scan::kTab};  // Shift+Tab
         case '~': break;
         default: return std::nullopt;
     }
@@ -155,7 +153,7 @@ std::optional<HostKey> ControlSequenceKey(const std::vector<int>& p, char final)
 // The key of an SS3 sequence (ESC O and one byte): cursor keys, F1..F4 and the keypad.
 std::optional<HostKey> SingleShiftKey(char final, Modifiers m) {
     if (auto key = LetterKey(final, m)) return key;
-    if (final == 'M') return HostKey{13, kScanEnter};
+    if (final == 'M') return HostKey{13, scan::kEnter};
     // The keypad in application mode: ESC O j .. ESC O y.
     static constexpr std::string_view kKeypad = "*+,-./0123456789";
     if (final >= 'j' && final <= 'y') {
@@ -169,7 +167,7 @@ std::optional<HostKey> SingleShiftKey(char final, Modifiers m) {
 }  // namespace
 
 std::uint8_t ScanOfCharacter(std::uint8_t c) {
-    if (c == ' ') return 0x39;
+    if (c == ' ') return scan::kSpace;
     for (const KeyRow& row : kKeyRows) {
         for (std::size_t i = 0; i < row.plain.size(); ++i) {
             if (static_cast<std::uint8_t>(row.plain[i]) == c || static_cast<std::uint8_t>(row.shifted[i]) == c) {
@@ -222,10 +220,10 @@ std::size_t KeyDecoder::DecodeOne(bool settle) {
         case 0x00: Emit({0, 3}); return 1;  // Ctrl+2
         case 0x03: Emit({3, ScanOfCharacter('c')}); return 1;
         case 0x08:
-        case 0x7F: Emit({8, kScanBackspace}); return 1;
-        case 0x09: Emit({9, kScanTab}); return 1;
-        case 0x0A: Emit({10, kScanEnter}); return 1;  // Ctrl+Enter
-        case 0x0D: Emit({13, kScanEnter}); return 1;
+        case 0x7F: Emit({8, scan::kBackspace}); return 1;
+        case 0x09: Emit({9, scan::kTab}); return 1;
+        case 0x0A: Emit({10, scan::kEnter}); return 1;  // Ctrl+Enter
+        case 0x0D: Emit({13, scan::kEnter}); return 1;
         case 0x1B: return DecodeEscape(settle);
         default: break;
     }
@@ -248,7 +246,7 @@ std::size_t KeyDecoder::DecodeOne(bool settle) {
 std::size_t KeyDecoder::DecodeEscape(bool settle) {
     if (pending_.size() == 1) {
         if (!settle) return 0;
-        Emit({27, kScanEscape});
+        Emit({27, scan::kEscape});
         return 1;
     }
     const char next = pending_[1];
@@ -261,7 +259,7 @@ std::size_t KeyDecoder::DecodeEscape(bool settle) {
         }
     }
     // Esc followed by something that is no Alt key: the Esc key, and the rest on its own.
-    Emit({27, kScanEscape});
+    Emit({27, scan::kEscape});
     return 1;
 }
 

@@ -10,33 +10,10 @@
 #include <string>
 #include <string_view>
 
-#include "host/host.h"
+#include "base/polish_letters.h"
+#include "pc/host.h"
 
 namespace semator {
-
-// The code page 852 codes of the Polish letters Ą ą Ć ć Ę ę Ł ł Ń ń Ó ó Ś ś Ź ź Ż ż, in that order.
-using PolishLetterCodes = std::array<std::uint8_t, 18>;
-
-// The Unicode code points of the Polish letters, in the order of PolishLetterCodes.
-inline constexpr std::array<char32_t, 18> kPolishLetterPoints = {
-    U'Ą', U'ą', U'Ć', U'ć', U'Ę', U'ę', U'Ł', U'ł', U'Ń', U'ń', U'Ó', U'ó', U'Ś', U'ś', U'Ź', U'ź', U'Ż', U'ż'};
-
-// PC scan codes of the keys without a character.
-namespace scan {
-inline constexpr std::uint8_t kF1 = 59;  // F1..F10 are 59..68
-inline constexpr std::uint8_t kF11 = 133;
-inline constexpr std::uint8_t kF12 = 134;
-inline constexpr std::uint8_t kHome = 71;
-inline constexpr std::uint8_t kUp = 72;
-inline constexpr std::uint8_t kPageUp = 73;
-inline constexpr std::uint8_t kLeft = 75;
-inline constexpr std::uint8_t kRight = 77;
-inline constexpr std::uint8_t kEnd = 79;
-inline constexpr std::uint8_t kDown = 80;
-inline constexpr std::uint8_t kPageDown = 81;
-inline constexpr std::uint8_t kInsert = 82;
-inline constexpr std::uint8_t kDelete = 83;
-}  // namespace scan
 
 class KeyDecoder {
 public:

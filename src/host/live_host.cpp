@@ -9,8 +9,8 @@ namespace {
 
 // Readings of the clock within one hundredth, after the first, that do not wait for the next.
 constexpr unsigned kFreeRepeatedReadings = 4;
-// The longest wait of the program, in hundredths: 65,535 and the reading after them.
-constexpr std::uint32_t kLongestIdle = 65'536;
+// Hundredths between two looks at the wall clock.
+constexpr std::uint64_t kStepsBetweenWallLooks = 100;
 // Standard output held while the game is on the screen, at most.
 constexpr std::size_t kMaxHeldOutput = 1 << 16;
 
@@ -18,7 +18,13 @@ constexpr std::size_t kMaxHeldOutput = 1 << 16;
 
 std::uint32_t LiveHost::ReadClock() {
     Prepare();
-    std::uint64_t step = clock_.StepsAt(DayClock::SteadyNow());
+    const std::int64_t now = DayClock::SteadyNow();
+    std::uint64_t step = clock_.StepsAt(now);
+    // Once a second the time of day is set right by the wall clock, should that have moved.
+    if (step >= nextWallLook_) {
+        clock_.Follow(DayClock::WallTimeOfDay(), now);
+        nextWallLook_ = step + kStepsBetweenWallLooks;
+    }
     // A few readings may share a hundredth: one step of the game reads the clock up to three
     // times, and each of them waiting for the next hundredth would make every tick longer. More
     // readings than that mean the program polls the clock.

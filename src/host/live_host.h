@@ -12,7 +12,7 @@
 
 #include "host/adapter_font.h"
 #include "host/day_clock.h"
-#include "host/host.h"
+#include "pc/host.h"
 #include "host/key_decoder.h"
 
 namespace semator {
@@ -59,6 +59,7 @@ private:
     std::uint64_t keysArrived_ = 0;
     std::optional<std::uint64_t> lastStep_;
     unsigned repeatedReadings_ = 0;  // readings of lastStep_ after the first
+    std::uint64_t nextWallLook_ = 0;  // the step at which the wall clock is looked at next
     bool keysWaitInProgram_ = false;  // until the next reading of the clock
     std::optional<AdapterFont> font_;
     std::string heldOutput_;

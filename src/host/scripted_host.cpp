@@ -1,5 +1,6 @@
 #include "host/scripted_host.h"
 
+#include "base/keys.h"
 #include "pc/video_adapter.h"
 
 namespace semator {
@@ -23,6 +24,18 @@ std::uint32_t ScriptedHost::ReadClock() {
     if (lastReading_ && *lastReading_ == elapsed_) Advance(1);
     lastReading_ = elapsed_;
     return TimeOfDay();
+}
+
+void ScriptedHost::IdleUntil(std::uint32_t timeOfDay) {
+    lastIdleTarget = timeOfDay;
+    ++idles;
+    if (!sleepsWhenIdle || KeyDue()) return;
+    // A time already passed lies almost a day ahead: no reason to sleep, as for the terminal host.
+    const std::uint32_t ahead = (timeOfDay % kHundredthsPerDay + kHundredthsPerDay - TimeOfDay()) % kHundredthsPerDay;
+    if (ahead > kLongestIdle) return;
+    std::uint64_t until = elapsed_ + ahead;
+    if (!keys_.empty() && keys_.front().at < until) until = keys_.front().at;
+    if (until > elapsed_) Advance(until - elapsed_);
 }
 
 bool ScriptedHost::KeyDue() const { return !keys_.empty() && keys_.front().at <= elapsed_; }

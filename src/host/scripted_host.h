@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "pc/host.h"
 
 namespace semator {
 
@@ -23,11 +23,9 @@ public:
     explicit ScriptedHost(std::uint32_t startTimeOfDay = 8 * 360000);
 
     std::uint32_t ReadClock() override;
-    // Virtual time moves only by readings of the clock: an idle program is only recorded.
-    void IdleUntil(std::uint32_t timeOfDay) override {
-        lastIdleTarget = timeOfDay;
-        ++idles;
-    }
+    // Virtual time moves only by readings of the clock: an idle program is only recorded, unless
+    // the host sleeps through idle waits as the terminal host does.
+    void IdleUntil(std::uint32_t timeOfDay) override;
     std::optional<HostKey> PollKey() override;
     void WaitForKey() override;
     void WriteStandardOutput(std::span<const std::uint8_t> bytes) override;
@@ -72,6 +70,8 @@ public:
     unsigned waitsForKey = 0;
     std::optional<std::uint32_t> lastIdleTarget;  // the time of day the program last said it idles until
     unsigned idles = 0;
+    // Sleep through an idle wait to its end or to the next scripted key, as the terminal host does.
+    bool sleepsWhenIdle = false;
 
 private:
     struct ScriptedKey {

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
+#include "base/keys.h"
 #include "host/terminal_signals.h"
 
 namespace semator {
@@ -21,7 +23,7 @@ constexpr int kSequenceWaitMillis = 25;
 // Input taken in at one look at the terminal, at most: a flood still leaves time for the game.
 constexpr std::size_t kMostInputAtOnce = 1 << 16;
 
-constexpr HostKey kCtrlC{3, 0x2E};
+constexpr HostKey kCtrlC{kCtrlCKey, scan::kC};
 
 }  // namespace
 
@@ -66,7 +68,17 @@ void TerminalHost::Prepare() {
 }
 
 void TerminalHost::Present() {
-    if (adapter_ != nullptr) screen_.Present(*adapter_, Font());
+    if (adapter_ != nullptr) Check(screen_.Present(*adapter_, Font()));
+}
+
+void TerminalHost::Check(TerminalOutput::Sent sent) {
+    if (sent == TerminalOutput::Sent::Gone) throw TerminalEnded{1, "semator: the terminal has gone away"};
+}
+
+void TerminalHost::SendMore() {
+    Check(screen_.SendMore());
+    // Everything is out: the terminal gets the screen as it is now.
+    if (!screen_.Sending() && screen_.PresentOwed()) Present();
 }
 
 void TerminalHost::HoldWhileTooSmall() {
@@ -77,15 +89,23 @@ void TerminalHost::HoldWhileTooSmall() {
 
 void TerminalHost::Await(std::optional<std::int64_t> deadline) {
     const Device* device = TerminalDevice();
-    pollfd watched[2] = {{device->in, POLLIN, 0}, {terminal_signals::WakeFd(), POLLIN, 0}};
+    // The terminal taking more of a frame is watched while one waits for it.
+    pollfd watched[3] = {{device->in, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLOUT, 0}};
+    nfds_t count = 1;
+    if (terminal_signals::WakeFd() >= 0) watched[count++].fd = terminal_signals::WakeFd();
+    pollfd* sending = nullptr;
+    if (screen_.Sending()) {
+        sending = &watched[count++];
+        sending->fd = screen_.SendFd();
+    }
     timespec timeout{};
     if (deadline) {
         const std::int64_t left = *deadline - DayClock::SteadyNow();
         if (left > 0) timeout = {static_cast<time_t>(left / 1'000'000'000), static_cast<long>(left % 1'000'000'000)};
     }
-    const nfds_t count = watched[1].fd >= 0 ? 2 : 1;
     const int ready = ppoll(watched, count, deadline ? &timeout : nullptr, nullptr);
     if (ready > 0 && watched[0].revents != 0) ReadInput();
+    if (ready > 0 && sending != nullptr && sending->revents != 0) SendMore();
     ServeEvents();
 }
 
@@ -150,6 +170,8 @@ std::optional<std::string> TerminalHost::Environment(std::string_view name) {
     return std::string(value);
 }
 
+void TerminalHost::GiveTerminalBackNow() { terminal_signals::RestoreNow(); }
+
 void TerminalHost::Close() {
     screen_.Close();
     if (const std::string held = TakeHeldOutput(); !held.empty()) {
@@ -162,11 +184,20 @@ void TerminalHost::Close() {
 }
 
 void TerminalHost::WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
+    while (!bytes.empty() && outputError_ == 0) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // Output that does not block (a shell may leave it so): wait until it takes more.
+            pollfd writable{fd, POLLOUT, 0};
+            while (poll(&writable, 1, -1) < 0 && errno == EINTR) {
+            }
+        } else {
+            outputError_ = n < 0 ? errno : EIO;
+        }
     }
 }
 
@@ -180,6 +211,11 @@ int RunOnTerminal(TerminalHost& host, const std::function<int(Host&)>& program) 
         message = ended.message;
     }
     host.Close();
+    // What was written to standard output and got nowhere is a failure, however the game ended.
+    if (host.OutputError() != 0) {
+        if (message.empty()) message = std::string("semator: cannot write to standard output: ") + std::strerror(host.OutputError());
+        if (code == 0) code = 1;
+    }
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
     return code;
 }

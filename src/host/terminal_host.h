@@ -38,6 +38,11 @@ public:
 
     // Gives the terminal back and writes the standard output held while the game was on it.
     void Close();
+    // The error (errno) of the first write to standard output that failed; 0 for none.
+    int OutputError() const { return outputError_; }
+    // Gives the terminal back at once, from anywhere (async-signal-safe), for a way out that
+    // cannot unwind.
+    static void GiveTerminalBackNow();
 
 protected:
     // Takes the terminal over at the first need of it, so that standard output alone needs none;
@@ -58,6 +63,10 @@ private:
     // While the terminal is too small, the game stands still: every call of the program waits
     // here, with the size notice shown, until the terminal fits again. Keys typed meanwhile wait.
     void HoldWhileTooSmall();
+    // Ends the game when the terminal has gone away.
+    void Check(TerminalOutput::Sent sent);
+    // The terminal takes more: what waits for it, then a Present left undone meanwhile.
+    void SendMore();
     void ReadInput();
     void ServeEvents();
     void WriteAll(int fd, std::string_view bytes);
@@ -70,6 +79,7 @@ private:
     std::optional<Device> device_;
     TerminalScreen screen_;
     std::optional<KeyDecoder> decoder_;
+    int outputError_ = 0;
 };
 
 // Runs the program on the terminal host and gives the terminal back however it ends; returns

@@ -1,8 +1,11 @@
 #include "host/terminal_screen.h"
 
+#include <errno.h>
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
@@ -19,23 +22,97 @@ namespace {
 
 bool Given(const char* capability) { return capability != nullptr && capability != reinterpret_cast<const char*>(-1); }
 
-std::string* resetTarget = nullptr;
-int AppendToReset(int c) {
-    resetTarget->push_back(static_cast<char>(c));
+// The most of a terminal ncurses is given: far more than the game's 80 x 25 and the size notice
+// need, and little memory however large the terminal.
+constexpr int kMostRows = 128;
+constexpr int kMostColumns = 256;
+// The largest size LINES and COLUMNS may give.
+constexpr long kMostOfEnvironment = 0xFFFF;
+
+std::string* expansion = nullptr;
+int AppendToExpansion(int c) {
+    expansion->push_back(static_cast<char>(c));
     return c;
+}
+
+// The bytes of a capability of the terminal, its padding expanded.
+std::string Expanded(const char* capability) {
+    std::string bytes;
+    expansion = &bytes;
+    tputs(capability, 1, AppendToExpansion);
+    expansion = nullptr;
+    return bytes;
 }
 
 // What an ending signal writes: cancel any sequence under way, then this terminal's own words for
 // plain rendition and colours, the normal character set, the cursor and the normal screen.
 std::string ResetSequence() {
     std::string reset = "\x18";
-    resetTarget = &reset;
     for (const char* name : {"sgr0", "op", "rmacs", "cnorm", "rmcup"}) {
         const char* capability = tigetstr(name);
-        if (Given(capability)) tputs(capability, 1, AppendToReset);
+        if (Given(capability)) reset += Expanded(capability);
     }
-    resetTarget = nullptr;
     return reset;
+}
+
+// Why the game cannot draw with that terminal description (empty: the one TERM names), if it
+// cannot: none is installed under that name, there are none at all, or the terminal it describes
+// cannot move its cursor.
+std::optional<std::string> DescriptionProblem(const std::string& type, int fd) {
+    TERMINAL* before = cur_term;
+    int error = 0;
+    errno = 0;
+    const bool found = setupterm(type.empty() ? nullptr : type.c_str(), fd, &error) == OK;
+    // Reading the description can fail for want of memory too, which is no fault of TERM.
+    if (!found && errno == ENOMEM) return SetUpFailure(ENOMEM);
+    bool movesCursor = false;
+    if (found) {
+        movesCursor = Given(tigetstr("cup"));
+        TERMINAL* probe = cur_term;
+        set_curterm(before);
+        del_curterm(probe);
+    }
+    if (movesCursor) return std::nullopt;
+    const char* term = std::getenv("TERM");
+    const std::string name = type.empty() ? (term != nullptr ? term : "") : type;
+    if (!found && error == -1) {
+        return "semator: no terminal descriptions are installed (terminfo), so the terminal \"" + name +
+               "\" cannot be drawn on";
+    }
+    return "semator: cannot draw on a terminal of type \"" + name + "\" (see TERM)";
+}
+
+// Descriptors the screen takes at once: the frame in memory and ncurses's copy of it, a
+// description of the terminal, a copy of its input, the pipe of the signals, and a terminal
+// description being read.
+constexpr int kDescriptorsNeeded = 7;
+
+// Why there are fewer free descriptors than the screen needs (errno), or 0.
+int DescriptorsShort(int fd) {
+    int taken[kDescriptorsNeeded];
+    int count = 0;
+    int error = 0;
+    while (count < kDescriptorsNeeded) {
+        taken[count] = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+        if (taken[count] < 0) {
+            error = errno;
+            break;
+        }
+        ++count;
+    }
+    while (count > 0) close(taken[--count]);
+    return error;
+}
+
+// A size from the environment (LINES, COLUMNS), for a terminal that reports none.
+std::optional<int> SizeFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long size = std::strtol(value, &end, 10);
+    if (errno != 0 || *end != '\0' || size <= 0 || size > kMostOfEnvironment) return std::nullopt;
+    return static_cast<int>(size);
 }
 
 // Colour pairs are taken only as cells need them: of the 256 attributes a game uses a few dozen
@@ -100,20 +177,26 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8, 
     inFd_ = inFd;
     outFd_ = outFd;
     utf8_ = utf8;
-    if (tcgetattr(inFd, &shellModes_) != 0) return "semator: cannot set up the terminal";
-    // Caught before ncurses starts, so that it leaves the signals to us.
-    terminal_signals::Install(outFd, inFd, shellModes_);
-    const int outCopy = dup(outFd);
-    const int inCopy = dup(inFd);
-    out_ = outCopy >= 0 ? fdopen(outCopy, "w") : nullptr;
-    in_ = inCopy >= 0 ? fdopen(inCopy, "r") : nullptr;
+    if (tcgetattr(inFd, &shellModes_) != 0) return SetUpFailure(errno);
+    if (const int error = DescriptorsShort(inFd)) return SetUpFailure(error);
     const std::string type = DescriptionFor(colours, outFd);
-    if (out_ != nullptr && in_ != nullptr) screen_ = newterm(type.empty() ? nullptr : type.c_str(), out_, in_);
-    if (screen_ != nullptr && !Given(tigetstr("cup"))) {
-        // A terminal that cannot move its cursor cannot show the game.
-        endwin();
-        delscreen(screen_);
-        screen_ = nullptr;
+    if (auto problem = DescriptionProblem(type, outFd)) return problem;
+    if (auto failure = output_.Open(outFd)) return failure;
+    // Caught before ncurses starts, so that it leaves the signals to us.
+    terminal_signals::Install(output_.SendFd(), output_.SendFlags(), inFd, shellModes_);
+    // ncurses writes into the output's file in memory and never waits for the terminal; it reads
+    // nothing of the terminal's modes or size, which are set here.
+    const int outCopy = fcntl(output_.ComposeFd(), F_DUPFD_CLOEXEC, 3);
+    const int inCopy = fcntl(inFd, F_DUPFD_CLOEXEC, 3);
+    int error = errno;
+    out_ = outCopy >= 0 ? fdopen(outCopy, "w") : nullptr;
+    in_ = inCopy >= 0 && out_ != nullptr ? fdopen(inCopy, "r") : nullptr;
+    if (in_ == nullptr) error = errno;
+    use_env(FALSE);
+    if (out_ != nullptr && in_ != nullptr) {
+        errno = 0;
+        screen_ = newterm(type.empty() ? nullptr : type.c_str(), out_, in_);
+        error = errno != 0 ? errno : ENOMEM;
     }
     if (screen_ == nullptr) {
         terminal_signals::Uninstall();
@@ -122,28 +205,28 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8, 
         if (in_ != nullptr) std::fclose(in_);
         else if (inCopy >= 0) close(inCopy);
         out_ = in_ = nullptr;
-        const char* type = std::getenv("TERM");
-        return std::string("semator: cannot draw on a terminal of type \"") + (type != nullptr ? type : "") +
-               "\" (see TERM)";
+        output_.Close();
+        return SetUpFailure(error);
     }
     set_term(screen_);
     raw();
     noecho();
     nonl();
+    TakeSize();
 
     // Keys arrive byte by byte and untranslated; the stop key still stops the game, while the
-    // interrupt and quit keys give their characters (Ctrl-C is the game's break key).
-    termios modes{};
-    tcgetattr(inFd, &modes);
-    modes.c_lflag |= ISIG;
-    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-    modes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | BRKINT | PARMRK);
-    modes.c_cc[VINTR] = _POSIX_VDISABLE;
-    modes.c_cc[VQUIT] = _POSIX_VDISABLE;
-    modes.c_cc[VMIN] = 1;
-    modes.c_cc[VTIME] = 0;
-    tcsetattr(inFd, TCSANOW, &modes);
-    def_prog_mode();
+    // interrupt and quit keys give their characters (Ctrl-C is the game's break key). Line feeds
+    // go out as they are, as ncurses expects them.
+    gameModes_ = shellModes_;
+    gameModes_.c_lflag |= ISIG;
+    gameModes_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    gameModes_.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP | BRKINT | PARMRK);
+    gameModes_.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    gameModes_.c_cc[VINTR] = _POSIX_VDISABLE;
+    gameModes_.c_cc[VQUIT] = _POSIX_VDISABLE;
+    gameModes_.c_cc[VMIN] = 1;
+    gameModes_.c_cc[VTIME] = 0;
+    tcsetattr(inFd, TCSANOW, &gameModes_);
 
     // Without colour no colour is started, so that not even the terminal's default is set.
     depth_ = colours.none ? ColourDepth::None : DepthOfTerminal();
@@ -154,6 +237,8 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8, 
     cells_.Forget();
     cells_.Invalidate();
     noticeShown_ = false;
+    owed_ = false;
+    Send();
     return std::nullopt;
 }
 
@@ -162,28 +247,46 @@ void TerminalScreen::Close() {
     set_term(screen_);
     endwin();
     // Without a screen of its own the game would stay on the terminal's only one.
-    if (!Given(tigetstr("rmcup")) && Given(tigetstr("clear"))) {
-        putp(tigetstr("clear"));
-        std::fflush(out_);
-    }
+    if (!Given(tigetstr("rmcup")) && Given(tigetstr("clear"))) output_.Append(Expanded(tigetstr("clear")));
+    output_.Collect();
     delscreen(screen_);
     screen_ = nullptr;
     std::fclose(out_);
     std::fclose(in_);
     out_ = in_ = nullptr;
+    output_.Collect();
+    output_.Drain();
     terminal_signals::Uninstall();
     tcsetattr(inFd_, TCSANOW, &shellModes_);
+    output_.Close();
+}
+
+TerminalOutput::Sent TerminalScreen::Send() {
+    output_.Collect();
+    return output_.Send();
+}
+
+TerminalOutput::Sent TerminalScreen::SendMore() {
+    if (screen_ == nullptr) return TerminalOutput::Sent::All;
+    return output_.Send();
 }
 
 bool TerminalScreen::Fits() const {
-    return screen_ == nullptr || (LINES >= pc::kScreenRows && COLS >= pc::kScreenColumns);
+    return screen_ == nullptr || (rows_ >= pc::kScreenRows && columns_ >= pc::kScreenColumns);
 }
 
-void TerminalScreen::Present(const pc::VideoAdapter& adapter, const AdapterFont& font) {
-    if (screen_ == nullptr) return;
+TerminalOutput::Sent TerminalScreen::Present(const pc::VideoAdapter& adapter, const AdapterFont& font) {
+    if (screen_ == nullptr) return TerminalOutput::Sent::All;
+    // The terminal has not taken all of the last frame yet: once it has, it gets the screen as it
+    // is then, so that nothing it shows is out of date.
+    if (output_.Pending()) {
+        owed_ = true;
+        return TerminalOutput::Sent::Some;
+    }
+    owed_ = false;
     if (!Fits()) {
         if (!noticeShown_) ShowSizeNotice();
-        return;
+        return Send();
     }
     if (cells_.UpdateLooks(adapter, depth_)) BuildLooks();
     if (!cells_.Drawn()) werase(stdscr);
@@ -203,6 +306,7 @@ void TerminalScreen::Present(const pc::VideoAdapter& adapter, const AdapterFont&
     if (!hidden) wmove(stdscr, adapter.cursorRow, adapter.cursorColumn);
     wnoutrefresh(stdscr);
     doupdate();
+    return Send();
 }
 
 void TerminalScreen::BuildLooks() {
@@ -263,7 +367,7 @@ void TerminalScreen::DrawCell(int column, int row, std::uint8_t character, std::
 
 void TerminalScreen::ShowSizeNotice() {
     werase(stdscr);
-    const std::string size = std::to_string(COLS) + " x " + std::to_string(LINES);
+    const std::string size = std::to_string(columns_) + " x " + std::to_string(rows_);
     const std::vector<std::string> first =
         Wrapped("Semator needs a terminal of at least 80 x 25 characters.", COLS > 0 ? COLS : 1);
     const std::vector<std::string> second =
@@ -282,12 +386,19 @@ void TerminalScreen::ShowSizeNotice() {
     cells_.Invalidate();
 }
 
+void TerminalScreen::TakeSize() {
+    winsize size{};
+    const bool reported = ioctl(outFd_, TIOCGWINSZ, &size) == 0;
+    rows_ = reported && size.ws_row > 0 ? size.ws_row : SizeFromEnvironment("LINES").value_or(LINES);
+    columns_ = reported && size.ws_col > 0 ? size.ws_col : SizeFromEnvironment("COLUMNS").value_or(COLS);
+    // ncurses keeps a few copies of every cell: the game's 80 x 25 need no more than this of a
+    // huge terminal, and the size notice no more than its width.
+    resize_term(std::min(rows_, kMostRows), std::min(columns_, kMostColumns));
+}
+
 void TerminalScreen::Resized() {
     if (screen_ == nullptr) return;
-    winsize size{};
-    if (ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        resize_term(size.ws_row, size.ws_col);
-    }
+    TakeSize();
     clearok(curscr, TRUE);
     cells_.Invalidate();
     noticeShown_ = false;
@@ -296,15 +407,19 @@ void TerminalScreen::Resized() {
 void TerminalScreen::Suspend() {
     if (screen_ == nullptr) return;
     endwin();
+    output_.Collect();
+    output_.Drain();
+    tcsetattr(inFd_, TCSANOW, &shellModes_);
     terminal_signals::StopSelf();
-    // ncurses takes the terminal back (its modes, the alternate screen) at the next refresh; the
-    // size may have changed meanwhile.
+    // ncurses takes the alternate screen back at the next refresh; the size may have changed
+    // meanwhile.
+    tcsetattr(inFd_, TCSANOW, &gameModes_);
     Resized();
 }
 
 void TerminalScreen::Resumed() {
     if (screen_ == nullptr) return;
-    reset_prog_mode();
+    tcsetattr(inFd_, TCSANOW, &gameModes_);
     Resized();
 }
 

@@ -17,6 +17,7 @@
 #include "host/screen_cells.h"
 #include "host/terminal_colours.h"
 #include "host/terminal_conventions.h"
+#include "host/terminal_output.h"
 #include "pc/video_adapter.h"
 
 struct screen;
@@ -39,8 +40,17 @@ public:
     // Back to the shell's modes and the normal screen.
     void Close();
 
-    // Draws the cells that changed since the last time, and the cursor.
-    void Present(const pc::VideoAdapter& adapter, const AdapterFont& font);
+    // Draws the cells that changed since the last time, and the cursor, as far as the terminal
+    // takes them now. While it has not taken all of the last frame, nothing new is drawn; the
+    // Present owed is made up by the host once SendMore has sent everything.
+    TerminalOutput::Sent Present(const pc::VideoAdapter& adapter, const AdapterFont& font);
+    // Sends more of what the terminal has not taken yet.
+    TerminalOutput::Sent SendMore();
+    // Whether bytes wait for the terminal (watch SendFd for it taking more), and whether a Present
+    // was left undone meanwhile.
+    bool Sending() const { return output_.Pending(); }
+    int SendFd() const { return output_.SendFd(); }
+    bool PresentOwed() const { return owed_; }
     // The next Present draws every cell again (the font changed).
     void Invalidate() { cells_.Invalidate(); }
     // The terminal may have a new size: the next Present redraws all of it.
@@ -57,6 +67,10 @@ private:
     int PairFor(int foreground, int background);
     void DrawCell(int column, int row, std::uint8_t character, std::uint8_t attribute, const AdapterFont& font);
     void ShowSizeNotice();
+    // The terminal's size, as it reports it (or, where it reports none, as LINES and COLUMNS
+    // say), for ncurses as far as it needs it.
+    void TakeSize();
+    TerminalOutput::Sent Send();
 
     ::screen* screen_ = nullptr;
     std::FILE* out_ = nullptr;
@@ -65,6 +79,11 @@ private:
     int outFd_ = -1;
     bool utf8_ = false;
     termios shellModes_{};
+    termios gameModes_{};
+    TerminalOutput output_;
+    bool owed_ = false;
+    int rows_ = 0;     // the terminal's real size
+    int columns_ = 0;
 
     ColourDepth depth_ = ColourDepth::None;
     ScreenCells cells_;

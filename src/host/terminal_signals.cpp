@@ -37,6 +37,7 @@ bool EndsByDefault(int sig) {
 
 // Everything the handlers touch is fixed in advance: they only read it.
 int screenFd = -1;
+int screenFlags = 0;
 int keyboardFd = -1;
 char resetBytes[1024];
 std::size_t resetLength = 0;
@@ -104,6 +105,8 @@ void ClearEvents() {
 void RestoreNow() {
     if (!active) return;
     active = 0;
+    // A terminal that does not read gets what it takes at once, and no more.
+    fcntl(screenFd, F_SETFL, screenFlags | O_NONBLOCK);
     std::size_t done = 0;
     while (done < resetLength) {
         const ssize_t n = write(screenFd, resetBytes + done, resetLength - done);
@@ -115,6 +118,7 @@ void RestoreNow() {
             break;
         }
     }
+    fcntl(screenFd, F_SETFL, screenFlags);
     tcsetattr(keyboardFd, TCSANOW, &shellModes);
 }
 
@@ -128,7 +132,7 @@ void SetReset(std::string_view reset) {
     sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-void Install(int screen, int keyboard, const termios& modes) {
+void Install(int screen, int flags, int keyboard, const termios& modes) {
     static bool atExitRegistered = false;
     if (!atExitRegistered) {
         std::atexit(AtExit);
@@ -137,6 +141,7 @@ void Install(int screen, int keyboard, const termios& modes) {
     // Cancel any sequence under way, plain rendition, cursor shown, normal screen.
     SetReset("\x18\x1b[0m\x1b[?25h\x1b[?1049l");
     screenFd = screen;
+    screenFlags = flags;
     keyboardFd = keyboard;
     shellModes = modes;
     if (wakePipe[0] < 0 && pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;

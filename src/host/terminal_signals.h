@@ -19,8 +19,9 @@ struct Events {
 };
 
 // Starts catching the signals that are not ignored. An ending signal writes the reset bytes to
-// screenFd and sets modes on keyboardFd.
-void Install(int screenFd, int keyboardFd, const termios& modes);
+// screenFd, never waiting for the terminal to take them, and sets modes on keyboardFd;
+// screenFlags are the file status flags screenFd is left with.
+void Install(int screenFd, int screenFlags, int keyboardFd, const termios& modes);
 // The bytes that put the terminal's screen back (a basic ANSI reset until they are known).
 void SetReset(std::string_view reset);
 // Every signal back to what it did before Install.

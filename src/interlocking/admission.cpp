@@ -1,7 +1,8 @@
+#include "interlocking/admission.h"
+
 #include <cstdint>
 
-#include "interlocking/movements.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 

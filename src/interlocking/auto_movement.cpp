@@ -1,7 +1,9 @@
+#include "interlocking/auto_movement.h"
+
 #include <array>
 
 #include "interlocking/movements.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -12,7 +14,7 @@ inline constexpr Byte kAnyTrainStanding = 1;  // a train with any exit code
 inline constexpr Byte kNoCondition = 0;       // nothing beyond the ready flag
 
 struct AutoMovement {
-    Byte location;
+    LocationCode location;
     MovementCode movement;  // ordered when its ready flag is set and the occupant fits
     Byte occupant;          // an exit code, kAnyTrainStanding or kNoCondition
 };
@@ -42,21 +44,21 @@ bool OccupantFits(Byte occupant, Byte condition) {
 
 }  // namespace
 
-Byte AutoMovementFor(Byte train) {
-    if (train < 1 || train > kTrainCount) return 0;
-    const Byte location = game.trains[train].location;
+std::optional<MovementCode> AutoMovementFor(Byte train) {
+    if (train < 1 || train > kTrainCount) return std::nullopt;
+    const LocationCode location = game.trains[train].location;
     const int place = HoldingPlaceOf(location);
-    if (place == 0) return 0;
+    if (place == 0) return std::nullopt;
     const Byte occupant = game.holdingPlaces[place].occupant;
     for (const AutoMovement& row : kAutoMovements) {
         if (row.location != location) continue;
         if (game.movementReady[row.movement] && OccupantFits(occupant, row.occupant)) return row.movement;
     }
-    return 0;
+    return std::nullopt;
 }
 
 void AutoMoveTrain(Byte train) {
-    if (const Byte movement = AutoMovementFor(train); movement != 0) MoveTrain(movement);
+    if (const std::optional<MovementCode> movement = AutoMovementFor(train)) MoveTrain(*movement);
 }
 
 }  // namespace semator

@@ -3,17 +3,18 @@
 #include <array>
 
 #include "console/formatting.h"
+#include "console/language.h"
 #include "console/timing.h"
 #include "console/video.h"
+#include "display/layout.h"
 #include "interlocking/segments.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 
 namespace {
 
 inline constexpr Byte kRefusalColumn = 1;
-inline constexpr Byte kRefusalRow = 25;
 inline constexpr Byte kRefusalAttr = 0x4E;
 inline constexpr Byte kBlankLineAttr = 0x0F;
 inline constexpr Byte kBlankLineWidth = 78;
@@ -32,16 +33,15 @@ enum class Check : Byte {
 enum class Kind : Byte { kArrival, kDeparture };
 
 inline constexpr Byte kNoExitTest = 0;
-inline constexpr Byte kNoRefusal = 0;
 
 struct Movement {
     MovementCode code;
     Kind kind;
     int source;        // holding place the train leaves
     int needFree;      // holding place that must be empty
-    Byte destination;  // location the train receives
-    Byte exitCode;     // the exit code the train must have, or kNoExitTest
-    Byte exitRefusal;
+    LocationCode destination;  // where the train is afterwards
+    Byte exitCode;             // the exit code the train must have, or kNoExitTest
+    RefusalCode exitRefusal;
     std::array<Check, 5> checks;  // in the order they are made
 };
 
@@ -77,10 +77,8 @@ constexpr Movement kMovements[] = {
 // The movements against the direction of traffic, refused in every state.
 constexpr MovementCode kReverseMovements[] = {kP3ZR, kP1ZR, kCCP1};
 
-Byte OccupantOf(int place) { return game.holdingPlaces[place].occupant; }
-
 // The refusal of the check, or kNoRefusal when it passes.
-Byte Refusal(const Movement& m, Check check) {
+RefusalCode Refusal(const Movement& m, Check check) {
     const Byte train = OccupantOf(m.source);
     switch (check) {
         case kNone:
@@ -110,14 +108,14 @@ Byte Refusal(const Movement& m, Check check) {
     return kNoRefusal;
 }
 
-const Movement* Find(Byte movement) {
+const Movement* Find(MovementCode movement) {
     for (const Movement& m : kMovements) {
         if (movement == m.code) return &m;
     }
     return nullptr;
 }
 
-void Perform(const Movement& m) {
+void PerformMovement(const Movement& m) {
     const Byte train = OccupantOf(m.source);
     TrainRecord& t = game.trains[train];
     t.location = m.destination;
@@ -132,55 +130,55 @@ void Perform(const Movement& m) {
 
 }  // namespace
 
-std::optional<MovementShape> ShapeOf(Byte movement) {
+std::optional<MovementShape> ShapeOf(MovementCode movement) {
     const Movement* m = Find(movement);
     if (m == nullptr) return std::nullopt;
     return MovementShape{m->kind == Kind::kDeparture, m->source, m->needFree, m->exitCode};
 }
 
-TextView RefusalMessage(Byte refusal) {
+TextView RefusalMessage(RefusalCode refusal) {
     switch (refusal) {
-        case kRefusedNoRoute: return " Nie ustawiona droga dla pociągu.      "_cp;
-        case kRefusedNoTrain: return " Nie ma żadnego pociągu.               "_cp;
-        case kRefusedTrackOccupied: return " Tor jest zajęty.                      "_cp;
-        case kRefusedTooEarly: return " Jeszcze za wcześnie.                  "_cp;
-        case kRefusedWrongWay: return " Błędna droga.                         "_cp;
-        case kRefusedNoExitToZagorz: return " Z tego toru nie ma wyjazdu do Zagórza."_cp;
-        case kRefusedReverseDirection: return " Odwrotny kierunek ruchu.              "_cp;
+        case kRefusedNoRoute: return GameText(TextId::RefusedNoRoute);
+        case kRefusedNoTrain: return GameText(TextId::RefusedNoTrain);
+        case kRefusedTrackOccupied: return GameText(TextId::RefusedTrackOccupied);
+        case kRefusedTooEarly: return GameText(TextId::RefusedTooEarly);
+        case kRefusedWrongWay: return GameText(TextId::RefusedWrongWay);
+        case kRefusedNoExitToZagorz: return GameText(TextId::RefusedNoExitToZagorz);
+        case kRefusedReverseDirection: return GameText(TextId::RefusedReverseDirection);
         default: return {};
     }
 }
 
-Byte MovementRefusal(Byte movement) {
+RefusalCode MovementRefusal(MovementCode movement) {
     for (MovementCode reverse : kReverseMovements) {
         if (movement == reverse) return kRefusedReverseDirection;
     }
     const Movement* m = Find(movement);
     if (m == nullptr) return kNoRefusal;
     for (Check check : m->checks) {
-        if (const Byte refusal = Refusal(*m, check); refusal != kNoRefusal) return refusal;
+        if (const RefusalCode refusal = Refusal(*m, check); refusal != kNoRefusal) return refusal;
     }
     return kNoRefusal;
 }
 
-Byte TryMovement(Byte movement) {
-    const Byte refusal = MovementRefusal(movement);
+RefusalCode TryMovement(MovementCode movement) {
+    const RefusalCode refusal = MovementRefusal(movement);
     if (refusal != kNoRefusal) return refusal;
-    if (const Movement* m = Find(movement)) Perform(*m);
+    if (const Movement* m = Find(movement)) PerformMovement(*m);
     return kNoRefusal;
 }
 
-void MoveTrain(Byte movement) {
-    if (const Byte refusal = TryMovement(movement); refusal != kNoRefusal) ShowRefusal(refusal);
+void MoveTrain(MovementCode movement) {
+    if (const RefusalCode refusal = TryMovement(movement); refusal != kNoRefusal) ShowRefusal(refusal);
 }
 
-void ShowRefusal(Byte refusal) {
+void ShowRefusal(RefusalCode refusal) {
     if (const TextView message = RefusalMessage(refusal); !message.empty()) {
-        WriteText(kRefusalColumn, kRefusalRow, kRefusalAttr, message);
+        WriteText(kRefusalColumn, kBottomRow, kRefusalAttr, message);
     }
     // The game stands still meanwhile; keys typed now wait in the buffer.
     Pause(kRefusalHundredths);
-    WriteText(kRefusalColumn, kRefusalRow, kBlankLineAttr, Spaces(kBlankLineWidth));
+    WriteText(kRefusalColumn, kBottomRow, kBlankLineAttr, Spaces(kBlankLineWidth));
 }
 
 }  // namespace semator

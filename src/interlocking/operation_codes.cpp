@@ -2,12 +2,14 @@
 
 #include "console/formatting.h"
 #include "console/keyboard.h"
+#include "console/language.h"
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "display/layout.h"
 #include "interlocking/movements.h"
 #include "interlocking/segments.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -20,7 +22,7 @@ struct CodeRow {
     TextView code;
     TextView otherCode;  // empty when the row has one spelling
     Action action;
-    Byte argument;
+    Byte argument;  // the segment or switch of a toggle, the movement of a move
     Byte readyFlag;  // 0: no flag needed
 };
 
@@ -80,7 +82,6 @@ constexpr CodeRow kCodeTable[] = {
 constexpr Byte kPromptAttr = 0x0F;
 constexpr Byte kMessageAttr = 0x4E;
 constexpr Byte kEchoColumn = 21;
-constexpr Byte kBottomRow = 25;
 constexpr std::size_t kEchoWidth = 80 - kEchoColumn + 1;  // columns 21 to 80
 
 bool IsLetterOrDigit(Byte c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
@@ -112,36 +113,24 @@ bool PerformOperationCode(TextView code, bool quietly) {
     for (const CodeRow& row : kCodeTable) {
         if (!Matches(row, code)) continue;
         if (row.action == Action::Toggle) {
-            ToggleSegment(row.argument);
+            ToggleSegment(static_cast<SegmentCode>(row.argument));
         } else if (quietly) {
-            TryMovement(row.argument);
+            TryMovement(static_cast<MovementCode>(row.argument));
         } else {
-            MoveTrain(row.argument);
+            MoveTrain(static_cast<MovementCode>(row.argument));
         }
         return true;
     }
     return false;
 }
 
-TextView SegmentCodeText(Byte segment) { return segment <= kSegTrackP3 ? CodeOf(Action::Toggle, segment) : TextView{}; }
-TextView MovementCodeText(Byte movement) { return CodeOf(Action::Move, movement); }
-
-Byte ReadAllowedKey(const CharSet& set) {
-    while (true) {
-        Byte c = ReadKey();
-        if (c == 0) {
-            ReadKey();  // the scan code of a key without a character
-        } else if (c >= 'a' && c <= 'z') {
-            c = static_cast<Byte>(c - 'a' + 'A');
-        }
-        if (InCharSet(set, c)) return c;
-    }
-}
+TextView SegmentCodeText(SegmentCode segment) { return CodeOf(Action::Toggle, segment); }
+TextView MovementCodeText(MovementCode movement) { return CodeOf(Action::Move, movement); }
 
 void EnterOperationCode() {
     PushScreen();
     String entry;
-    WriteText(1, kBottomRow, scheme.segmentOnAttr, "Podaj kod operacji:"_cp);
+    WriteText(1, kBottomRow, scheme.segmentOnAttr, GameText(TextId::CodePrompt));
     Byte key = 0;
     do {
         key = ReadAllowedKey(kOperationCodeKeys);
@@ -157,7 +146,7 @@ void EnterOperationCode() {
         Echo(entry);
     } while (key != kEnterKey);
     if (!PerformOperationCode(entry) && !entry.empty()) {
-        WriteText(1, kBottomRow, kMessageAttr, " Nie ma takich zwrotnic.            "_cp);
+        WriteText(1, kBottomRow, kMessageAttr, GameText(TextId::NoSuchCode));
         Pause(100);
     }
     PopScreen();

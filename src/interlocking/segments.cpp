@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "interlocking/movements.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -75,9 +75,9 @@ constexpr Route kRoutes[] = {
     {kP3RL, kRLP3, Segments(kSegTrackP3, kSegP3_L1, kSegL1_RL)},
 };
 
-void Invert(Byte code) { game.segments[code] = !game.segments[code]; }
+void Invert(SegmentCode code) { game.segments[code] = !game.segments[code]; }
 
-const Route* RouteOf(Byte movement) {
+const Route* RouteOf(MovementCode movement) {
     for (const Route& route : kRoutes) {
         if (movement == route.forward || movement == route.reverse) return &route;
     }
@@ -86,7 +86,7 @@ const Route* RouteOf(Byte movement) {
 
 }  // namespace
 
-Byte BlockingSegment(Byte segment) {
+std::optional<SegmentCode> BlockingSegment(SegmentCode segment) {
     for (const SwitchLeg& leg : kSwitchLegs) {
         if (segment != leg.leg) continue;
         for (int i = 0; i < leg.conflictCount; ++i) {
@@ -94,10 +94,10 @@ Byte BlockingSegment(Byte segment) {
             if (game.segments[conflict]) return conflict;
         }
     }
-    return 0;
+    return std::nullopt;
 }
 
-void ToggleSegment(Byte code) {
+void ToggleSegment(SegmentCode code) {
     for (SegmentCode plain : kPlainSegments) {
         if (code == plain) {
             Invert(code);
@@ -106,7 +106,7 @@ void ToggleSegment(Byte code) {
     }
     for (const SwitchLeg& leg : kSwitchLegs) {
         if (code != leg.leg) continue;
-        if (BlockingSegment(code) == 0) Invert(code);
+        if (!BlockingSegment(code)) Invert(code);
         return;
     }
     for (const SwitchThrow& sw : kSwitchThrows) {
@@ -122,7 +122,7 @@ void ToggleSegment(Byte code) {
     }
 }
 
-bool MovementPossible(Byte movement) {
+bool MovementPossible(MovementCode movement) {
     const Route* route = RouteOf(movement);
     if (route == nullptr) return false;
     for (int code = game.segments.first; code <= game.segments.last; ++code) {
@@ -131,22 +131,23 @@ bool MovementPossible(Byte movement) {
     return true;
 }
 
-bool RouteNeeds(Byte movement, Byte segment) {
+bool RouteNeeds(MovementCode movement, SegmentCode segment) {
     const Route* route = RouteOf(movement);
     return route != nullptr && segment < 32 && (route->needed >> segment & 1) != 0;
 }
 
-Byte NextToggleTowards(Byte movement) {
+std::optional<SegmentCode> NextToggleTowards(MovementCode movement) {
     for (Byte s = 1; s <= kSegTrackP3; ++s) {
-        if (!RouteNeeds(movement, s) || game.segments[s]) continue;
-        if (const Byte blocking = BlockingSegment(s); blocking != 0) return blocking;
-        return s;
+        const auto segment = static_cast<SegmentCode>(s);
+        if (!RouteNeeds(movement, segment) || game.segments[s]) continue;
+        if (const std::optional<SegmentCode> blocking = BlockingSegment(segment)) return blocking;
+        return segment;
     }
-    return 0;
+    return std::nullopt;
 }
 
 void SetStartUpRoutes() {
-    for (Byte code : {kSegTrackP1, kSegTrackP2, kSegTrackP3, kSegZR_R3, kSegL4_CC, kSegL1_RL, kSegR1_P1, kSegP2_L2}) {
+    for (SegmentCode code : {kSegTrackP1, kSegTrackP2, kSegTrackP3, kSegZR_R3, kSegL4_CC, kSegL1_RL, kSegR1_P1, kSegP2_L2}) {
         ToggleSegment(code);
     }
 }

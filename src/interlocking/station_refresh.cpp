@@ -4,9 +4,10 @@
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/diagram.h"
+#include "interlocking/admission.h"
 #include "interlocking/movements.h"
 #include "interlocking/segments.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -15,7 +16,7 @@ namespace {
 struct StationLine {
     int place;          // the waiting place of the holding line
     int approach;       // the approach line
-    Byte neighbour;     // the location of the neighbour station on that side
+    LocationCode neighbour;  // the neighbour station on that side
     TextView holdingLabel;
     TextView approachLabel;
 };
@@ -72,28 +73,27 @@ constexpr OccupancyRule kOccupancyRules[] = {
     {kPlaceRL, 0, {kP2RL, kP3RL}},
 };
 
-struct Admission {
-    Byte neighbour;
+// Where a train from a neighbour station comes up to, and the side of its admission test.
+struct EntrySignal {
+    LocationCode neighbour;
     Byte side;
-    Byte signal;  // the location before the entry signal
+    LocationCode signal;  // the place before the entry signal
 };
 
-constexpr Admission kAdmissions[] = {
+constexpr EntrySignal kEntrySignals[] = {
     {kAtSzczawne, kExitZR, kBeforeZR},
     {kAtDuszatyn, kExitCC, kBeforeCC},
     {kAtKomancza, kExitRL, kBeforeRL},
 };
 
-Byte OccupantOf(int place) { return game.holdingPlaces[place].occupant; }
-
-Byte DiagramRow(Byte line) { return static_cast<Byte>(scheme.diagramTop + line); }
-
 void BuildTexts() {
     for (const StationLine& side : kLines) game.holdingPlaces[side.place].holdingText.Clear();
-    for (const StationLine& side : kLines) BuildApproachText(side.approach, side.neighbour);
+    for (const StationLine& side : kLines) game.approachTexts[side.approach] = ApproachText(side.neighbour);
     for (int i = 1; i <= kTrainCount; ++i) {
         const int place = HoldingPlaceOf(game.trains[i].location);
-        if (place == kPlaceZR || place == kPlaceCC || place == kPlaceRL) BuildHoldingText(place, static_cast<Byte>(i));
+        if (place == kPlaceZR || place == kPlaceCC || place == kPlaceRL) {
+            game.holdingPlaces[place].holdingText = HoldingText(game.trains[i]);
+        }
     }
 }
 
@@ -139,12 +139,12 @@ void PaintSignalLabels() {
 
 void PaintSegments() {
     for (int code = 1; code <= 22; ++code) {
-        PaintSegment(static_cast<Byte>(code), game.segments[code] ? scheme.segmentOnAttr : scheme.segmentOffAttr);
+        PaintSegment(static_cast<SegmentCode>(code), game.segments[code] ? scheme.segmentOnAttr : scheme.segmentOffAttr);
     }
 }
 
 void ComputeReadyFlags() {
-    for (int m = 1; m <= 14; ++m) game.movementReady[m] = MovementPossible(static_cast<Byte>(m));
+    for (int m = 1; m <= 14; ++m) game.movementReady[m] = MovementPossible(static_cast<MovementCode>(m));
     for (const OccupancyRule& rule : kOccupancyRules) {
         const Byte t = OccupantOf(rule.place);
         if (t == kNoTrain) continue;
@@ -157,7 +157,7 @@ void ComputeReadyFlags() {
 
 void PaintIndicators() {
     for (int m = 1; m <= 14; ++m) {
-        PaintMovementIndicator(static_cast<Byte>(m), game.movementReady[m] ? scheme.movementOnAttr : scheme.movementOffAttr);
+        PaintMovementIndicator(static_cast<MovementCode>(m), game.movementReady[m] ? scheme.movementOnAttr : scheme.movementOffAttr);
     }
 }
 
@@ -168,7 +168,7 @@ void AdmitAndRecordOccupants() {
         TrainRecord& t = game.trains[i];
         const auto train = static_cast<Byte>(i);
         if (!t.arrived && t.arrivalTime < game.clock + 3) {
-            for (const Admission& a : kAdmissions) {
+            for (const EntrySignal& a : kEntrySignals) {
                 if (t.location == a.neighbour) {
                     if (MayEnterApproach(a.side, train)) t.location = a.signal;
                     break;

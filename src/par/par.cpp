@@ -19,8 +19,8 @@ namespace {
 constexpr int kMovements = 14;
 // The seven routes, each by its pair of movements: route k is that of movements 2k + 1 and 2k + 2.
 constexpr int kRoutes = 7;
-constexpr Byte FirstMovementOf(int route) { return static_cast<Byte>(2 * route + 1); }
-constexpr int RouteOf(Byte movement) { return (movement - 1) / 2; }
+constexpr MovementCode FirstMovementOf(int route) { return static_cast<MovementCode>(2 * route + 1); }
+constexpr int RouteOf(MovementCode movement) { return (movement - 1) / 2; }
 
 using RouteSet = std::uint8_t;
 
@@ -41,7 +41,7 @@ private:
     };
     struct Choice {
         enum Kind { kFirstMove, kRefresh, kMove, kLeave, kNoWait } kind;
-        Byte movement = 0;    // of a movement
+        MovementCode movement = kZRP3;  // of a movement
         RouteSet routes = 0;  // of routes left: those set, of those that matter
         RouteSet matter = 0;
     };
@@ -66,8 +66,8 @@ private:
     std::uint16_t MovementsWithTheirRoutes() const;
     RouteSet RoutesThatMatter(Moment at) const;
 
-    static void Toggle(Moment at, Byte segment, std::vector<PlannedCode>* plan);
-    static void SetRoute(Moment at, Byte movement, std::vector<PlannedCode>* plan);
+    static void Toggle(Moment at, SegmentCode segment, std::vector<PlannedCode>* plan);
+    static void SetRoute(Moment at, MovementCode movement, std::vector<PlannedCode>* plan);
     static void LeaveRoutes(Moment at, RouteSet wanted, RouteSet matter, std::vector<PlannedCode>* plan);
     void FindRouteSetsThatGoTogether();
 
@@ -108,18 +108,18 @@ void Write(std::vector<PlannedCode>* plan, Moment at, TextView code) {
 bool RouteComplete(int route) { return MovementPossible(FirstMovementOf(route)); }
 
 // Whether the movement would pass every check if its route were set.
-bool PossibleWithItsRoute(Byte movement) {
+bool PossibleWithItsRoute(MovementCode movement) {
     const auto segments = game.segments;
     for (Byte s = 1; s <= kSegTrackP3; ++s) {
-        if (RouteNeeds(movement, s)) game.segments[s] = true;
+        if (RouteNeeds(movement, static_cast<SegmentCode>(s))) game.segments[s] = true;
     }
-    const bool possible = MovementRefusal(movement) == 0;
+    const bool possible = MovementRefusal(movement) == kNoRefusal;
     game.segments = segments;
     return possible;
 }
 
 // Departures first, then arrivals: a track freed is a train taken in.
-constexpr std::array<Byte, 11> kTryOrder = {kP2ZR, kP1CC, kP2CC, kP2RL, kP3RL, kZRP1, kZRP3, kZRP2, kCCP2, kRLP3, kRLP2};
+constexpr std::array<MovementCode, 11> kTryOrder = {kP2ZR, kP1CC, kP2CC, kP2RL, kP3RL, kZRP1, kZRP3, kZRP2, kCCP2, kRLP3, kRLP2};
 
 void ParSearch::FindRouteSetsThatGoTogether() {
     // With the interlocking's own toggles: a set of routes goes together when, set one after the
@@ -131,9 +131,10 @@ void ParSearch::FindRouteSetsThatGoTogether() {
         for (int route = 0; route < kRoutes && together; ++route) {
             if ((set >> route & 1) == 0) continue;
             for (Byte s = 1; s <= kSegTrackP3; ++s) {
-                if (!RouteNeeds(FirstMovementOf(route), s) || game.segments[s]) continue;
-                if (BlockingSegment(s) != 0) together = false;
-                ToggleSegment(s);
+                const auto segment = static_cast<SegmentCode>(s);
+                if (!RouteNeeds(FirstMovementOf(route), segment) || game.segments[s]) continue;
+                if (BlockingSegment(segment)) together = false;
+                ToggleSegment(segment);
             }
         }
         for (int route = 0; route < kRoutes && together; ++route) {
@@ -146,15 +147,15 @@ void ParSearch::FindRouteSetsThatGoTogether() {
 
 std::uint16_t ParSearch::MovementsNow() const {
     std::uint16_t movements = 0;
-    for (Byte m : kTryOrder) {
-        if (MovementRefusal(m) == 0 && MovementPossible(m)) movements = static_cast<std::uint16_t>(movements | 1u << m);
+    for (MovementCode m : kTryOrder) {
+        if (MovementRefusal(m) == kNoRefusal && MovementPossible(m)) movements = static_cast<std::uint16_t>(movements | 1u << m);
     }
     return movements;
 }
 
 std::uint16_t ParSearch::MovementsWithTheirRoutes() const {
     std::uint16_t movements = 0;
-    for (Byte m : kTryOrder) {
+    for (MovementCode m : kTryOrder) {
         if (PossibleWithItsRoute(m)) movements = static_cast<std::uint16_t>(movements | 1u << m);
     }
     return movements;
@@ -169,7 +170,8 @@ RouteSet ParSearch::RoutesThatMatter(Moment at) const {
         return shape.exitCode == 0 || game.trains[train].exitCode == shape.exitCode;
     };
     RouteSet matter = 0;
-    for (Byte m = 1; m <= kMovements; ++m) {
+    for (Byte code = 1; code <= kMovements; ++code) {
+        const auto m = static_cast<MovementCode>(code);
         const std::optional<MovementShape> shape = ShapeOf(m);
         if (!shape) continue;
         const Byte train = game.holdingPlaces[shape->source].occupant;
@@ -177,7 +179,8 @@ RouteSet ParSearch::RoutesThatMatter(Moment at) const {
         if (!shape->departure) {
             matter = static_cast<RouteSet>(matter | 1u << RouteOf(m));
             // And the way out of the track it would enter.
-            for (Byte d = 1; d <= kMovements; ++d) {
+            for (Byte other = 1; other <= kMovements; ++other) {
+                const auto d = static_cast<MovementCode>(other);
                 const std::optional<MovementShape> out = ShapeOf(d);
                 if (out && out->departure && out->source == shape->needFree && fits(train, *out) &&
                     game.trains[train].departureTime < nextClock) {
@@ -191,17 +194,17 @@ RouteSet ParSearch::RoutesThatMatter(Moment at) const {
     return matter;
 }
 
-void ParSearch::Toggle(Moment at, Byte segment, std::vector<PlannedCode>* plan) {
+void ParSearch::Toggle(Moment at, SegmentCode segment, std::vector<PlannedCode>* plan) {
     ToggleSegment(segment);
     Write(plan, at, SegmentCodeText(segment));
 }
 
-void ParSearch::SetRoute(Moment at, Byte movement, std::vector<PlannedCode>* plan) {
+void ParSearch::SetRoute(Moment at, MovementCode movement, std::vector<PlannedCode>* plan) {
     // Each toggle sets a segment or frees one: a route stands after a few.
     for (int n = 0; n < 22; ++n) {
-        const Byte segment = NextToggleTowards(movement);
-        if (segment == 0) return;
-        Toggle(at, segment, plan);
+        const std::optional<SegmentCode> segment = NextToggleTowards(movement);
+        if (!segment) return;
+        Toggle(at, *segment, plan);
     }
 }
 
@@ -213,13 +216,14 @@ void ParSearch::LeaveRoutes(Moment at, RouteSet wanted, RouteSet matter, std::ve
         if ((matter >> route & 1) == 0 || (wanted >> route & 1) != 0 || !RouteComplete(route)) continue;
         // Broken where no wanted route needs it.
         for (Byte s = 1; s <= kSegTrackP3; ++s) {
-            if (!RouteNeeds(FirstMovementOf(route), s)) continue;
+            const auto segment = static_cast<SegmentCode>(s);
+            if (!RouteNeeds(FirstMovementOf(route), segment)) continue;
             bool needed = false;
             for (int other = 0; other < kRoutes; ++other) {
-                if ((wanted >> other & 1) != 0 && RouteNeeds(FirstMovementOf(other), s)) needed = true;
+                if ((wanted >> other & 1) != 0 && RouteNeeds(FirstMovementOf(other), segment)) needed = true;
             }
             if (!needed) {
-                Toggle(at, s, plan);
+                Toggle(at, segment, plan);
                 break;
             }
         }
@@ -231,7 +235,7 @@ void ParSearch::ChoicesAt(const Node& node, std::uint16_t firstMoves, std::vecto
     if (node.stage == Stage::kOpening) {
         // Before the moment's first refresh a movement whose route stands may go first; else the
         // refresh that every other code brings.
-        for (Byte m : kTryOrder) {
+        for (MovementCode m : kTryOrder) {
             if ((firstMoves >> m & 1) != 0) choices.push_back({Choice::kFirstMove, m});
         }
         choices.push_back({Choice::kRefresh});
@@ -240,7 +244,7 @@ void ParSearch::ChoicesAt(const Node& node, std::uint16_t firstMoves, std::vecto
         return;
     }
     const std::uint16_t moves = MovementsWithTheirRoutes();
-    for (Byte m : kTryOrder) {
+    for (MovementCode m : kTryOrder) {
         if ((moves >> m & 1) != 0) choices.push_back({Choice::kMove, m});
     }
     // The routes left set for the trains that take them by themselves, or at the next moment:
@@ -248,7 +252,7 @@ void ParSearch::ChoicesAt(const Node& node, std::uint16_t firstMoves, std::vecto
     const RouteSet matter = everyRoute_ ? static_cast<RouteSet>((1u << kRoutes) - 1) : RoutesThatMatter(node.at);
     for (int size = kRoutes; size >= 0; --size) {
         for (RouteSet set = matter;; set = static_cast<RouteSet>((set - 1) & matter)) {
-            if (std::popcount(set) == size && together_[set]) choices.push_back({Choice::kLeave, 0, set, matter});
+            if (std::popcount(set) == size && together_[set]) choices.push_back({Choice::kLeave, kZRP3, set, matter});
             if (set == 0) break;
         }
     }

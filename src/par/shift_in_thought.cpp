@@ -1,10 +1,12 @@
 #include "par/shift_in_thought.h"
 
+#include "interlocking/auto_movement.h"
 #include "interlocking/movements.h"
 #include "interlocking/operation_codes.h"
 #include "interlocking/segments.h"
 #include "interlocking/station_refresh.h"
 #include "simulation/late_running.h"
+#include "simulation/timetable.h"
 #include "simulation/train_progress.h"
 
 namespace semator {
@@ -17,7 +19,7 @@ class WalkInThought : public TrainWalker {
 public:
     bool WaitForLateArrival(Byte) override { return false; }
     void AutoMove(Byte train) override {
-        if (const Byte movement = AutoMovementFor(train); movement != 0) TryMovement(movement);
+        if (const std::optional<MovementCode> movement = AutoMovementFor(train)) TryMovement(*movement);
     }
     void AnnounceWaiting(Byte, bool) override {}
 };

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "console/text.h"
-#include "simulation/game_state.h"
+#include "base/text.h"
+#include "state/game_state.h"
 
 namespace semator {
 

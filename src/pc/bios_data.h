@@ -46,6 +46,8 @@ public:
     std::uint16_t CursorShape() const { return Word(kCursorShape); }
     void SetCursorShape(std::uint16_t shape) { SetWord(kCursorShape, shape); }
 
+    friend bool operator==(const BiosData&, const BiosData&) = default;
+
 private:
     std::uint16_t Word(int at) const { return static_cast<std::uint16_t>(bytes_[at] | bytes_[at + 1] << 8); }
     void SetWord(int at, std::uint16_t value) {

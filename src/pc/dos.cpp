@@ -61,7 +61,7 @@ std::uint8_t Dos::ReadCharNoEcho() {
 bool Dos::InputStatus() {
     if (pendingScan_) return true;
     FetchKeys();
-    if (!typeAhead_.empty() && typeAhead_.front().character == kCtrlC) {
+    if (!typeAhead_.empty() && typeAhead_.front().character == kCtrlCKey) {
         typeAhead_.pop_front();
         if (breakVector_ != nullptr) breakVector_();
         // A handler that returns, or none at all: DOS ends the program.

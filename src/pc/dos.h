@@ -13,7 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "host/host.h"
+#include "base/keys.h"
+#include "pc/host.h"
 
 namespace semator::pc {
 
@@ -45,7 +46,6 @@ public:
 class Dos {
 public:
     static constexpr std::size_t kTypeAheadKeys = 15;  // the BIOS buffer holds 15 keys
-    static constexpr std::uint8_t kCtrlC = 3;
 
     // Function 0x07: waits for a key; no echo, no break check. A key without a character code
     // gives 0, and the next call its scan code.
@@ -83,17 +83,18 @@ public:
 
     // What the buffer holds now, for tests.
     std::size_t KeysWaiting();
+    // Whether keys wait in the buffer (or the scan code of one already half read); asks nobody.
+    bool KeysBuffered() const;
 
     // Installs the resident (none: the keyboard alone), which must outlive its use.
     void SetResident(KeyboardResident* resident) { resident_ = resident; }
     KeyboardResident* Resident() const { return resident_; }
+    friend bool operator==(const Dos&, const Dos&) = default;
 
 private:
     void FetchKeys();
     // The resident's next key comes before the time of day: the wait should end then.
     std::optional<std::uint32_t> ResidentTimeBefore(std::uint32_t timeOfDay);
-    // Whether keys wait in the buffer (or the scan code of one already half read).
-    bool KeysBuffered() const;
 
     std::deque<HostKey> typeAhead_;
     std::optional<std::uint8_t> pendingScan_;

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "host/host.h"
+#include "pc/host.h"
 #include "pc/video_bios.h"
 
 namespace semator::pc {

@@ -15,6 +15,7 @@ struct Machine {
     VideoAdapter video;
     BiosData bios;
     Dos dos;
+    friend bool operator==(const Machine&, const Machine&) = default;
 };
 
 // The machine of this run.

@@ -50,7 +50,10 @@ Overlap OverlapOf(std::uint64_t linear, std::size_t count) {
 
 void VideoAdapter::StoreBlock(std::uint64_t linear, const Byte* from, std::size_t count) {
     const Overlap in = OverlapOf(linear, count);
-    if (in.first < in.last) std::memcpy(&memory_[linear + in.first - kMemoryStart], from + in.first, in.last - in.first);
+    if (in.first < in.last) {
+        std::memcpy(&memory_[linear + in.first - kMemoryStart], from + in.first, in.last - in.first);
+        ++memoryWrites;
+    }
     droppedStores += count - (in.last - in.first);
 }
 

@@ -6,16 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace semator::pc {
+#include "base/types.h"
 
-using Byte = std::uint8_t;
-using Word = std::uint16_t;
+namespace semator::pc {
 
 // A real-mode segment:offset address.
 struct FarAddress {
     Word segment = 0;
     Word offset = 0;
     constexpr std::uint32_t Linear() const { return std::uint32_t{segment} * 16 + offset; }
+    friend constexpr bool operator==(FarAddress, FarAddress) = default;
 };
 
 inline constexpr Word kMonoSegment = 0xB000;
@@ -40,6 +40,7 @@ public:
     void Store(std::uint64_t linear, Byte value) {
         if (linear >= kMemoryStart && linear - kMemoryStart < kMemorySize) {
             memory_[linear - kMemoryStart] = value;
+            ++memoryWrites;
         } else {
             ++droppedStores;
         }
@@ -77,6 +78,7 @@ public:
     std::array<Rgb, 256> dac{};          // DAC colour registers
     unsigned changes = 0;                // bumped by every mode, palette or blink change
     std::uint64_t droppedStores = 0;     // stores that fell outside video memory
+    std::uint64_t memoryWrites = 0;      // stores and block stores into video memory
     unsigned modeSets = 0;               // video mode sets since power-on
 
     // True while the cursor shape shows no cursor (start line above end line or bit 5 set).
@@ -84,6 +86,8 @@ public:
         Byte start = cursorShape >> 8, end = cursorShape & 0xFF;
         return (start & 0x20) != 0 || (start & 0x1F) > (end & 0x1F);
     }
+
+    friend bool operator==(const VideoAdapter&, const VideoAdapter&) = default;
 
 private:
     std::array<Byte, kMemorySize> memory_{};

@@ -2,15 +2,16 @@
 
 #include <string>
 
-#include "console/formatting.h"
+#include "base/switches.h"
+#include "base/upper_case.h"
 #include "pc/machine.h"
 
 namespace semator {
 
 // clang-format off
-constexpr std::array<std::array<Byte, kPolishLetterCount>, 6> polishLetters = {{
+constexpr std::array<PolishLetterCodes, 6> polishLetters = {{
     // Ą     ą     Ć     ć     Ę     ę     Ł     ł     Ń     ń     Ó     ó     Ś     ś     Ź     ź     Ż     ż
-    {0xA4, 0xA5, 0x8F, 0x86, 0xA8, 0xA9, 0x9D, 0x88, 0xE3, 0xE4, 0xE0, 0xA2, 0x97, 0x98, 0x8D, 0xAB, 0xBD, 0xBE},  // Latin2
+    kCp852PolishLetters,                                                                                 // Latin2
     {0x8F, 0x86, 0x95, 0x8D, 0x90, 0x91, 0x9C, 0x92, 0xA5, 0xA4, 0xA3, 0xA2, 0x98, 0x9E, 0xA0, 0xA6, 0xA1, 0xA7},  // Mazovia
     {'A',  'a',  'C',  'c',  'E',  'e',  'L',  'l',  'N',  'n',  'O',  'o',  'S',  's',  'Z',  'z',  'Z',  'z' },  // NPL
     {0xA5, 0xB9, 0xC6, 0xE6, 0xCA, 0xEA, 0xA3, 0xB3, 0xD1, 0xF1, 0xD3, 0xF3, 0x8C, 0x9C, 0x8F, 0x9F, 0xAF, 0xBF},  // Windows
@@ -44,7 +45,7 @@ constexpr TranslationTable BuildTranslation() {
     TranslationTable table{};
     for (std::size_t page = 0; page < table.size(); ++page) {
         for (std::size_t c = 0; c < 256; ++c) table[page][c] = static_cast<Byte>(c);
-        for (int p = 0; p < kPolishLetterCount; ++p) table[page][polishLetters[0][p]] = polishLetters[page][p];
+        for (std::size_t p = 0; p < kPolishLetterCount; ++p) table[page][polishLetters[0][p]] = polishLetters[page][p];
     }
     return table;
 }
@@ -59,13 +60,12 @@ void ReadCountryInfo() {
 
 void ChooseCodePage() {
     ReadCountryInfo();
-    const std::string value = pc::machine().dos.Environment("PL").value_or("");
+    auto& dos = pc::machine().dos;
+    const std::string value = dos.Environment("PL").value_or("");
     // A value longer than a text can hold names no code page.
-    const String wished = value.size() <= String::capacity
-                              ? UpperText(TextView(reinterpret_cast<const Byte*>(value.data()), value.size()))
-                              : String{};
+    const String wished = value.size() <= String::capacity ? UpperCase(TextView::Of(value)) : String{};
     for (const CodePageWish& wish : kWishOrder) {
-        if (wished == wish.keyword || FindSwitch(wish.switchText) != 0) {
+        if (wished == wish.keyword || SwitchNumber(dos.Arguments(), wish.switchText) != 0) {
             polish.codePage = static_cast<Byte>(wish.page);
             return;
         }
@@ -74,18 +74,12 @@ void ChooseCodePage() {
     polish.codePage = static_cast<Byte>(dosCodePage == 852 ? CodePage::Latin2 : CodePage::Npl);
 }
 
+std::optional<PolishLetterCodes> ChosenLetters() { return polishLetters[ChosenRow()]; }
+
 String TranslateText(TextView text) {
     String s(text);
     for (std::size_t i = 0; i < s.size(); ++i) s[i] = TranslateChar(s[i]);
     return s;
-}
-
-void PrintLine(TextView text) {
-    String line = TranslateText(text);
-    auto& dos = pc::machine().dos;
-    dos.WriteStandardOutput(std::span<const Byte>(line.begin(), line.size()));
-    static constexpr Byte kLineEnd[] = {'\r', '\n'};
-    dos.WriteStandardOutput(kLineEnd);
 }
 
 }  // namespace semator

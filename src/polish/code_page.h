@@ -3,23 +3,24 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
-#include "console/text.h"
+#include "base/polish_letters.h"
+#include "base/text.h"
 
 namespace semator {
 
 // The six Polish encodings, by their index.
 enum class CodePage : Byte { Latin2 = 1, Mazovia = 2, Npl = 3, Windows = 4, Dhn = 5, Cyfromat = 6 };
 
-inline constexpr int kPolishLetterCount = 18;
-
 // polishLetters[page - 1][p]: letter p (Ą ą Ć ć Ę ę Ł ł Ń ń Ó ó Ś ś Ź ź Ż ż) in code page page.
-extern const std::array<std::array<Byte, kPolishLetterCount>, 6> polishLetters;
+extern const std::array<PolishLetterCodes, 6> polishLetters;
 
 struct PolishState {
     Byte codePage = static_cast<Byte>(CodePage::Latin2);
     std::array<Byte, 41> countryInfo{};
     bool countryInfoRead = false;
+    friend bool operator==(const PolishState&, const PolishState&) = default;
 };
 extern PolishState polish;
 
@@ -39,8 +40,8 @@ inline unsigned ChosenRow() {
     return page < translationTable.size() ? page : 0;
 }
 inline Byte TranslateChar(Byte c) { return translationTable[ChosenRow()][c]; }
+// Where the chosen code page keeps the Polish letters: the glyphs a host's font needs.
+std::optional<PolishLetterCodes> ChosenLetters();
 String TranslateText(TextView text);
-// Writes the translated text and CR LF to standard output.
-void PrintLine(TextView text);
 
 }  // namespace semator

@@ -1,20 +1,21 @@
 #include "shell/command_keys.h"
 
 #include "console/keyboard.h"
+#include "console/language.h"
 #include "console/video.h"
 #include "display/delay_report.h"
+#include "display/layout.h"
 #include "display/quick_reference.h"
 #include "interlocking/operation_codes.h"
 #include "interlocking/station_refresh.h"
 #include "shell/ending.h"
 #include "shell/invariants.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 
 namespace {
 
-constexpr Byte kBottomRow = 25;
 constexpr Byte kPauseAttr = 0x0B;
 
 // A full-screen page over the saved screen, until any key.
@@ -29,7 +30,7 @@ void ShowPage(void (*draw)()) {
 // The game stands still with a word on the bottom line; any key gives the line back as it was.
 void PauseGame() {
     PushScreen();
-    WriteText(1, kBottomRow, kPauseAttr, "Pauza - dowolny klawisz wznawia grę."_cp);
+    WriteText(1, kBottomRow, kPauseAttr, GameText(TextId::Paused));
     WaitAnyKey();
     PopScreen();
 }
@@ -62,10 +63,6 @@ void ServeKey(Byte key) {
 #ifdef SEMATOR_INVARIANTS
     CheckInvariants(before, Checkpoint::kAfterKey);
 #endif
-}
-
-void WaitAnyKey() {
-    if (ReadKey() == 0) ReadKey();
 }
 
 }  // namespace semator

@@ -1,13 +1,11 @@
 #pragma once
 // The command keys of the main loop.
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 
 // Serves one command key (already upper-cased), then refreshes the station.
 void ServeKey(Byte key);
-// Waits for one key and drops it; a two-code key counts as one.
-void WaitAnyKey();
 
 }  // namespace semator

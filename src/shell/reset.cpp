@@ -1,11 +1,13 @@
 #include "shell/reset.h"
 
+#include "console/language.h"
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
-#include "simulation/game_state.h"
+#include "shell/shift_tally.h"
+#include "state/game_state.h"
 #include "simulation/random.h"
 #include "simulation/train_progress.h"
 
@@ -14,12 +16,14 @@ namespace semator {
 void ResetEverything(Host& host) {
     pc::PowerOn(host);
     console = ConsoleState{};
+    languageState = LanguageState{};
     timeOfDay = TimeOfDay{};
     polish = PolishState{};
     game = GameState{};
     scheme = ColourScheme{};
     randomState = RandomState{};
-    trainWaitedFor = 0;
+    trainWaitedFor = Byte{};
+    shiftTally = ShiftTally{};
 }
 
 }  // namespace semator

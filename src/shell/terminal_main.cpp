@@ -1,14 +1,20 @@
 #include "shell/terminal_main.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "host/terminal_host.h"
+#include "pc/program_exit.h"
 #include "polish/code_page.h"
+#include "shell/kept_shift.h"
 #include "shell/launch.h"
+#include "shell/replays.h"
 #include "shell/program.h"
 #include "shell/usage.h"
 
@@ -17,28 +23,54 @@ namespace semator {
 namespace {
 // Exit code for arguments the program cannot take.
 constexpr int kExitBadArguments = 2;
+constexpr const char kOutOfMemory[] = "semator: out of memory\n";
+
+// Memory ran out where nothing can be unwound any more (not even an exception can be made): the
+// terminal back, the cause said, and the exit of a program out of memory.
+[[noreturn]] void OutOfMemory() {
+    TerminalHost::GiveTerminalBackNow();
+    [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kOutOfMemory, sizeof kOutOfMemory - 1);
+    _exit(pc::kExitOutOfMemory);
+}
 }  // namespace
 
 int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program) {
+    std::set_new_handler(OutOfMemory);
     TerminalHost host(argc, argv);
-    host.keyboardLetters = polishLetters[static_cast<std::size_t>(CodePage::Latin2) - 1];
+    host.keyboardLetters = kCp852PolishLetters;
     // The adapter's font holds the Polish letters where the chosen code page keeps them.
-    host.fontLetters = []() -> std::optional<PolishLetterCodes> { return polishLetters[ChosenRow()]; };
-    return RunOnTerminal(host, program);
+    host.fontLetters = ChosenLetters;
+    const int code = RunOnTerminal(host, program);
+    if (code == pc::kExitOutOfMemory) std::fputs(kOutOfMemory, stderr);
+    return code;
 }
 
 int RunInTerminal(int argc, char** argv) {
+    // From the first allocation on: a shift takes memory before the terminal too.
+    std::set_new_handler(OutOfMemory);
     // --help, -h and --version are answered as any Unix program does, before the game's machine
     // starts: no terminal needed.
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     if (const std::optional<int> code = AnswerUnixOption(arguments, stdout)) return *code;
-    const auto parsed = ParseLaunch(arguments, Today());
+    const auto parsed = ParseLaunch(arguments, LocalTimeNow());
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         std::fprintf(stderr, "%s\n", error->c_str());
         return kExitBadArguments;
     }
     const Launch& launch = std::get<Launch>(parsed);
-    return RunInTerminalWith(argc, argv, [&launch](Host& host) { return RunProgram(host, launch.seedCode, launch.demo); });
+    switch (launch.mode) {
+        case LaunchMode::kScores: return PrintScores(launch.seedCode);
+        case LaunchMode::kVerify: return VerifyRecordingFile(launch.recordingPath);
+        case LaunchMode::kReplay:
+            if (launch.castPath) return WriteCastOf(launch.recordingPath, *launch.castPath);
+            return ReplayInTerminal(argc, argv, launch.recordingPath);
+        case LaunchMode::kPlay: break;
+    }
+    // A demo is the signalman's shift: watched, not kept.
+    if (launch.demo) {
+        return RunInTerminalWith(argc, argv, [&launch](Host& host) { return RunProgram(host, launch.seedCode, true); });
+    }
+    return PlayKeptShift(argc, argv, launch.seedCode);
 }
 
 }  // namespace semator

@@ -1,6 +1,7 @@
 #pragma once
-// Any program of the emulated PC on the terminal of this process, with the game's font and
-// keyboard for the Polish letters.
+// The program on the terminal of this process: the game with the switches it reads before the
+// game, or any program of the emulated PC, with the game's font and keyboard for the Polish
+// letters.
 
 #include <functional>
 
@@ -8,6 +9,8 @@ namespace semator {
 
 class Host;
 
+// The program on the real terminal of this process, with the switches it reads before the game.
+int RunInTerminal(int argc, char** argv);
 // Runs the program on the terminal host and gives the terminal back however it ends; returns
 // the exit code.
 int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program);

@@ -11,14 +11,19 @@ namespace {
 // Add a switch, variable, file or key here; the manual page and the bash completion list the
 // same switches (a test holds them to it).
 constexpr UsageEntry kSwitches[] = {
-    {"/?", "the game's own help text, in Polish, and end"},
+    {"/?", "the game's own help text, in Polish (English with /EN), and end"},
     {"/MONO", "the monochrome colour scheme"},
     {"/VGAMONO", "a grey palette (the normal one comes back at the end)"},
+    {"/EN", "the game in English: every text in the cells of its Polish one"},
     {"/CB", "for colour-blind eyes: blue and orange instead of green and red"},
     {"PL=NAME", "Polish letters: LATIN2, MAZOVIA, NPL, WINDOWS, DHN or CYFROMAT"},
     {"/SEED=CODE", "late running from CODE (1-12 letters, digits): a shift to share"},
     {"/DAILY", "the shift of the day: today's date is the seed"},
     {"/DEMO", "the signalman plays; any key but + - Q takes over"},
+    {"/REPLAY=FILE", "watch a recorded shift: + faster, - slower, Q leaves"},
+    {"/CAST=FILE", "with /REPLAY=: write the replay as an asciicast v2 file instead"},
+    {"/VERIFY=FILE", "replay a recording without a terminal: its seed, delay, trains"},
+    {"/SCORES", "the shifts played to their end, best first for each seed"},
     {"-h, --help", "this text, and end"},
     {"--version", "the version, and end"},
 };
@@ -32,7 +37,8 @@ constexpr UsageEntry kEnvironment[] = {
 };
 
 constexpr UsageEntry kFiles[] = {
-    {"(none)", "the game reads no file and writes none"},
+    {"$XDG_STATE_HOME/semator", "the newest 20 recordings (~/.local/state/semator)"},
+    {"$XDG_DATA_HOME/semator/scores", "the score table (in ~/.local/share/semator)"},
 };
 
 constexpr UsageEntry kKeys[] = {

@@ -1,4 +1,4 @@
-#include "shell/program.h"
+#include "shell/web_main.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,6 +11,7 @@
 #include "host/web_host.h"
 #include "polish/code_page.h"
 #include "shell/launch.h"
+#include "shell/program.h"
 #include "shell/usage.h"
 
 namespace semator {
@@ -47,12 +48,17 @@ void RunOnce(WebHost& host, const std::vector<std::string>& arguments) {
         host.Write(WithCarriageReturns(*answer));
         return;
     }
-    const auto parsed = ParseLaunch(arguments, Today());
+    const auto parsed = ParseLaunch(arguments, LocalTimeNow());
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         host.Write(*error + "\r\n");
         return;
     }
     const Launch& launch = std::get<Launch>(parsed);
+    if (launch.mode != LaunchMode::kPlay) {
+        // A page keeps no files: no recordings to replay, no score table.
+        host.Write("semator: recordings and the score table are kept by the program in a terminal\r\n");
+        return;
+    }
     RunProgram(host, launch.seedCode, launch.demo);
     host.Close();
 }
@@ -62,15 +68,16 @@ void RunOnce(WebHost& host, const std::vector<std::string>& arguments) {
 void RunInBrowser(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
     WebHost host(argc, argv);
-    host.keyboardLetters = polishLetters[static_cast<std::size_t>(CodePage::Latin2) - 1];
+    host.keyboardLetters = kCp852PolishLetters;
     // The adapter's font holds the Polish letters where the chosen code page keeps them.
-    host.fontLetters = []() -> std::optional<PolishLetterCodes> { return polishLetters[ChosenRow()]; };
+    host.fontLetters = ChosenLetters;
     // A page has no shell to go back to: the end of one game offers the next.
     for (;;) {
         RunOnce(host, arguments);
         host.Write("\r\nSemator has ended. Press any key to play again.");
         host.AwaitAnyKey();
-        host.Write("\x1b[2J\x1b[H");
+        // A clean terminal for the next game, nothing left to scroll back to.
+        host.Write("\x1b[2J\x1b[3J\x1b[H");
     }
 }
 

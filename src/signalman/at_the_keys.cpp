@@ -1,7 +1,7 @@
 #include "signalman/at_the_keys.h"
 
 #include "pc/machine.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 

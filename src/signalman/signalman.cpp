@@ -27,16 +27,16 @@ constexpr Departure kDepartures[] = {
     {kPlaceP2, kExitRL, kP2RL, kPlaceRL}, {kPlaceP3, kExitRL, kP3RL, kPlaceRL},
 };
 
-Byte PlannedDeparture() {
+std::optional<MovementCode> PlannedDeparture() {
     for (const Departure& d : kDepartures) {
         const Byte i = Occupant(d.track);
         if (i == kNoTrain || game.clock <= game.trains[i].departureTime) continue;
         if (game.trains[i].exitCode == d.exitCode && Free(d.approach)) return d.movement;
     }
-    return 0;
+    return std::nullopt;
 }
 
-Byte PlannedArrival() {
+std::optional<MovementCode> PlannedArrival() {
     if (const Byte i = Occupant(kPlaceZR); i != kNoTrain) {
         const Byte exit = game.trains[i].exitCode;
         if (exit == kExitCC && Free(kPlaceP1)) return kZRP1;
@@ -48,20 +48,20 @@ Byte PlannedArrival() {
         if (game.trains[i].exitCode == kExitRL && Free(kPlaceP3)) return kRLP3;
         if (Free(kPlaceP2)) return kRLP2;
     }
-    return 0;
+    return std::nullopt;
 }
 
 // The next code towards the movement: a leg in the way unset, a missing segment set, then the
 // movement itself.
-TextView CodeTowards(Byte movement) {
-    if (const Byte segment = NextToggleTowards(movement); segment != 0) return SegmentCodeText(segment);
+TextView CodeTowards(MovementCode movement) {
+    if (const std::optional<SegmentCode> segment = NextToggleTowards(movement)) return SegmentCodeText(*segment);
     return MovementCodeText(movement);
 }
 
 }  // namespace
 
-Byte Signalman::WantedMovement() {
-    if (const Byte departure = PlannedDeparture(); departure != 0) return departure;
+std::optional<MovementCode> Signalman::WantedMovement() {
+    if (const std::optional<MovementCode> departure = PlannedDeparture()) return departure;
     return PlannedArrival();
 }
 
@@ -81,15 +81,15 @@ TextView Signalman::NextCode() {
     // The game looks for keys many times a tick: he thinks again only when the station has changed.
     const View now = Look();
     if (idle_ && idleAt_ == now) return {};
-    const Byte movement = WantedMovement();
-    if (movement == 0) {
+    const std::optional<MovementCode> movement = WantedMovement();
+    if (!movement) {
         idle_ = true;
         idleAt_ = now;
         return {};
     }
     idle_ = false;
     ++codesThisTick_;
-    return CodeTowards(movement);
+    return CodeTowards(*movement);
 }
 
 }  // namespace semator

@@ -5,9 +5,11 @@
 // station his own codes have not yet reached.
 
 #include <array>
+#include <optional>
 
-#include "console/text.h"
-#include "simulation/game_state.h"
+#include "base/text.h"
+#include "state/game_state.h"
+#include "state/station_codes.h"
 
 namespace semator {
 
@@ -16,9 +18,9 @@ public:
     // The next code, or empty when there is nothing to do now.
     TextView NextCode();
 
-    // The movement he wants most now (0: none): a train sent out once its time has passed and its
+    // The movement he wants most now, if any: a train sent out once its time has passed and its
     // line is free, else a waiting train brought onto a free track that suits it.
-    static Byte WantedMovement();
+    static std::optional<MovementCode> WantedMovement();
 
 private:
     // What his choice depends on: the clock and who stands where.

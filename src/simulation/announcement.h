@@ -1,7 +1,7 @@
 #pragma once
 // An announcement: one line from column 20 of row 14, shown for two seconds over the saved screen.
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 

@@ -1,6 +1,6 @@
 #include "simulation/delay.h"
 
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 

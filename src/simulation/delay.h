@@ -1,7 +1,7 @@
 #pragma once
 // What the summary counts of the trains' departure lateness.
 
-#include "console/text.h"
+#include "base/text.h"
 
 namespace semator {
 

@@ -6,10 +6,9 @@
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "display/layout.h"
 #include "interlocking/station_refresh.h"
-#include "shell/command_keys.h"
-#include "shell/ending.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "simulation/late_running.h"
 #include "simulation/random.h"
 
@@ -21,24 +20,17 @@ constexpr Byte kGaugeRow = 2;
 constexpr Byte kGaugeWidth = 10;
 constexpr Byte kGaugeFullAttr = 0x0A;
 constexpr Byte kGaugeEmptyAttr = 0x02;
-constexpr Byte kSmallSquare = 254;
 constexpr Byte kArrivalsClockColumn = 23;
 constexpr Byte kDeparturesClockColumn = 53;
 }  // namespace
 
-Byte ReadCommandKey() {
-    Byte key = ReadKey();
-    if (key >= 'a' && key <= 'z') key = static_cast<Byte>(key - 'a' + 'A');
-    return key;
-}
-
-void WaitTick(Word n) {
+void WaitTick(Word n, KeyService serve) {
     ReadTime();
     const std::int32_t start = HundredthsOfDay();
     for (;;) {
         const std::int32_t now = ReadHundredthsSince(start);
         if (KeyPressed()) {
-            ServeKey(ReadCommandKey());
+            serve(ReadCommandKey());
             RefreshStation();
         }
         // The end test uses the reading taken before the key was served, so a long command does
@@ -50,14 +42,15 @@ void WaitTick(Word n) {
     RefreshStation();
 }
 
-void AdvanceClock() {
+ClockAdvance AdvanceClock() {
     ++game.clock;
-    if (game.clock > game.shiftEnd) EndShift();
+    if (game.clock > game.shiftEnd) return ClockAdvance::kShiftOver;
     const String time = TwoDigits(ClockHours(game.clock)) + ":"_cp + TwoDigits(ClockMinutes(game.clock));
     WriteChars(kArrivalsClockColumn, 1, time);
     WriteChars(kDeparturesClockColumn, 1, time);
     Randomize();
     AnnounceLateRunning();
+    return ClockAdvance::kShiftGoesOn;
 }
 
 void ShowTimeOfDay() {
@@ -68,7 +61,7 @@ void ShowTimeOfDay() {
 }
 
 void DrawSpeedGauge() {
-    DrawGauge(kGaugeColumn, kGaugeRow, kGaugeWidth, kGaugeFullAttr, kGaugeEmptyAttr, kSmallSquare, kSmallSquare,
+    DrawGauge(kGaugeColumn, kGaugeRow, kGaugeWidth, kGaugeFullAttr, kGaugeEmptyAttr, kSquareGlyph, kSquareGlyph,
               static_cast<Byte>(100 - 10 * game.speedLevel));
 }
 

@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "console/formatting.h"
+#include "console/language.h"
 #include "simulation/announcement.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "simulation/random.h"
+#include "simulation/timetable.h"
 
 namespace semator {
 
@@ -36,8 +38,8 @@ void AnnounceLateRunning() {
     PostponeDueTrains([](Byte train, Byte ticks) {
         // The announcement speaks of whole minutes, halving ticks as everywhere else.
         const Word minutes = ticks / 2;
-        ShowAnnouncement(kAnnouncementAttr,
-                         game.trains[train].trainNumber + " przyjedzie "_cp + NumberText(minutes) + " minut później."_cp);
+        ShowAnnouncement(kAnnouncementAttr, game.trains[train].trainNumber + GameText(TextId::RunningLate) +
+                                                NumberText(minutes) + GameText(TextId::MinutesLate));
     });
 }
 

@@ -3,8 +3,9 @@
 
 #include <cstdint>
 
-#include "console/text.h"
-#include "simulation/game_state.h"
+#include "base/one_based.h"
+#include "base/text.h"
+#include "state/game_state.h"
 
 namespace semator {
 

@@ -1,7 +1,7 @@
 #include "simulation/random.h"
 
 #include "console/timing.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 

@@ -10,6 +10,7 @@ namespace semator {
 struct RandomState {
     std::uint32_t seed = 1;
     std::optional<std::uint64_t> shiftSeed;  // the seed of the shift, if it has one
+    friend bool operator==(const RandomState&, const RandomState&) = default;
 };
 extern RandomState randomState;
 

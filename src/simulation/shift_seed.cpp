@@ -2,13 +2,15 @@
 
 #include <cstdio>
 
+#include "base/upper_case.h"
+
 namespace semator {
 
 std::optional<std::string> SeedCodeOf(std::string_view given) {
     if (given.empty() || given.size() > kLongestSeedCode) return std::nullopt;
     std::string code;
     for (char c : given) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        c = UpperCase(c);
         if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return std::nullopt;
         code += c;
     }

@@ -1,13 +1,9 @@
+#include "simulation/timetable.h"
+
 #include "console/formatting.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
-
-GameState game;
-
-Byte ClockHours(Tick t) { return static_cast<Byte>(t / 120); }
-// From the remainder, not from the 8-bit hours, so the minutes stay 0..59 for every tick.
-Byte ClockMinutes(Tick t) { return static_cast<Byte>(t % 120 / 2); }
 
 namespace {
 
@@ -17,7 +13,7 @@ struct TimetableRow {
     TextView destination;
     Tick arrivalTime;
     Tick departureTime;
-    Byte location;
+    LocationCode location;
     Byte exitCode;
 };
 

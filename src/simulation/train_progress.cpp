@@ -1,10 +1,11 @@
 #include "simulation/train_progress.h"
 
+#include "console/language.h"
 #include "display/boards.h"
-#include "interlocking/movements.h"
+#include "interlocking/auto_movement.h"
 #include "simulation/announcement.h"
 #include "simulation/game_clock.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -25,12 +26,12 @@ bool BeforeEntrySignal(Byte location) {
 // Where a train waiting to arrive is, in the words of the announcement; empty on a track.
 TextView PlaceWords(Byte location) {
     switch (location) {
-        case kBeforeZR: return "przed ZR"_cp;
-        case kBeforeRL: return "przed RL"_cp;
-        case kBeforeCC: return "przed CC"_cp;
-        case kAtSzczawne: return "w Szczawnem"_cp;
-        case kAtKomancza: return "w Komańczy"_cp;
-        case kAtDuszatyn: return "w Duszatyniu"_cp;
+        case kBeforeZR: return GameText(TextId::PlaceBeforeZR);
+        case kBeforeRL: return GameText(TextId::PlaceBeforeRL);
+        case kBeforeCC: return GameText(TextId::PlaceBeforeCC);
+        case kAtSzczawne: return GameText(TextId::PlaceAtSzczawne);
+        case kAtKomancza: return GameText(TextId::PlaceAtKomancza);
+        case kAtDuszatyn: return GameText(TextId::PlaceAtDuszatyn);
         default: return {};
     }
 }
@@ -64,9 +65,11 @@ void ArrivalStep(Byte i, TrainWalker& walker) {
 
 class GameWalker : public TrainWalker {
 public:
+    explicit GameWalker(KeyService serve) : serve_(serve) {}
+
     bool WaitForLateArrival(Byte train) override {
         trainWaitedFor = train;
-        WaitTick(game.speedLevel);
+        WaitTick(game.speedLevel, serve_);
         trainWaitedFor = 0;
         return true;
     }
@@ -74,11 +77,14 @@ public:
     void AnnounceWaiting(Byte train, bool forDeparture) override {
         const TrainRecord& t = game.trains[train];
         if (forDeparture) {
-            ShowAnnouncement(kAnnouncementAttr, t.trainNumber + " czeka na sygnał do odjazdu"_cp);
+            ShowAnnouncement(kAnnouncementAttr, t.trainNumber + GameText(TextId::AwaitsDeparture));
         } else {
-            ShowAnnouncement(kAnnouncementAttr, t.trainNumber + " czeka "_cp, PlaceWords(t.location));
+            ShowAnnouncement(kAnnouncementAttr, t.trainNumber + GameText(TextId::Waits), PlaceWords(t.location));
         }
     }
+
+private:
+    KeyService serve_;
 };
 
 }  // namespace
@@ -92,8 +98,8 @@ std::optional<WalkPoint> WalkTrains(TrainWalker& walker, WalkPoint from) {
     return std::nullopt;
 }
 
-void ProgressTrains() {
-    GameWalker walker;
+void ProgressTrains(KeyService serve) {
+    GameWalker walker(serve);
     WalkTrains(walker);
     DrawBoards();
 }

@@ -4,7 +4,8 @@
 
 #include <optional>
 
-#include "console/text.h"
+#include "base/types.h"
+#include "simulation/game_clock.h"
 
 namespace semator {
 
@@ -34,8 +35,9 @@ struct WalkPoint {
 std::optional<WalkPoint> WalkTrains(TrainWalker& walker, WalkPoint from = {});
 
 // The tick's progress in the game: the walk with the game's waits, moves and announcements, then
-// the boards.
-void ProgressTrains();
+// the boards. A train that came in later than it should leave makes the game wait once more,
+// serving keys as the wait of the tick does.
+void ProgressTrains(KeyService serve);
 
 // While the game's walk waits for a late arrival, that train; 0 at any other time. It tells a
 // player at the keys which moment of the tick it is.

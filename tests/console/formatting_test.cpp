@@ -72,25 +72,6 @@ TEST(Thousands, GroupsDigitsInThreesWithTheSignInFront) {
     for (const auto& c : cases) EXPECT_EQ(Thousands(c.n).Bytes(), c.expected) << c.n;
 }
 
-TEST(UpperText, ChangesOnlyTheAsciiSmallLetters) {
-    struct Case {
-        std::string given;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"abcxyz", "ABCXYZ"},
-        {"Mixed Case 123", "MIXED CASE 123"},
-        {"`{@[", "`{@["},  // the bytes either side of a..z and A..Z
-        {CP852("Zagórz"), CP852("ZAGóRZ")},
-        {CP852("ąęłńóśźż"), CP852("ąęłńóśźż")},
-        {"", ""},
-    };
-    for (const auto& c : cases) {
-        const TextView given(reinterpret_cast<const Byte*>(c.given.data()), c.given.size());
-        EXPECT_EQ(UpperText(given).Bytes(), c.expected) << c.given;
-    }
-}
-
 TEST(RepeatChar, GivesCountCopiesUpToEighty) {
     struct Case {
         Byte count;

@@ -3,6 +3,7 @@
 
 #include "console/keyboard.h"
 #include "fixture.h"
+#include "interlocking/operation_codes.h"
 
 namespace semator::testing {
 namespace {
@@ -131,6 +132,54 @@ TEST_F(Keyboard, InsertOnSetsTheInsertBitOnly) {
         bios.SetKeyboardStatus(c.before);
         InsertOn();
         EXPECT_EQ(bios.KeyboardStatus(), c.after) << int{c.before};
+    }
+}
+
+TEST_F(Keyboard, CommandKeysAreUpperCasedOnlyForAsciiLetters) {
+    struct Case {
+        Byte typed;
+        Byte read;
+    };
+    const Case cases[] = {{'a', 'A'}, {'d', 'D'}, {'q', 'Q'}, {'z', 'Z'}, {'A', 'A'}, {0xA5, 0xA5}, {'+', '+'}, {'{', '{'}};
+    for (const Case& c : cases) {
+        host.Type(ScriptedHost::Char(c.typed));
+        EXPECT_EQ(ReadCommandKey(), c.read) << int{c.typed};
+    }
+}
+
+TEST_F(Keyboard, WaitAnyKeyTakesATwoCodeKeyWhole) {
+    host.Type(ScriptedHost::Scan(59));
+    host.Type("k");
+    WaitAnyKey();
+    EXPECT_EQ(ReadCommandKey(), 'K');
+}
+
+struct AllowedKeyCase {
+    const char* name;
+    std::vector<HostKey> keys;
+    CharSet set;
+    Byte expected;
+};
+
+TEST_F(Keyboard, ReadAllowedKeySwallowsKeysOutsideTheSet) {
+    const CharSet quitKeys = MakeCharSet("NT"_cp);
+    const std::vector<AllowedKeyCase> cases = {
+        {"a lower-case letter comes back upper-cased", {ScriptedHost::Char('a')}, kOperationCodeKeys, 'A'},
+        {"space and punctuation are swallowed",
+         {ScriptedHost::Char(' '), ScriptedHost::Char(','), ScriptedHost::Char('x')},
+         kOperationCodeKeys,
+         'X'},
+        // The scan code of Up is the code of "H": it must not count as a letter.
+        {"a cursor key is read whole", {ScriptedHost::Scan(72), ScriptedHost::Char('1')}, kOperationCodeKeys, '1'},
+        {"a function key is read whole", {ScriptedHost::Scan(59), ScriptedHost::Char('\r')}, kOperationCodeKeys, 13},
+        {"another set", {ScriptedHost::Char('q'), ScriptedHost::Char('A'), ScriptedHost::Char('n')}, quitKeys, 'N'},
+    };
+    for (const AllowedKeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (HostKey key : c.keys) host.Type(key);
+        host.Type("Z");  // must stay unread
+        EXPECT_EQ(ReadAllowedKey(c.set), c.expected);
+        EXPECT_EQ(ReadAllowedKey(kOperationCodeKeys), 'Z');
     }
 }
 

@@ -2,7 +2,8 @@
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/delay_report.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 #include "support/play.h"
 
 namespace semator::testing {

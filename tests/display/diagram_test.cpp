@@ -8,9 +8,12 @@
 
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "display/static_screen.h"
 #include "fixture.h"
 #include "screen_dump.h"
-#include "simulation/game_state.h"
+#include "shell/start_up.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 namespace {
@@ -21,17 +24,15 @@ class DiagramTest : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
-        ConsoleStart();
-        SelectColourScheme();
-        BuildTimetable();
-        DrawStaticScreen();
+        TakeScreen();
+        DrawStation();
     }
 
     // The cells that painting the segment changes, on a freshly drawn diagram.
     std::vector<CellPosition> CellsOfSegment(Byte segment) {
         DrawStaticScreen();
         const ScreenCells before = Snapshot(host);
-        PaintSegment(segment, kMarker);
+        PaintSegment(static_cast<SegmentCode>(segment), kMarker);
         return ChangedCells(before, Snapshot(host));
     }
 };
@@ -103,7 +104,7 @@ TEST_F(DiagramTest, EachSegmentPaintsItsOwnCellsAndKeepsTheCharacters) {
         });
         DrawStaticScreen();
         const ScreenCells before = Snapshot(host);
-        PaintSegment(c.segment, kMarker);
+        PaintSegment(static_cast<SegmentCode>(c.segment), kMarker);
         EXPECT_EQ(ChangedCells(before, Snapshot(host)), expected);
         for (CellPosition cell : expected) EXPECT_EQ(host.AttrAt(cell.column, cell.row), kMarker);
         EXPECT_EQ(Snapshot(host).chars, before.chars);
@@ -111,7 +112,7 @@ TEST_F(DiagramTest, EachSegmentPaintsItsOwnCellsAndKeepsTheCharacters) {
 }
 
 struct IndicatorCase {
-    Byte movement;
+    MovementCode movement;
     int column;
     int row;
     char replaced;  // the character of the static screen under the square
@@ -119,8 +120,8 @@ struct IndicatorCase {
 
 TEST_F(DiagramTest, EachIndicatorIsOneSquareInItsCell) {
     const std::vector<IndicatorCase> cases = {
-        {1, 1, 22, ' '},  {5, 1, 21, ' '},   {4, 17, 20, ' '},  {7, 50, 17, '>'},  {9, 49, 20, ' '},
-        {11, 49, 21, ' '}, {13, 49, 23, ' '}, {10, 78, 13, ' '}, {12, 78, 21, ' '}, {14, 78, 22, ' '},
+        {kZRP3, 1, 22, ' '},  {kZRP1, 1, 21, ' '},  {kP2ZR, 17, 20, ' '}, {kP1CC, 50, 17, '>'}, {kP2CC, 49, 20, ' '},
+        {kP2RL, 49, 21, ' '}, {kP3RL, 49, 23, ' '}, {kCCP2, 78, 13, ' '}, {kRLP2, 78, 21, ' '}, {kRLP3, 78, 22, ' '},
     };
     for (const IndicatorCase& c : cases) {
         SCOPED_TRACE("movement " + std::to_string(c.movement));
@@ -138,7 +139,7 @@ TEST_F(DiagramTest, MovementsWithoutAnIndicatorPaintNothing) {
     for (Byte movement : {0, 2, 3, 6, 8, 15, 255}) {
         SCOPED_TRACE("movement " + std::to_string(movement));
         const ScreenCells before = Snapshot(host);
-        PaintMovementIndicator(movement, kMarker);
+        PaintMovementIndicator(static_cast<MovementCode>(movement), kMarker);
         EXPECT_TRUE(ChangedCells(before, Snapshot(host)).empty());
     }
 }
@@ -146,62 +147,55 @@ TEST_F(DiagramTest, MovementsWithoutAnIndicatorPaintNothing) {
 struct ApproachCase {
     const char* name;
     std::function<void()> arrange;
-    int approach;
-    Byte location;
+    LocationCode location;
     std::string expected;
 };
 
 TEST_F(DiagramTest, ApproachTextShowsTheNextTrainExpected) {
     const std::vector<ApproachCase> cases = {
-        {"on time", [] {}, kApproachZR, kAtSzczawne, CP852("E 371  05:45 Zagórz─Cisna       ")},
-        {"first from Duszatyn", [] {}, kApproachCC, kAtDuszatyn, CP852(" 3264  05:40 Cisna─Sanok       ")},
-        {"first from Komańcza", [] {}, kApproachRL, kAtKomancza, CP852(" 3208  06:30 Łupków─Łupków      ")},
-        {"late: arrival plus lateness", [] { game.trains[2].arrivalLateness = 7; }, kApproachZR, kAtSzczawne,
+        {"on time", [] {}, kAtSzczawne, CP852("E 371  05:45 Zagórz─Cisna       ")},
+        {"first from Duszatyn", [] {}, kAtDuszatyn, CP852(" 3264  05:40 Cisna─Sanok       ")},
+        {"first from Komańcza", [] {}, kAtKomancza, CP852(" 3208  06:30 Łupków─Łupków      ")},
+        {"late: arrival plus lateness", [] { game.trains[2].arrivalLateness = 7; }, kAtSzczawne,
          CP852("E 371  05:48 Zagórz─Cisna       ")},
-        {"odd tick shows the minute before", [] { game.trains[2].arrivalTime = 691; }, kApproachZR, kAtSzczawne,
+        {"odd tick shows the minute before", [] { game.trains[2].arrivalTime = 691; }, kAtSzczawne,
          CP852("E 371  05:45 Zagórz─Cisna       ")},
-        {"a train gone to its signal is skipped", [] { game.trains[2].location = kBeforeZR; }, kApproachZR,
-         kAtSzczawne, CP852("E 309  05:50 Sanok─Łupków      ")},
+        {"a train gone to its signal is skipped", [] { game.trains[2].location = kBeforeZR; }, kAtSzczawne, CP852("E 309  05:50 Sanok─Łupków      ")},
         {"a departed train back at the neighbour is skipped",
          [] {
              game.trains[2].arrived = true;
              game.trains[2].departed = true;
          },
-         kApproachZR, kAtSzczawne, CP852("E 309  05:50 Sanok─Łupków      ")},
+         kAtSzczawne, CP852("E 309  05:50 Sanok─Łupków      ")},
         {"twelve-character origin", [] { game.trains[2].location = kOnP1; game.trains[3].location = kOnP2; },
-         kApproachZR, kAtSzczawne, CP852("E 311  06:25 Ustrzyki Dln─Cisna       ")},
+         kAtSzczawne, CP852("E 311  06:25 Ustrzyki Dln─Cisna       ")},
         {"no train left",
          [] {
              for (TrainRecord& t : game.trains) t.arrived = true;
          },
-         kApproachZR, kAtSzczawne, ""},
+         kAtSzczawne, ""},
     };
     for (const ApproachCase& c : cases) {
         SCOPED_TRACE(c.name);
         BuildTimetable();
-        game.approachTexts[c.approach] = "stale"_cp;
         c.arrange();
-        BuildApproachText(c.approach, c.location);
-        EXPECT_EQ(game.approachTexts[c.approach].Bytes(), c.expected);
+        EXPECT_EQ(ApproachText(c.location).Bytes(), c.expected);
     }
 }
 
 TEST_F(DiagramTest, HoldingTextIsNumberBarAndDestination) {
     struct HoldingCase {
-        int place;
         Byte train;
         std::string expected;
     };
     const std::vector<HoldingCase> cases = {
-        {kPlaceZR, 2, CP852("E 371│ Cisna       ")},
-        {kPlaceCC, 1, CP852(" 3264│ Sanok       ")},
-        {kPlaceRL, 6, CP852("E 314│ Ustrzyki Dln")},
+        {2, CP852("E 371│ Cisna       ")},
+        {1, CP852(" 3264│ Sanok       ")},
+        {6, CP852("E 314│ Ustrzyki Dln")},
     };
     for (const HoldingCase& c : cases) {
-        game.holdingPlaces[c.place].holdingText = "stale"_cp;
-        BuildHoldingText(c.place, c.train);
-        EXPECT_EQ(game.holdingPlaces[c.place].holdingText.Bytes(), c.expected);
-        EXPECT_EQ(game.holdingPlaces[c.place].holdingText.size(), 19u);
+        EXPECT_EQ(HoldingText(game.trains[c.train]).Bytes(), c.expected);
+        EXPECT_EQ(HoldingText(game.trains[c.train]).size(), 19u);
     }
 }
 

@@ -6,14 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "console/language.h"
 #include "console/video.h"
 #include "display/boards.h"
 #include "display/colour_scheme.h"
+#include "display/static_screen.h"
 #include "fixture.h"
 #include "interlocking/station_refresh.h"
 #include "polish/code_page.h"
 #include "screen_dump.h"
-#include "simulation/game_state.h"
+#include "shell/start_up.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 namespace {
@@ -23,11 +27,9 @@ protected:
     void DrawStartScreen(const std::vector<std::string>& arguments) {
         host.arguments = arguments;
         ResetEverything(host);
-        ChooseCodePage();
-        ConsoleStart();
-        SelectColourScheme();
-        BuildTimetable();
-        DrawStaticScreen();
+        StartLowerLayers();
+        TakeScreen();
+        DrawStation();
         RefreshStation();
         DrawBoards();
     }
@@ -41,6 +43,7 @@ TEST_F(StartScreenTest, MatchesTheScreenKeptInTheFixture) {
     const std::vector<Case> cases = {
         {{}, "start_screen_colour.txt"},
         {{"/MONO"}, "start_screen_monochrome.txt"},
+        {{"/EN"}, "start_screen_english.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);

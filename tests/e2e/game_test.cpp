@@ -88,6 +88,42 @@ TEST(Game, HelpAndVersionAsAUnixProgram) {
     EXPECT_EQ(session.Output().find("\x1b["), std::string::npos) << "plain text, no screen";
 }
 
+TEST(Game, InEnglishFromTheStartScreenToTheSummary) {
+    PtySession session(Game({"/en"}));
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) {
+        return RowStartsWith(t, 1, " Arrivals") && t.Contains("via Szczawne") && t.Contains("via Komańcza");
+    })) << session.Screen().Text();
+    const auto step = [&](const char* keys, const std::string& bottom) {
+        session.Type(keys);
+        EXPECT_TRUE(session.WaitFor([&](const VirtualTerminal& t) { return RowStartsWith(t, 25, bottom); }))
+            << keys << "\n" << session.Screen().Text();
+    };
+    step(" ", "Operation code:");
+    step("zrp3\r", " The route is not set.");
+    step("p", "Paused - press any key to go on.");
+    step("x", "");
+    step("q", " Quit the game? [yn]");
+    session.Type("y");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) {
+        return RowStartsWith(t, 24, "Your total delay: 0 minutes.") && RowStartsWith(t, 25, "Press any key...");
+    })) << session.Screen().Text();
+    EXPECT_FALSE(session.Screen().Contains("Przyjazdy"));
+    session.Type("x");
+    const auto status = session.WaitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 0);
+    ExpectTerminalBack(session);
+}
+
+TEST(Game, HelpInEnglishWritesPlEqualsStandardAsTheSwitchIsTyped) {
+    PtySession session(Game({"/?", "/EN"}));
+    const auto status = session.WaitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 0);
+    EXPECT_TRUE(session.Screen().Contains("│ PL=<standard> - how Polish letters are shown")) << session.Screen().Text();
+    EXPECT_TRUE(session.Screen().Contains("│ /EN - the game in English")) << session.Screen().Text();
+}
+
 TEST(Game, WithoutATerminalSaysSoInOneLine) {
     const PipedResult result = RunPiped(Game());
     ASSERT_TRUE(result.finished);

@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -33,11 +35,29 @@ ExitStatus StatusOf(int status) {
     return s;
 }
 
+std::string scratchFolder;
+void RemoveScratchFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder, ignored);
+}
+
 }  // namespace
 
+const std::string& ScratchFolder() {
+    if (scratchFolder.empty()) {
+        char name[] = "/tmp/semator-e2e-XXXXXX";
+        if (mkdtemp(name) == nullptr) throw std::runtime_error("mkdtemp failed");
+        scratchFolder = name;
+        std::atexit(RemoveScratchFolder);
+    }
+    return scratchFolder;
+}
+
 std::vector<std::string> EnvironmentOf(const ProgramRun& run) {
-    // Of two changes to one variable the later holds.
-    std::vector<std::pair<std::string, std::optional<std::string>>> changes;
+    // The program's files go to the tests' own folders unless a run says where; of two changes
+    // to one variable the later holds.
+    std::vector<std::pair<std::string, std::optional<std::string>>> changes = {
+        {"XDG_STATE_HOME", ScratchFolder() + "/state"}, {"XDG_DATA_HOME", ScratchFolder() + "/data"}};
     for (const auto& change : run.environment) {
         auto same = std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.first == change.first; });
         if (same != changes.end()) same->second = change.second;
@@ -66,12 +86,24 @@ ExecVectors::ExecVectors(const ProgramRun& run) : environment_(EnvironmentOf(run
     envp_.push_back(nullptr);
 }
 
-void ExecVectors::Exec(const ProgramRun& run) { execve(run.program.c_str(), argv_.data(), envp_.data()); }
+void ExecVectors::Exec(const ProgramRun& run) {
+    if (run.standardOutput) {
+        const int fd = open(run.standardOutput->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || dup2(fd, STDOUT_FILENO) < 0) return;
+        close(fd);
+    }
+    for (const auto& [resource, limit] : run.limits) {
+        const rlimit both{limit, limit};
+        if (setrlimit(resource, &both) != 0) return;
+    }
+    execve(run.program.c_str(), argv_.data(), envp_.data());
+}
 
 PtySession::PtySession(const ProgramRun& run) : screen_(run.rows, run.columns) {
     winsize size{};
-    size.ws_row = static_cast<unsigned short>(run.rows);
-    size.ws_col = static_cast<unsigned short>(run.columns);
+    const auto [rows, columns] = run.reportedSize.value_or(std::make_pair(run.rows, run.columns));
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
     if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
     tcgetattr(slave_, &before_);
 
@@ -167,12 +199,16 @@ bool PtySession::WaitForText(std::string_view utf8, std::chrono::milliseconds pa
 }
 
 void PtySession::Resize(int rows, int columns) {
+    ReportSize(rows, columns);
+    screen_.Resize(rows, columns);
+}
+
+void PtySession::ReportSize(int rows, int columns) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows);
     size.ws_col = static_cast<unsigned short>(columns);
     // The terminal tells the program with SIGWINCH.
     ioctl(master_, TIOCSWINSZ, &size);
-    screen_.Resize(rows, columns);
 }
 
 void PtySession::Signal(int sig) {

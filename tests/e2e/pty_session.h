@@ -2,6 +2,7 @@
 // Runs a program in a pseudo-terminal: keys go in, the screen is read back through a terminal
 // emulator, and the terminal's modes are recorded before the program starts and after it ends.
 
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <termios.h>
 
@@ -30,7 +31,13 @@ struct ProgramRun {
     std::vector<std::pair<std::string, std::optional<std::string>>> environment;
     int rows = 25;
     int columns = 80;
+    // The size the terminal tells the program, where it is not its own (0 x 0: it tells none).
+    std::optional<std::pair<int, int>> reportedSize;
     bool ignoreHangUp = false;  // started as under nohup
+    // Standard output to this file instead of where the run puts it (none: left there).
+    std::optional<std::string> standardOutput;
+    // Resource limits (setrlimit) the program starts under, as under ulimit.
+    std::vector<std::pair<int, rlim_t>> limits;
 };
 
 struct ExitStatus {
@@ -40,6 +47,9 @@ struct ExitStatus {
     int signal = 0;
 };
 
+// A folder of this test process, removed at its end; the program's XDG folders are in it
+// unless a run sets them.
+const std::string& ScratchFolder();
 // The environment of a run: the tests' own with the run's changes.
 std::vector<std::string> EnvironmentOf(const ProgramRun& run);
 
@@ -50,7 +60,8 @@ public:
     explicit ExecVectors(const ProgramRun& run);
     ExecVectors(const ExecVectors&) = delete;
     ExecVectors& operator=(const ExecVectors&) = delete;
-    // Replaces the process with the run's program; returns only if that fails.
+    // Replaces the process with the run's program, its standard output and limits set; returns
+    // only if that fails.
     void Exec(const ProgramRun& run);
 
 private:
@@ -76,6 +87,8 @@ public:
     bool WaitFor(const std::function<bool(const VirtualTerminal&)>& test, std::chrono::milliseconds patience = kPatience);
     bool WaitForText(std::string_view utf8, std::chrono::milliseconds patience = kPatience);
     void Resize(int rows, int columns);
+    // Tells the program of a new size, the screen read back staying as it is.
+    void ReportSize(int rows, int columns);
     void Signal(int sig);
     // The terminal goes away, as when its window is closed.
     void HangUp();

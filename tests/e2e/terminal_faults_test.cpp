@@ -6,16 +6,22 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "game_watch.h"
 #include "pty_session.h"
+#include "support/sanitizers.h"
 
 namespace semator::e2e {
 namespace {
@@ -40,6 +46,9 @@ ProgramRun GameAsJob() {
 }
 
 constexpr const char* kMainScreen = "przez Szczawne";
+constexpr const char* kReportShown = "Czas opóźnienia w minutach.";
+
+bool ReportShown(const VirtualTerminal& t) { return t.Contains(kReportShown); }
 
 // A moment of the game, reached by keys from the start and known by a text on the screen.
 struct Moment {
@@ -50,7 +59,7 @@ struct Moment {
 
 const Moment kPlay{"during play", "", kMainScreen};
 const Moment kCodeEntry{"during the operation-code entry", " ZR", "Podaj kod operacji:"};
-const Moment kDelayReport{"during the delay report", "d", "Czas opóźnienia w minutach."};
+const Moment kDelayReport{"during the delay report", "d", kReportShown};
 const Moment kMoments[] = {kPlay, kCodeEntry, kDelayReport};
 
 // Starts the game and brings it to the moment.
@@ -250,9 +259,142 @@ TEST(TerminalFaults, ClosingTheTerminalEndsTheGameWithinASecondWithoutSpinning) 
     }
 }
 
-constexpr const char* kReportShown = "Czas opóźnienia w minutach.";
+// A terminal that stops reading: the game's output fills its buffer (whole repaints, asked for
+// by resizes) and nothing more is read.
+void StallTheTerminal(PtySession& session) {
+    session.StopReading();
+    for (int i = 0; i < 12; ++i) {
+        session.Signal(SIGWINCH);
+        std::this_thread::sleep_for(20ms);
+    }
+}
 
-bool ReportShown(const VirtualTerminal& t) { return t.Contains(kReportShown); }
+struct StalledEnding {
+    int sig;
+    std::chrono::seconds stalled;
+};
+
+// The handler of an ending signal never waits for the terminal: it puts the modes back, gives the
+// terminal what it takes at once and ends.
+TEST(TerminalFaults, AnEndingSignalEndsTheGameWhileTheTerminalDoesNotRead) {
+    const StalledEnding endings[] = {{SIGTERM, 10s}, {SIGHUP, 2s}, {SIGQUIT, 2s}};
+    for (const StalledEnding& ending : endings) {
+        SCOPED_TRACE(SignalName(ending.sig));
+        PtySession session(Game());
+        Reach(session, kPlay);
+        StallTheTerminal(session);
+        std::this_thread::sleep_for(ending.stalled);
+        session.Signal(ending.sig);
+        const auto status = session.WaitForExit(5s);
+        ASSERT_TRUE(status) << "still running five seconds after the signal";
+        EXPECT_TRUE(KilledBy(*status, ending.sig));
+        EXPECT_EQ(SttyText(session.ModesNow()), SttyText(session.ModesBefore()));
+    }
+}
+
+// The game keeps time while the terminal does not read, without spinning; when the terminal reads
+// again it gets the screen as it is then, nothing of it out of date or lost.
+TEST(TerminalFaults, TheGameKeepsTimeWhileTheTerminalDoesNotRead) {
+    // A shift whose first late-running announcement, two seconds without a tick, comes at 07:25.
+    ProgramRun run = Game();
+    run.arguments = {"/SEED=SEMATOR"};
+    PtySession session(run);
+    Reach(session, kPlay);
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return GameMinutes(t).has_value(); }));
+    const int before = *GameMinutes(session.Screen());
+    StallTheTerminal(session);
+    const long ticksBefore = ProcessorTicks(session.Pid());
+    std::this_thread::sleep_for(10s);
+    EXPECT_LT(ProcessorTicks(session.Pid()) - ticksBefore, sysconf(_SC_CLK_TCK)) << "a second of processor time";
+    session.ResumeReading();
+    // A game minute every two ticks of about half a second: ten seconds are some nine minutes.
+    EXPECT_TRUE(session.WaitFor([&](const VirtualTerminal& t) { return GameMinutes(t).value_or(0) >= before + 6; }, 3s))
+        << session.Screen().RowText(1);
+    // What the terminal was sent piece by piece is what a whole repaint shows.
+    const auto belowTheClocks = [](const VirtualTerminal& t) {
+        std::string rows;
+        for (int row = 2; row <= 25; ++row) rows += t.RowText(row) + "\n";
+        return rows;
+    };
+    const std::string shown = belowTheClocks(session.Screen());
+    session.Signal(SIGWINCH);
+    session.WaitFor([](const VirtualTerminal&) { return false; }, 500ms);
+    EXPECT_EQ(belowTheClocks(session.Screen()), shown);
+    QuitAndExpectZero(session);
+    ExpectTerminalBack(session);
+}
+
+struct SizeCase {
+    const char* what;
+    std::pair<int, int> shownSize;               // rows and columns of the terminal read back
+    std::optional<std::pair<int, int>> reported;  // what it tells the program, where not that
+    std::optional<std::string> lines, columns;    // LINES and COLUMNS
+    const char* shown;
+};
+
+// The size is the terminal's own; LINES and COLUMNS count only where the terminal reports none.
+TEST(TerminalFaults, TheSizeComesFromTheTerminalBeforeTheEnvironment) {
+    const SizeCase cases[] = {
+        {"a real 80 x 25 with LINES=24", {25, 80}, std::nullopt, "24", "79", kMainScreen},
+        {"a real 60 x 20 with LINES=30 COLUMNS=100", {20, 60}, std::nullopt, "30", "100", "This one is 60 x 20."},
+        {"no size reported, LINES=25 COLUMNS=80", {25, 80}, std::make_pair(0, 0), "25", "80", kMainScreen},
+        {"no size at all: the description's 80 x 24", {25, 80}, std::make_pair(0, 0), std::nullopt, std::nullopt,
+         "This one is 80 x 24."},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run = Game();
+        std::tie(run.rows, run.columns) = c.shownSize;
+        run.reportedSize = c.reported;
+        run.environment.emplace_back("LINES", c.lines);
+        run.environment.emplace_back("COLUMNS", c.columns);
+        PtySession session(run);
+        EXPECT_TRUE(session.WaitForText(c.shown)) << session.Screen().Text();
+    }
+}
+
+struct HugeCase {
+    const char* what;
+    bool atStart;  // the terminal is that size from the start, or resized to it during play
+    int rows, columns;
+    const char* shown;  // once the key of the delay report has been typed
+};
+
+// A terminal of tens of thousands of rows or columns neither breaks the game nor costs it much
+// memory: ncurses is given no more of it than the game needs.
+TEST(TerminalFaults, AHugeTerminalNeitherCrashesNorTakesMuchMemory) {
+    long usual = 0;
+    {
+        PtySession session(Game());
+        Reach(session, kPlay);
+        usual = StatusKib(session.Pid(), "VmHWM");
+    }
+    const HugeCase cases[] = {
+        {"starting 40,000 rows high", true, 40000, 80, kReportShown},
+        {"starting 5,000 x 5,000", true, 5000, 5000, kReportShown},
+        {"resized to 40,000 rows", false, 40000, 80, kReportShown},
+        {"resized to 32,768 x 32,768", false, 32768, 32768, kReportShown},
+        {"resized to 65,535 x 65,535", false, 65535, 65535, kReportShown},
+        {"resized to 60 columns and 40,000 rows", false, 40000, 60, "This one is 60 x 40000."},
+    };
+    for (const HugeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run = Game();
+        if (c.atStart) run.reportedSize = std::make_pair(c.rows, c.columns);
+        PtySession session(run);
+        ASSERT_TRUE(session.WaitForText(kMainScreen)) << session.Screen().Text();
+        if (!c.atStart) session.ReportSize(c.rows, c.columns);
+        // A key answered: the game is alive.
+        session.Type("d");
+        ASSERT_TRUE(session.WaitForText(c.shown)) << session.Screen().Text();
+        EXPECT_LT(StatusKib(session.Pid(), "VmHWM") - usual, 8 * 1024) << "KiB more than usual";
+        session.ReportSize(25, 80);
+        session.Type("x");
+        EXPECT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.Contains(kMainScreen) && !ReportShown(t); }))
+            << session.Screen().Text();
+        QuitAndExpectZero(session);
+    }
+}
 
 // At the slowest speed only the first cell of the gauge is bright.
 bool AtTheSlowestSpeed(const VirtualTerminal& t) {
@@ -292,6 +434,99 @@ TEST(TerminalFaults, AfterAFloodOfKeysTheNextKeyIsServedAtOnce) {
     ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return !ReportShown(t) && t.Contains(kMainScreen); }));
     QuitAndExpectZero(session);
     ExpectTerminalBack(session);
+}
+
+// The time of day shown follows the wall clock, into summer time too; the game under faketime,
+// starting seconds before the clocks go forward an hour.
+TEST(TerminalFaults, TheTimeOfDayFollowsTheWallClock) {
+    constexpr const char* kFakeTime = "/usr/bin/faketime";
+    if (testing::kUnderSanitizers) GTEST_SKIP() << "a library preloaded before the sanitizers' own is refused";
+    if (access(kFakeTime, X_OK) != 0) GTEST_SKIP() << "faketime is not installed";
+    ProgramRun run = Game();
+    run.program = kFakeTime;
+    run.arguments = {"-f", "@2024-03-31 01:59:57", SEMATOR_PROGRAM};
+    run.environment.emplace_back("TZ", "Europe/Warsaw");
+    PtySession session(run);
+    ASSERT_TRUE(session.WaitForText(" 1:59:5")) << session.Screen().RowText(1);
+    EXPECT_TRUE(session.WaitForText(" 3:00:0", 10s)) << session.Screen().RowText(1);
+    EXPECT_FALSE(session.Screen().Contains(" 2:00:0")) << session.Screen().RowText(1);
+}
+
+struct NamedCause {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::optional<std::string> standardOutput;
+    std::vector<std::pair<int, rlim_t>> limits;
+    const char* cause;
+};
+
+// A write that fails and a resource that runs short end the program with a line that says so and
+// a code that is not 0, the terminal as it was.
+TEST(TerminalFaults, WriteErrorsAndResourceLimitsNameTheirCause) {
+    const NamedCause cases[] = {
+        {"the help to a full disk", {"/?"}, "/dev/full", {}, "semator: cannot write to standard output: No space left on device"},
+        {"too few file descriptors", {}, std::nullopt, {{RLIMIT_NOFILE, 8}},
+         "semator: cannot set up the terminal: Too many open files"},
+    };
+    for (const NamedCause& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run = Game();
+        run.arguments = c.arguments;
+        run.standardOutput = c.standardOutput;
+        run.limits = c.limits;
+        PtySession session(run);
+        const auto status = session.WaitForExit();
+        ASSERT_TRUE(status) << "still running";
+        EXPECT_TRUE(status->exited && status->code != 0) << "code " << status->code << " signal " << status->signal;
+        EXPECT_TRUE(session.WaitForText(c.cause)) << session.Screen().Text();
+        ExpectTerminalBack(session);
+    }
+}
+
+// Under a limit of address space around what the game takes, every start either plays or ends
+// with a line that names the cause: never an abort, a crash or a silent end.
+TEST(TerminalFaults, TooLittleMemoryIsNamedWhereverItRunsOut) {
+    if (testing::kUnderSanitizers) GTEST_SKIP() << "the sanitizers need far more address space than any such limit";
+    long usual = 0;
+    {
+        PtySession session(Game());
+        Reach(session, kPlay);
+        usual = StatusKib(session.Pid(), "VmPeak");
+    }
+    ASSERT_GT(usual, 0);
+    const std::vector<std::string> causes = {"semator: out of memory", "semator: cannot set up the terminal: ",
+                                             "error while loading shared libraries"};
+    for (long kib = usual - 1536; kib <= usual + 512; kib += 64) {
+        SCOPED_TRACE("ulimit -v " + std::to_string(kib));
+        ProgramRun run = Game();
+        run.limits = {{RLIMIT_AS, static_cast<rlim_t>(kib) * 1024}};
+        PtySession session(run);
+        const bool named = session.WaitFor([&](const VirtualTerminal& t) {
+            // The loader's line starts with the program's path, so it may wrap at the right edge
+            // (and lose the blank it wrapped at): the causes are looked for without blanks.
+            const auto packed = [](std::string text) {
+                std::erase(text, '\n');
+                std::erase(text, ' ');
+                return text;
+            };
+            const std::string text = packed(t.Text());
+            return t.Contains(kMainScreen) || std::any_of(causes.begin(), causes.end(), [&](const std::string& c) {
+                       return text.find(packed(c)) != std::string::npos;
+                   });
+        });
+        EXPECT_TRUE(named) << session.Screen().Text();
+        const bool plays = session.Screen().Contains(kMainScreen);
+        if (plays) session.Signal(SIGTERM);
+        const auto status = session.WaitForExit();
+        ASSERT_TRUE(status) << "still running";
+        if (plays) {
+            EXPECT_TRUE(KilledBy(*status, SIGTERM)) << "code " << status->code << " signal " << status->signal;
+        } else {
+            EXPECT_TRUE(status->exited && status->code != 0) << "code " << status->code << " signal " << status->signal
+                                                             << "\n" << session.Screen().Text();
+        }
+        ExpectTerminalBack(session);
+    }
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/text.h"
+#include "base/text.h"
 #include "piped_run.h"
 #include "pty_session.h"
 

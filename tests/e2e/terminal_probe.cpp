@@ -6,6 +6,7 @@
 
 #include "console/formatting.h"
 #include "console/keyboard.h"
+#include "console/output.h"
 #include "console/timing.h"
 #include "console/video.h"
 #include "pc/machine.h"

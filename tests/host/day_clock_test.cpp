@@ -50,5 +50,37 @@ TEST(DayClock, NextStepBeginsWhereTheCountGoesUp) {
     EXPECT_EQ(clock.StepsAt(steadyStart - kSecond), 0u);
 }
 
+struct FollowCase {
+    const char* what;
+    std::int64_t wall;        // the wall clock's time of day, a minute after the start
+    bool setRight;
+    std::uint32_t timeOfDay;  // given then
+};
+
+// The time of day follows the wall clock when it has moved (summer time, a clock set), and only
+// then; the hundredths counted stay as they were.
+TEST(DayClock, FollowsTheWallClockWhenItHasMoved) {
+    const std::int64_t steadyStart = 900 * kSecond;
+    const std::int64_t aMinuteOn = steadyStart + 60 * kSecond;
+    const std::vector<FollowCase> cases = {
+        {"the same", At(2, 1, 0, 0), false, 2 * 360'000 + 6'000},
+        {"less than a second apart", At(2, 1, 0, 900), false, 2 * 360'000 + 6'000},
+        {"summer time: an hour on", At(3, 1, 0, 0), true, 3 * 360'000 + 6'000},
+        {"winter time: an hour back", At(1, 1, 0, 0), true, 360'000 + 6'000},
+        {"set a few seconds back", At(2, 0, 57, 0), true, 2 * 360'000 + 5'700},
+        {"the wall past midnight", At(0, 0, 30, 0), true, 3'000},
+    };
+    for (const FollowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        DayClock clock(At(2, 0, 0, 0), steadyStart);
+        const std::uint64_t steps = clock.StepsAt(aMinuteOn);
+        EXPECT_EQ(clock.Follow(c.wall, aMinuteOn), c.setRight);
+        EXPECT_EQ(clock.TimeOfDay(clock.StepsAt(aMinuteOn)), c.timeOfDay);
+        EXPECT_EQ(clock.StepsAt(aMinuteOn), steps);
+        // And it carries on from there.
+        EXPECT_EQ(clock.TimeOfDay(clock.StepsAt(aMinuteOn + kSecond)), (c.timeOfDay + 100) % 8'640'000);
+    }
+}
+
 }  // namespace
 }  // namespace semator::testing

@@ -2,9 +2,10 @@
 #include <vector>
 
 #include "fixture.h"
+#include "interlocking/admission.h"
 #include "interlocking/interlocking_fixture.h"
 #include "interlocking/movements.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 namespace {

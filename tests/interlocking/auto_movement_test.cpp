@@ -2,10 +2,11 @@
 #include <vector>
 
 #include "fixture.h"
+#include "interlocking/auto_movement.h"
 #include "interlocking/interlocking_fixture.h"
 #include "interlocking/movements.h"
 #include "interlocking/track_state.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 
@@ -21,9 +22,9 @@ constexpr Tick kLate = 2000;
 struct AutoCase {
     std::string what;
     int train;
-    Byte at;
+    LocationCode at;
     std::vector<int> ready;  // movements whose ready flag is set
-    Byte endsAt;             // where the train is afterwards; `at` when nothing was ordered
+    LocationCode endsAt;     // where the train is afterwards; `at` when nothing was ordered
 };
 
 TEST_F(AutoMovement, FirstFittingRowOfTheLocationIsOrdered) {

@@ -11,7 +11,8 @@
 
 #include "host/scripted_host.h"
 #include "shell/reset.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 

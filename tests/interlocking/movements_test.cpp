@@ -8,7 +8,7 @@
 #include "interlocking/interlocking_fixture.h"
 #include "interlocking/movements.h"
 #include "interlocking/track_state.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 namespace {
@@ -26,11 +26,11 @@ constexpr Tick kLate = 2000;  // past every departure time
 
 struct RefusalCase {
     std::string what;
-    Byte movement;
+    MovementCode movement;
     bool routeSet;
-    std::vector<std::pair<int, Byte>> trains;  // train and where it stands
+    std::vector<std::pair<int, LocationCode>> trains;  // train and where it stands
     Tick clock;
-    Byte refusal;
+    RefusalCode refusal;
 };
 
 TEST_F(Movements, EachStateGetsTheRefusalOfItsFirstFailingCheck) {
@@ -131,11 +131,11 @@ TEST_F(Movements, EachStateGetsTheRefusalOfItsFirstFailingCheck) {
 
 struct SuccessCase {
     std::string what;
-    Byte movement;
+    MovementCode movement;
     int train;
-    Byte from;
+    LocationCode from;
     Tick clock;
-    Byte to;
+    LocationCode to;
 };
 
 TEST_F(Movements, MovementTakesTheTrainOnAndEmptiesItsPlace) {
@@ -161,8 +161,8 @@ TEST_F(Movements, MovementTakesTheTrainOnAndEmptiesItsPlace) {
         SetUp();
         SetOnly(RouteSegments(c.movement));
         Place(c.train, c.from);
-        Byte bystanderAt = kOnP1;
-        while (bystanderAt == c.from || bystanderAt == c.to) ++bystanderAt;
+        LocationCode bystanderAt = kOnP1;
+        while (bystanderAt == c.from || bystanderAt == c.to) bystanderAt = static_cast<LocationCode>(bystanderAt + 1);
         Place(kBystander, bystanderAt);
         game.clock = c.clock;
         const GameState before = game;
@@ -193,14 +193,14 @@ TEST_F(Movements, CodesOutsideTheMovementsDoNothing) {
     Place(kBoundForRL, kBeforeZR);
     for (bool& s : game.segments) s = true;
     const std::uint64_t start = host.Elapsed();
-    for (int code : {0, 15, 200, 255}) MoveTrain(static_cast<Byte>(code));
+    for (int code : {0, 15, 200, 255}) MoveTrain(static_cast<MovementCode>(code));
     EXPECT_EQ(host.Elapsed(), start);
     EXPECT_EQ(host.RefusalSeen(), "");
     EXPECT_EQ(game.trains[kBoundForRL].location, kBeforeZR);
 }
 
 TEST_F(Movements, RefusalMessagesAreTheGamesTexts) {
-    const std::vector<std::pair<Byte, std::string>> cases = {
+    const std::vector<std::pair<RefusalCode, std::string>> cases = {
         {kRefusedNoRoute, CP852(" Nie ustawiona droga dla pociągu.      ")},
         {kRefusedNoTrain, CP852(" Nie ma żadnego pociągu.               ")},
         {kRefusedTrackOccupied, CP852(" Tor jest zajęty.                      ")},
@@ -213,7 +213,7 @@ TEST_F(Movements, RefusalMessagesAreTheGamesTexts) {
         EXPECT_EQ(RefusalMessage(code).Bytes(), text) << int{code};
         EXPECT_EQ(RefusalMessage(code).size, 39u) << int{code};
     }
-    for (int code : {0, 1, 200, 206, 209, 255}) EXPECT_TRUE(RefusalMessage(static_cast<Byte>(code)).empty()) << code;
+    for (int code : {0, 1, 200, 206, 209, 255}) EXPECT_TRUE(RefusalMessage(static_cast<RefusalCode>(code)).empty()) << code;
 }
 
 TEST_F(Movements, RefusalStaysTwoSecondsThenTheLineIsBlanked) {

@@ -1,3 +1,4 @@
+#include "display/static_screen.h"
 #include "interlocking/operation_codes.h"
 
 #include <string>
@@ -10,7 +11,8 @@
 #include "interlocking_fixture.h"
 #include "pc/machine.h"
 #include "screen_dump.h"
-#include "simulation/game_state.h"
+#include "shell/start_up.h"
+#include "state/game_state.h"
 #include "track_state.h"
 
 namespace semator::testing {
@@ -34,9 +36,8 @@ protected:
 
     void Restart() {
         Interlocking::SetUp();
-        ConsoleStart();
-        SelectColourScheme();
-        DrawStaticScreen();
+        TakeScreen();
+        DrawStation();
         host.readings.clear();
     }
 
@@ -58,35 +59,6 @@ protected:
 TEST(OperationCodeKeys, AreBackspaceEnterEscDigitsAndCapitals) {
     const CharSet expected = {0x00, 0x21, 0x00, 0x08, 0x00, 0x00, 0xFF, 0x03, 0xFE, 0xFF, 0xFF, 0x07};
     EXPECT_EQ(kOperationCodeKeys, expected);
-}
-
-struct AllowedKeyCase {
-    const char* name;
-    std::vector<HostKey> keys;
-    CharSet set;
-    Byte expected;
-};
-
-TEST_F(OperationCodes, ReadAllowedKeySwallowsKeysOutsideTheSet) {
-    const CharSet quitKeys = MakeCharSet("NT"_cp);
-    const std::vector<AllowedKeyCase> cases = {
-        {"a lower-case letter comes back upper-cased", {ScriptedHost::Char('a')}, kOperationCodeKeys, 'A'},
-        {"space and punctuation are swallowed",
-         {ScriptedHost::Char(' '), ScriptedHost::Char(','), ScriptedHost::Char('x')},
-         kOperationCodeKeys,
-         'X'},
-        // The scan code of Up is the code of "H": it must not count as a letter.
-        {"a cursor key is read whole", {ScriptedHost::Scan(72), ScriptedHost::Char('1')}, kOperationCodeKeys, '1'},
-        {"a function key is read whole", {ScriptedHost::Scan(59), ScriptedHost::Char('\r')}, kOperationCodeKeys, 13},
-        {"another set", {ScriptedHost::Char('q'), ScriptedHost::Char('A'), ScriptedHost::Char('n')}, quitKeys, 'N'},
-    };
-    for (const AllowedKeyCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (HostKey key : c.keys) host.Type(key);
-        host.Type("Z");  // must stay unread
-        EXPECT_EQ(ReadAllowedKey(c.set), c.expected);
-        EXPECT_EQ(ReadAllowedKey(kOperationCodeKeys), 'Z');
-    }
 }
 
 struct ToggleCase {
@@ -126,8 +98,8 @@ TEST_F(OperationCodes, ASwitchCodeThrowsTheSwitchAgain) {
 struct MovementCase {
     std::string typed;
     int train;
-    Byte from;
-    Byte to;  // the train's location afterwards
+    LocationCode from;
+    LocationCode to;  // the train's location afterwards
     std::string message;
 };
 
@@ -168,8 +140,8 @@ struct ShorthandCase {
     std::string typed;
     std::vector<int> ready;
     int train;
-    Byte from;
-    Byte to;
+    LocationCode from;
+    LocationCode to;
     std::string message;
 };
 

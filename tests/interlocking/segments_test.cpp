@@ -7,7 +7,7 @@
 #include "interlocking/movements.h"
 #include "interlocking/segments.h"
 #include "interlocking/track_state.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 namespace {
@@ -49,7 +49,7 @@ TEST_F(Segments, SwitchThrowChangesItsLegs) {
     };
     for (const ToggleCase& c : cases) {
         SetOnly(c.before);
-        ToggleSegment(c.code);
+        ToggleSegment(static_cast<SegmentCode>(c.code));
         EXPECT_EQ(SetSegments(), c.after) << c.what;
     }
 }
@@ -76,7 +76,7 @@ TEST_F(Segments, LegChangesOnlyWhileItsConflictsAreUnset) {
     };
     for (const ToggleCase& c : cases) {
         SetOnly(c.before);
-        ToggleSegment(c.code);
+        ToggleSegment(static_cast<SegmentCode>(c.code));
         EXPECT_EQ(SetSegments(), c.after) << c.what;
     }
 }
@@ -85,12 +85,12 @@ TEST_F(Segments, SegmentWithoutSwitchAlwaysInverts) {
     const std::vector<int> busy = {2, 3, 7, 10, 14};
     for (Byte code : {1, 4, 8, 12, 13, 16, 17, 18}) {
         SetOnly(busy);
-        ToggleSegment(code);
+        ToggleSegment(static_cast<SegmentCode>(code));
         std::vector<int> expected = busy;
         expected.push_back(code);
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(SetSegments(), expected) << int{code};
-        ToggleSegment(code);
+        ToggleSegment(static_cast<SegmentCode>(code));
         EXPECT_EQ(SetSegments(), busy) << int{code};
     }
 }
@@ -101,13 +101,13 @@ TEST_F(Segments, OtherCodesAreIgnored) {
     const std::vector<int> state = {1, 2, 5, 7, 10, 16};
     for (int code : ignored) {
         SetOnly(state);
-        ToggleSegment(static_cast<Byte>(code));
+        ToggleSegment(static_cast<SegmentCode>(code));
         EXPECT_EQ(SetSegments(), state) << code;
     }
 }
 
 TEST_F(Segments, RepeatedThrowsAlternateFromStartUp) {
-    for (Byte code : kStartUpToggles) ToggleSegment(code);
+    for (Byte code : kStartUpToggles) ToggleSegment(static_cast<SegmentCode>(code));
     ToggleSegment(kSwitchR3);
     EXPECT_TRUE(game.segments[kSegR3_R2]);
     ToggleSegment(kSwitchR3);
@@ -119,8 +119,8 @@ TEST_F(Segments, RepeatedThrowsAlternateFromStartUp) {
 }
 
 struct RouteCase {
-    Byte forward;
-    Byte reverse;
+    MovementCode forward;
+    MovementCode reverse;
     std::vector<int> segments;
 };
 
@@ -156,24 +156,24 @@ TEST_F(Segments, OnlyTheRoutesThatAreSetArePossible) {
     SetOnly({1, 6, 18, 16, 11, 12});
     for (int m = 1; m <= 14; ++m) {
         const bool expected = m == kZRP3 || m == kP3ZR || m == kP1CC || m == kCCP1;
-        EXPECT_EQ(MovementPossible(static_cast<Byte>(m)), expected) << m;
+        EXPECT_EQ(MovementPossible(static_cast<MovementCode>(m)), expected) << m;
     }
 }
 
 TEST_F(Segments, CodesOutsideTheMovementsAreNeverPossible) {
     for (bool& s : game.segments) s = true;
-    for (int code : {0, 15, 16, 100, 255}) EXPECT_FALSE(MovementPossible(static_cast<Byte>(code))) << code;
+    for (int code : {0, 15, 16, 100, 255}) EXPECT_FALSE(MovementPossible(static_cast<MovementCode>(code))) << code;
 }
 
 TEST_F(Segments, StartUpTogglesSetNoRoute) {
-    for (Byte code : kStartUpToggles) ToggleSegment(code);
+    for (Byte code : kStartUpToggles) ToggleSegment(static_cast<SegmentCode>(code));
     EXPECT_EQ(SetSegments(), (std::vector<int>{1, 4, 8, 12, 13, 16, 17, 18}));
-    for (int m = 1; m <= 14; ++m) EXPECT_FALSE(MovementPossible(static_cast<Byte>(m))) << m;
+    for (int m = 1; m <= 14; ++m) EXPECT_FALSE(MovementPossible(static_cast<MovementCode>(m))) << m;
 
     ToggleSegment(kSwitchR3);
     ToggleSegment(kSwitchR3);
     for (int m = 1; m <= 14; ++m) {
-        EXPECT_EQ(MovementPossible(static_cast<Byte>(m)), m == kZRP3 || m == kP3ZR) << m;
+        EXPECT_EQ(MovementPossible(static_cast<MovementCode>(m)), m == kZRP3 || m == kP3ZR) << m;
     }
 }
 
@@ -183,20 +183,20 @@ TEST_F(Segments, NoSequenceOfTogglesSetsAConflictingPair) {
     for (int run = 0; run < 50; ++run) {
         SetOnly({});
         if (run % 2 == 0) {
-            for (Byte code : kStartUpToggles) ToggleSegment(code);
+            for (Byte code : kStartUpToggles) ToggleSegment(static_cast<SegmentCode>(code));
         }
         for (int step = 0; step < 400; ++step) {
             // Mostly the codes that do something, now and then any byte.
             const Byte code = random() % 8 == 0 ? static_cast<Byte>(random() % 256)
                                                 : static_cast<Byte>(1 + random() % 29);
-            ToggleSegment(code);
+            ToggleSegment(static_cast<SegmentCode>(code));
             for (auto [a, b] : conflicting) {
                 ASSERT_FALSE(game.segments[a] && game.segments[b])
                     << "segments " << a << " and " << b << " after code " << int{code} << " in run " << run;
             }
             for (int unused : {15, 19, 20, 21, 22}) ASSERT_FALSE(game.segments[unused]) << unused;
             for (int m = 1; m <= 14; m += 2) {
-                ASSERT_EQ(MovementPossible(static_cast<Byte>(m)), MovementPossible(static_cast<Byte>(m + 1))) << m;
+                ASSERT_EQ(MovementPossible(static_cast<MovementCode>(m)), MovementPossible(static_cast<MovementCode>(m + 1))) << m;
             }
         }
     }

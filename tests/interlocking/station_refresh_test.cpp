@@ -1,3 +1,4 @@
+#include "display/static_screen.h"
 #include "interlocking/station_refresh.h"
 
 #include <functional>
@@ -10,7 +11,9 @@
 #include "interlocking/segments.h"
 #include "interlocking_fixture.h"
 #include "screen_dump.h"
-#include "simulation/game_state.h"
+#include "shell/start_up.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 #include "track_state.h"
 
 namespace semator::testing {
@@ -25,9 +28,8 @@ class StationRefresh : public Interlocking {
 protected:
     void SetUp() override {
         Interlocking::SetUp();
-        ConsoleStart();
-        SelectColourScheme();
-        DrawStaticScreen();
+        TakeScreen();
+        DrawStation();
     }
 
     // Every segment that some route needs: each of the 14 movements is possible.
@@ -45,13 +47,13 @@ protected:
 struct OccupancyCase {
     const char* name;
     int train;
-    Byte location;
+    LocationCode location;
     std::vector<int> cleared;
 };
 
 TEST_F(StationRefresh, AnOccupiedPlaceClearsTheFlagsOfItsRule) {
     const std::vector<OccupancyCase> cases = {
-        {"empty station", 0, 0, {}},
+        {"empty station", 0, {}, {}},
         {"P1", kToCC, kOnP1, {kZRP1}},
         {"P2 bound for CC", kToCC, kOnP2, {kP2ZR, kCCP2, kP2RL, kRLP2}},
         {"P2 bound for ZR", kToZR, kOnP2, {kP2CC, kCCP2, kP2RL, kRLP2}},
@@ -96,7 +98,7 @@ TEST_F(StationRefresh, PaintsSetSegmentsAndLeavesTheOthersPlain) {
 struct AdmissionCase {
     const char* name;
     std::function<void()> arrange;
-    std::vector<std::pair<int, Byte>> locations;  // train, location after one refresh
+    std::vector<std::pair<int, LocationCode>> locations;  // train, location after one refresh
 };
 
 TEST_F(StationRefresh, AdmitsDueTrainsWhenTheApproachAllows) {

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 
@@ -32,7 +32,7 @@ inline std::vector<int> RouteSegments(int movement) {
 }
 
 // Stands the train at the location, as the station refresh would record it.
-inline void Place(int train, Byte location) {
+inline void Place(int train, LocationCode location) {
     game.trains[train].location = location;
     game.holdingPlaces[HoldingPlaceOf(location)].occupant = static_cast<Byte>(train);
 }

@@ -10,11 +10,12 @@
 #include "par/par.h"
 #include "shell/ending.h"
 #include "shell/program.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "simulation/shift_seed.h"
 #include "support/plan_at_the_keys.h"
 #include "support/play.h"
 #include "support/sanitizers.h"
+#include "signalman/at_the_keys.h"
 #include "support/signalman.h"
 
 namespace semator::testing {
@@ -113,10 +114,11 @@ TEST_F(ParInThought, AShiftLeftAloneEndsAsInTheGame) {
 // of the game where they stand in thought, and the shift ends with the same delay.
 TEST_F(ParInThought, AnyCodeAtAnyMomentLeavesTheTrainsWhereTheGameLeavesThem) {
     std::vector<std::string> codes = {"", "R1", "L4", "L2", "L1", "R2", "R3", "P1", "P2", "P3", "ZR", "CC", "RL"};
-    for (Byte s = 1; s <= 18; ++s) {
-        if (!SegmentCodeText(s).empty()) codes.push_back(SegmentCodeText(s).Bytes());
+    for (Byte s = 1; s <= kSegTrackP3; ++s) {
+        const TextView text = SegmentCodeText(static_cast<SegmentCode>(s));
+        if (!text.empty()) codes.push_back(text.Bytes());
     }
-    for (Byte m = 1; m <= 14; ++m) codes.push_back(MovementCodeText(m).Bytes());
+    for (Byte m = 1; m <= 14; ++m) codes.push_back(MovementCodeText(static_cast<MovementCode>(m)).Bytes());
     const int shifts = kUnderSanitizers ? 2 : 30;
     int shortWaits = 0;
     for (int n = 0; n < shifts; ++n) {

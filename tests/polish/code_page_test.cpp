@@ -123,29 +123,5 @@ TEST_F(Translation, TranslateTextKeepsTheLength) {
     EXPECT_EQ(TranslateText(TextView{}).size(), 0u);
 }
 
-TEST_F(Translation, PrintLineWritesTheTranslatedTextAndCarriageReturnLineFeed) {
-    struct Case {
-        CodePage page;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {CodePage::Latin2, CP852("Łupków") + "\r\n"},
-        {CodePage::Npl, "Lupkow\r\n"},
-        {CodePage::Windows, "\xA3upk\xF3w\r\n"},
-        {CodePage::Mazovia, "\x9Cupk\xA2w\r\n"},
-    };
-    for (const auto& c : cases) {
-        host.standardOutput.clear();
-        polish.codePage = static_cast<Byte>(c.page);
-        PrintLine("Łupków"_cp);
-        EXPECT_EQ(host.standardOutput, c.expected) << int{static_cast<Byte>(c.page)};
-    }
-}
-
-TEST_F(Translation, AnEmptyLineIsJustTheLineEnd) {
-    PrintLine(TextView{});
-    EXPECT_EQ(host.standardOutput, "\r\n");
-}
-
 }  // namespace
 }  // namespace semator::testing

@@ -1,10 +1,13 @@
+#include "display/static_screen.h"
 #include "fixture.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "interlocking/station_refresh.h"
 #include "shell/command_keys.h"
+#include "shell/start_up.h"
 #include "simulation/game_clock.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 #include "support/play.h"
 
 namespace semator::testing {
@@ -14,9 +17,7 @@ class CommandKeys : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
-        SelectColourScheme();
-        BuildTimetable();
-        DrawStaticScreen();
+        DrawStation();
     }
 };
 
@@ -102,25 +103,6 @@ TEST_F(CommandKeys, PauseSaysSoOnTheBottomLineUntilAnyKeyAndGivesTheLineBack) {
     EXPECT_EQ(host.AttrAt(1, 25), 0x4E);
     EXPECT_EQ(pc::machine().dos.KeysWaiting(), 0u);
     EXPECT_EQ(console.screenCopy, nullptr);
-}
-
-TEST_F(CommandKeys, CommandKeysAreUpperCasedOnlyForAsciiLetters) {
-    struct Case {
-        Byte typed;
-        Byte read;
-    };
-    const Case cases[] = {{'a', 'A'}, {'d', 'D'}, {'q', 'Q'}, {'z', 'Z'}, {'A', 'A'}, {0xA5, 0xA5}, {'+', '+'}, {'{', '{'}};
-    for (const Case& c : cases) {
-        host.Type(ScriptedHost::Char(c.typed));
-        EXPECT_EQ(ReadCommandKey(), c.read) << int{c.typed};
-    }
-}
-
-TEST_F(CommandKeys, WaitAnyKeyTakesATwoCodeKeyWhole) {
-    host.Type(ScriptedHost::Scan(59));
-    host.Type("k");
-    WaitAnyKey();
-    EXPECT_EQ(ReadCommandKey(), 'K');
 }
 
 }  // namespace

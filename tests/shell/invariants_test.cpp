@@ -4,9 +4,11 @@
 #include "fixture.h"
 #include "console/video.h"
 #include "interlocking/station_refresh.h"
+#include "interlocking/track_state.h"
 #include "pc/machine.h"
 #include "shell/invariants.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 namespace {
@@ -20,12 +22,6 @@ protected:
         RefreshStation();
     }
 };
-
-// Puts one train at a holding place as a movement would: location and occupant together.
-void Stand(int train, Byte location) {
-    game.trains[train].location = location;
-    game.holdingPlaces[HoldingPlaceOf(location)].occupant = static_cast<Byte>(train);
-}
 
 TEST_F(Invariants, SoundStatesPass) {
     struct Case {
@@ -42,9 +38,9 @@ TEST_F(Invariants, SoundStatesPass) {
          }},
         {"trains standing where their places say", Checkpoint::kAfterKey,
          [] {
-             Stand(1, kOnP1);
-             Stand(2, kBeforeZR);
-             Stand(3, kOnP3);
+             Place(1, kOnP1);
+             Place(2, kBeforeZR);
+             Place(3, kOnP3);
          }},
         {"conflicting segments one at a time", Checkpoint::kAfterKey,
          [] {
@@ -82,7 +78,7 @@ TEST_F(Invariants, EachBrokenRuleIsNamed) {
          "place 4 has occupant 5 but no train stands there"},
         {Checkpoint::kAfterKey,
          [] {
-             Stand(4, kOnP2);
+             Place(4, kOnP2);
              game.trains[9].location = kOnP2;
          },
          "train 4 and train 9 both stand at place 2"},

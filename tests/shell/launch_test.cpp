@@ -7,42 +7,79 @@
 namespace semator::testing {
 namespace {
 
-constexpr LocalDate kToday{2025, 3, 7};
+constexpr LocalTime kNow{2025, 3, 7, 9, 31, 12};
 
-TEST(Launch, SeedSwitches) {
-    struct Case {
-        std::vector<std::string> arguments;
-        std::optional<std::string> seed;
-    };
-    const Case cases[] = {
-        {{}, std::nullopt},
-        {{"/MONO", "PL=NPL"}, std::nullopt},
-        {{"/SEED=tatry7"}, "TATRY7"},
-        {{"/seed=Tatry7"}, "TATRY7"},
-        {{"/DAILY"}, "20250307"},
-        {{"/daily"}, "20250307"},
+struct LaunchCase {
+    std::vector<std::string> arguments;
+    LaunchMode mode;
+    std::optional<std::string> seed;
+    std::string recording;
+    std::optional<std::string> cast;
+};
+
+TEST(Launch, SwitchesOfSeedsReplaysAndScores) {
+    using enum LaunchMode;
+    const LaunchCase cases[] = {
+        {{}, kPlay, std::nullopt, "", std::nullopt},
+        {{"/MONO", "PL=NPL"}, kPlay, std::nullopt, "", std::nullopt},
+        {{"/SEED=tatry7"}, kPlay, "TATRY7", "", std::nullopt},
+        {{"/seed=Tatry7"}, kPlay, "TATRY7", "", std::nullopt},
+        {{"/DAILY"}, kPlay, "20250307", "", std::nullopt},
+        {{"/daily"}, kPlay, "20250307", "", std::nullopt},
         // The last of two counts.
-        {{"/SEED=ONE", "/SEED=TWO"}, "TWO"},
-        {{"/SEED=ONE", "/DAILY"}, "20250307"},
-        {{"/DAILY", "/SEED=ONE"}, "ONE"},
+        {{"/SEED=ONE", "/SEED=TWO"}, kPlay, "TWO", "", std::nullopt},
+        {{"/SEED=ONE", "/DAILY"}, kPlay, "20250307", "", std::nullopt},
+        {{"/DAILY", "/SEED=ONE"}, kPlay, "ONE", "", std::nullopt},
         // Whole arguments only.
-        {{"/DAILYX", "/SEEDS=X", "SEED=X"}, std::nullopt},
+        {{"/DAILYX", "/SEEDS=X", "SEED=X", "/SCORE", "REPLAY=x"}, kPlay, std::nullopt, "", std::nullopt},
+        // A file keeps the case of its name.
+        {{"/replay=Shift.rec"}, kReplay, std::nullopt, "Shift.rec", std::nullopt},
+        {{"/REPLAY=a.rec", "/cast=A.cast"}, kReplay, std::nullopt, "a.rec", "A.cast"},
+        {{"/CAST=a.cast", "/REPLAY=a.rec"}, kReplay, std::nullopt, "a.rec", "a.cast"},
+        {{"/VERIFY=/tmp/x y.rec"}, kVerify, std::nullopt, "/tmp/x y.rec", std::nullopt},
+        {{"/REPLAY=a", "/REPLAY=b"}, kReplay, std::nullopt, "b", std::nullopt},
+        {{"/scores"}, kScores, std::nullopt, "", std::nullopt},
+        {{"/SCORES", "/DAILY"}, kScores, "20250307", "", std::nullopt},
     };
-    for (const Case& c : cases) {
-        const auto parsed = ParseLaunch(c.arguments, kToday);
-        ASSERT_TRUE(std::holds_alternative<Launch>(parsed)) << std::get<std::string>(parsed);
-        EXPECT_EQ(std::get<Launch>(parsed).seedCode, c.seed) << (c.arguments.empty() ? "" : c.arguments[0]);
+    for (const LaunchCase& c : cases) {
+        const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
+        const auto parsed = ParseLaunch(c.arguments, kNow);
+        ASSERT_TRUE(std::holds_alternative<Launch>(parsed)) << shown << ": " << std::get<std::string>(parsed);
+        const Launch& launch = std::get<Launch>(parsed);
+        EXPECT_EQ(launch.mode, c.mode) << shown;
+        EXPECT_EQ(launch.seedCode, c.seed) << shown;
+        EXPECT_EQ(launch.recordingPath, c.recording) << shown;
+        EXPECT_EQ(launch.castPath, c.cast) << shown;
     }
 }
 
-TEST(Launch, ABadSeedIsOneLineNamingIt) {
-    for (const char* bad : {"/SEED=", "/SEED=abc-1", "/SEED=thirteenchars", "/seed=a b"}) {
-        const auto parsed = ParseLaunch({bad}, kToday);
-        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << bad;
+TEST(Launch, WhatCannotBeTakenIsOneLineNamingTheSwitch) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* named;  // in the message
+    };
+    const Case cases[] = {
+        {{"/SEED="}, "/SEED="},
+        {{"/SEED=abc-1"}, "abc-1"},
+        {{"/SEED=thirteenchars"}, "thirteenchars"},
+        {{"/seed=a b"}, "a b"},
+        {{"/REPLAY="}, "/REPLAY="},
+        {{"/VERIFY="}, "/VERIFY="},
+        {{"/CAST="}, "/CAST="},
+        {{"/CAST=a.cast"}, "/REPLAY="},
+        {{"/VERIFY=a", "/CAST=a.cast"}, "/CAST="},
+        {{"/REPLAY=a", "/VERIFY=b"}, "/VERIFY="},
+        {{"/SCORES", "/REPLAY=b"}, "/SCORES"},
+        {{"/REPLAY=a", "/SEED=X"}, "/SEED="},
+        {{"/DAILY", "/VERIFY=a"}, "/DAILY"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseLaunch(c.arguments, kNow);
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.arguments[0];
         const std::string& message = std::get<std::string>(parsed);
         EXPECT_EQ(message.find('\n'), std::string::npos);
-        EXPECT_NE(message.find("/SEED="), std::string::npos) << message;
-        EXPECT_NE(message.find(std::string(bad).substr(6)), std::string::npos) << message;
+        EXPECT_EQ(message.rfind("semator: ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.named), std::string::npos) << message;
     }
 }
 

@@ -3,7 +3,7 @@
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "shell/ending.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "support/play.h"
 #include "support/signalman.h"
 
@@ -28,7 +28,7 @@ TEST_F(Scenario, SignalmanBringsEveryTrainThroughAndTheSummaryAddsTheirDelays) {
     std::string summaryRow;
     std::string bottomRow;
     // The summary waits for a key: that is where the player reads it.
-    signalman.atShiftEnd = "";
+    signalman.atShiftEnd = "Q";
     const PlayOutcome atQ = [&] {
         auto idle = host.whenIdle;
         host.whenIdle = [&, idle](ScriptedHost& h) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "simulation/random.h"
 #include "simulation/shift_seed.h"
 #include "support/play.h"

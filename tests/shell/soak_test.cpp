@@ -10,7 +10,7 @@
 #include "console/video.h"
 #include "pc/machine.h"
 #include "shell/invariants.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "support/play.h"
 #include "support/random_player.h"
 #include "support/sanitizers.h"
@@ -103,16 +103,7 @@ TEST_P(SoakSignalmanAmidStrays, KeepsTheStationSound) {
         host.timeLimit = 2 * kShiftHundredths;
         Signalman signalman;
         signalman.WorkOn(host);
-        // Now and then, before the signalman looks, a stray key: a page, the speed, a function key.
-        const auto signalmanActs = host.whenIdle;
-        host.whenIdle = [signalmanActs, rng = std::mt19937(seed)](ScriptedHost& h) mutable {
-            if (h.KeysLeft() == 0 && rng() % 200 == 0) {
-                const char* const strays[] = {"dx", "?x", "+", "-", "qn", " L4\x1b", "H"};
-                h.TypeAfter(rng() % 300, strays[rng() % std::size(strays)]);
-                return;
-            }
-            signalmanActs(h);
-        };
+        AddStrayKeys(host, seed, 200);
         const Shift shift = Play(host);
         EXPECT_EQ(shift.broken, "") << "seed " << seed;
         EXPECT_TRUE(shift.outcome.exited) << "seed " << seed;

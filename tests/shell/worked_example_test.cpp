@@ -8,15 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "console/language.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/diagram.h"
+#include "display/static_screen.h"
 #include "fixture.h"
-#include "interlocking/movements.h"
-#include "interlocking/segments.h"
 #include "screen_dump.h"
-#include "simulation/game_state.h"
+#include "shell/start_up.h"
+#include "state/game_state.h"
 #include "support/play.h"
+#include "support/station_names.h"
 
 namespace semator::testing {
 namespace {
@@ -77,11 +79,10 @@ protected:
         host = ScriptedHost(9 * 360'000);
         Fresh::SetUp();
         // Where each segment and each square is: what painting them changes on a drawn diagram.
-        ConsoleStart();
-        SelectColourScheme();
-        DrawStaticScreen();
-        for (int code = 1; code <= 18; ++code) segmentCells_[code] = CellsPainted([&] { PaintSegment(code, 0x5B); });
-        for (int m = 1; m <= 14; ++m) squareCells_[m] = CellsPainted([&] { PaintMovementIndicator(m, 0x5B); });
+        TakeScreen();
+        DrawStation();
+        for (int code = 1; code <= 18; ++code) segmentCells_[code] = CellsPainted([&] { PaintSegment(static_cast<SegmentCode>(code), 0x5B); });
+        for (int m = 1; m <= 14; ++m) squareCells_[m] = CellsPainted([&] { PaintMovementIndicator(static_cast<MovementCode>(m), 0x5B); });
         ResetEverything(host);
     }
 
@@ -119,17 +120,21 @@ private:
     std::vector<std::string> PlacesOf(const std::string& train) const;
 };
 
-// The labels the README names the segments by, and the codes of the movements with a square.
-const std::map<std::string, Byte> kSegmentsByLabels = {
-    {"ZR - R3", kSegZR_R3}, {"R3 - R2", kSegR3_R2}, {"R2 - R1", kSegR2_R1}, {"R1 - P1", kSegR1_P1},
-    {"R2 - P2", kSegR2_P2}, {"R3 - P3", kSegR3_P3}, {"P3 - L1", kSegP3_L1}, {"L1 - RL", kSegL1_RL},
-    {"L1 - L2", kSegL1_L2}, {"L3 - L4", kSegL3_L4}, {"P1 - L4", kSegP1_L4}, {"L4 - CC", kSegL4_CC},
-    {"P2 - L2", kSegP2_L2}, {"L2 - L3", kSegL2_L3},
-};
-const std::map<std::string, Byte> kMovementsByName = {
-    {"ZRP3", kZRP3}, {"P2ZR", kP2ZR}, {"ZRP1", kZRP1}, {"P1CC", kP1CC}, {"P2CC", kP2CC},
-    {"CCP2", kCCP2}, {"P2RL", kP2RL}, {"RLP2", kRLP2}, {"P3RL", kP3RL}, {"RLP3", kRLP3},
-};
+// The segment between two labels ("L2 - L3"), in either order; 0 when none joins them.
+int SegmentBetween(const std::string& a, const std::string& b) {
+    for (int s = 1; s <= 18; ++s) {
+        if (SegmentName(s) == a + b || SegmentName(s) == b + a) return s;
+    }
+    return 0;
+}
+
+// The movement of that code ("CCP2"); 0 when there is none.
+int MovementCalled(const std::string& code) {
+    for (int m = 1; m <= 14; ++m) {
+        if (MovementName(m) == code) return m;
+    }
+    return 0;
+}
 
 struct ShownPlace {
     const char* name;
@@ -166,17 +171,17 @@ std::string WorkedExample::Check(const std::string& outcome, const std::vector<s
         for (const std::string& line : bottomLines) shown += "\n  \"" + Trimmed(line) + "\"";
         return shown;
     }
-    if (std::regex_match(outcome, m, std::regex(R"(^(\w\w - \w\w) (yellow|grey)$)"))) {
-        const auto segment = kSegmentsByLabels.find(m[1]);
-        if (segment == kSegmentsByLabels.end()) return "no segment joins " + m[1].str();
-        const Byte attr = m[2] == "yellow" ? scheme.segmentOnAttr : scheme.segmentOffAttr;
-        return CheckAttribute(segmentCells_[segment->second], attr, m[1]);
+    if (std::regex_match(outcome, m, std::regex(R"(^(\w\w) - (\w\w) (yellow|grey)$)"))) {
+        const std::string what = m[1].str() + " - " + m[2].str();
+        const int segment = SegmentBetween(m[1], m[2]);
+        if (segment == 0) return "no segment joins " + what;
+        const Byte attr = m[3] == "yellow" ? scheme.segmentOnAttr : scheme.segmentOffAttr;
+        return CheckAttribute(segmentCells_[segment], attr, what);
     }
     if (std::regex_match(outcome, m, std::regex(R"(^(\w{4}) (green|red)$)"))) {
-        const auto movement = kMovementsByName.find(m[1]);
-        if (movement == kMovementsByName.end()) return m[1].str() + " has no square";
+        const int movement = MovementCalled(m[1]);
         const Byte attr = m[2] == "green" ? scheme.movementOnAttr : scheme.movementOffAttr;
-        return CheckAttribute(squareCells_[movement->second], attr, "the square of " + m[1].str());
+        return CheckAttribute(squareCells_[movement], attr, "the square of " + m[1].str());
     }
     if (std::regex_match(outcome, m, std::regex(R"(^(.+) (before|on) (\w\w)$)"))) {
         const std::string train = m[1];
@@ -224,7 +229,7 @@ TEST_F(WorkedExample, TheReadmesFirstShiftPlaysAsItSays) {
     };
     host.whenIdle = [&](ScriptedHost& h) {
         if (typing != nullptr) {
-            const bool prompt = RowText(h, 25, 1, 19) == "Podaj kod operacji:";
+            const bool prompt = h.Row(25).rfind(GameText(TextId::CodePrompt).Bytes(), 0) == 0;
             if (!prompted) {
                 if (!prompt) return;
                 prompted = true;

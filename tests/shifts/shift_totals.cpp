@@ -16,7 +16,7 @@
 #include "shell/ending.h"
 #include "shell/launch.h"
 #include "shell/program.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "support/signalman.h"
 
 namespace semator::testing {
@@ -51,7 +51,7 @@ std::string PlayShift(int number) {
         seen = game.clock;
         digest = Digest(digest, h);
     };
-    const auto launch = ParseLaunch({"/SEED=SHIFT" + std::to_string(number + 1)}, LocalDate{});
+    const auto launch = ParseLaunch({"/SEED=SHIFT" + std::to_string(number + 1)}, LocalTime{});
     signalman.WorkOn(host);
     int code = -1;
     try {

@@ -6,9 +6,10 @@
 #include "fixture.h"
 #include "shell/ending.h"
 #include "shell/program.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "support/play.h"
 #include "support/sanitizers.h"
+#include "signalman/at_the_keys.h"
 #include "support/signalman.h"
 
 namespace semator::testing {

@@ -8,7 +8,7 @@
 #include "interlocking/segments.h"
 #include "interlocking/station_refresh.h"
 #include "signalman/signalman.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "support/play.h"
 
 namespace semator::testing {
@@ -18,11 +18,12 @@ class SignalmanAtWork : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
-        SetUpStation();
+        DrawStation();
+        OpenStation();
     }
 
     // Puts train i at a place, as a refresh or a movement would.
-    static void Place(Byte i, Byte location) {
+    static void Place(Byte i, LocationCode location) {
         game.trains[i].location = location;
         if (location >= kOnP1 && location <= kOnP3) game.trains[i].arrived = true;
         game.holdingPlaces[HoldingPlaceOf(location)].occupant = i;
@@ -88,9 +89,9 @@ TEST_F(SignalmanAtWork, LeavesATrainWhoseTimeHasNotComeOrWhoseLineIsTaken) {
 TEST_F(SignalmanAtWork, ChoosesTheTrackThatSuitsTheTrain) {
     struct Case {
         Byte train;
-        Byte location;
-        std::vector<Byte> occupiedTracks;
-        Byte movement;  // the movement he makes
+        LocationCode location;
+        std::vector<LocationCode> occupiedTracks;
+        MovementCode movement;  // the movement he makes
     };
     const Case cases[] = {
         {2, kBeforeZR, {}, kZRP1},           // E 371 from Zagórz to Cisna
@@ -103,10 +104,11 @@ TEST_F(SignalmanAtWork, ChoosesTheTrackThatSuitsTheTrain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.train));
         ResetEverything(host);
-        SetUpStation();
+        DrawStation();
+        OpenStation();
         game.clock = 640;
         Byte other = 20;
-        for (Byte track : c.occupiedTracks) Place(other++, track);
+        for (LocationCode track : c.occupiedTracks) Place(other++, track);
         Place(c.train, c.location);
         Signalman fresh;
         std::string last;

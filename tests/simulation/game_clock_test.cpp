@@ -1,3 +1,4 @@
+#include "display/static_screen.h"
 #include "fixture.h"
 #include "console/timing.h"
 #include "console/video.h"
@@ -5,8 +6,12 @@
 #include "interlocking/station_refresh.h"
 #include "pc/machine.h"
 #include "screen_dump.h"
+#include "shell/command_keys.h"
+#include "shell/start_up.h"
 #include "simulation/game_clock.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
+#include "simulation/random.h"
 #include "support/play.h"
 
 namespace semator::testing {
@@ -16,16 +21,14 @@ class GameClock : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
-        SelectColourScheme();
-        BuildTimetable();
-        DrawStaticScreen();
+        DrawStation();
     }
 };
 
 TEST_F(GameClock, WaitTickLastsUntilTheFirstReadingMoreThanNHundredthsAfterItsStart) {
     for (Word n : {Word{10}, Word{50}, Word{100}}) {
         const auto before = host.Elapsed();
-        WaitTick(n);
+        WaitTick(n, ServeKey);
         // From the start reading, one reading per hundredth until start + n + 1; the start
         // reading itself may be a hundredth after the last one.
         EXPECT_GE(host.Elapsed() - before, n + 1u) << n;
@@ -39,7 +42,7 @@ TEST_F(GameClock, WaitTickAcrossMidnightEndsAtTheFirstReadingAfterTheWrap) {
     ScriptedHost late(HundredthsOfDay(23, 59, 59, 95));
     ResetEverything(late);
     BuildTimetable();
-    WaitTick(50);
+    WaitTick(50, ServeKey);
     EXPECT_EQ(late.TimeOfDay(), static_cast<std::uint32_t>(HundredthsOfDay(0, 0, 0, 46)));
     EXPECT_EQ(late.lastIdleTarget, late.TimeOfDay());
 }
@@ -48,7 +51,7 @@ TEST_F(GameClock, AKeyDuringTheWaitIsServedAtOnceAndDoesNotLengthenTheWait) {
     host.TypeAfter(5, "-");
     host.TypeAfter(6, "-");
     const auto before = host.Elapsed();
-    WaitTick(50);
+    WaitTick(50, ServeKey);
     EXPECT_EQ(game.speedLevel, 7);
     EXPECT_EQ(host.Elapsed() - before, 51u);
 }
@@ -64,7 +67,7 @@ TEST_F(GameClock, AKeyServedDuringTheWaitIsFollowedByARefreshOfItsOwn) {
     host.whenTimePasses = [&](ScriptedHost& h) {
         if (h.KeysLeft() == 0 && holdingLine.empty()) holdingLine = RowText(h, 9, 1, 32);
     };
-    WaitTick(50);
+    WaitTick(50, ServeKey);
     EXPECT_EQ(game.trains[1].location, kBeforeCC);
     EXPECT_EQ(holdingLine, " CC│  3264│ Sanok" + std::string(15, ' '));
 }
@@ -86,7 +89,7 @@ TEST_F(GameClock, KeysTypedTogetherAreServedOneAfterTheOtherWithoutIdlingBetween
     ResetEverything(watcher);
     BuildTimetable();
     watcher.Type("----");
-    WaitTick(50);
+    WaitTick(50, ServeKey);
     EXPECT_EQ(game.speedLevel, 9);
     EXPECT_EQ(watcher.idlesWithKeysWaiting, 0u);
     // The readings of the clock while keys wait tell the host that the program is at work.
@@ -98,7 +101,7 @@ TEST_F(GameClock, ACommandLongerThanTheRestOfTheWaitEndsItAtTheNextCycle) {
     host.TypeAfter(10, "D");
     host.TypeAfter(310, "x");
     const auto before = host.Elapsed();
-    WaitTick(50);
+    WaitTick(50, ServeKey);
     EXPECT_LE(host.Elapsed() - before, 312u);
     EXPECT_GE(host.Elapsed() - before, 310u);
 }
@@ -111,12 +114,24 @@ TEST_F(GameClock, AdvanceClockWritesTheGameTimeIntoBothHeadingsKeepingTheirAttri
     const Case cases[] = {{628, "05:14"}, {629, "05:15"}, {719, "06:00"}, {1449, "12:05"}};
     for (const Case& c : cases) {
         game.clock = c.before;
-        AdvanceClock();
+        EXPECT_EQ(AdvanceClock(), ClockAdvance::kShiftGoesOn);
         EXPECT_EQ(ShownText(host, 23, 1, 5), c.shown);
         EXPECT_EQ(ShownText(host, 53, 1, 5), c.shown);
         EXPECT_EQ(host.AttrAt(23, 1), scheme.arrivalsHeadAttr);
         EXPECT_EQ(host.AttrAt(57, 1), scheme.departuresHeadAttr);
     }
+}
+
+TEST_F(GameClock, PastTheEndOfTheShiftOnlyTheClockMovesAndTheShiftIsOver) {
+    game.clock = game.shiftEnd;
+    const std::string screen = ScreenDump(host);
+    const auto seed = randomState.seed;
+    const auto elapsed = host.Elapsed();
+    EXPECT_EQ(AdvanceClock(), ClockAdvance::kShiftOver);
+    EXPECT_EQ(game.clock, game.shiftEnd + 1);
+    EXPECT_EQ(ScreenDump(host), screen);
+    EXPECT_EQ(randomState.seed, seed);
+    EXPECT_EQ(host.Elapsed(), elapsed);
 }
 
 TEST_F(GameClock, TimeOfDayHasALeadingSpaceForHoursBelowTen) {

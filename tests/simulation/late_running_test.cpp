@@ -1,9 +1,11 @@
 #include <cmath>
 
+#include "display/static_screen.h"
 #include "fixture.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 #include "simulation/late_running.h"
 #include "simulation/random.h"
 #include "support/play.h"

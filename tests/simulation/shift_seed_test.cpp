@@ -5,7 +5,8 @@
 
 #include "fixture.h"
 #include "simulation/game_clock.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 #include "simulation/random.h"
 #include "simulation/shift_seed.h"
 
@@ -59,7 +60,7 @@ protected:
         ResetEverything(host);
         BuildTimetable();
         randomState.shiftSeed = SeedValueOf(code);
-        while (game.clock < game.shiftEnd) AdvanceClock();
+        while (game.clock < game.shiftEnd) EXPECT_EQ(AdvanceClock(), ClockAdvance::kShiftGoesOn);
         std::vector<Tick> arrivals;
         for (const TrainRecord& t : game.trains) arrivals.push_back(t.arrivalTime);
         return arrivals;
@@ -96,7 +97,7 @@ TEST_F(SeededLateRunning, TheSameCodeGivesTheSameShiftWhateverTheTimeOfDay) {
     ResetEverything(night);
     BuildTimetable();
     randomState.shiftSeed = SeedValueOf("TATRY");
-    while (game.clock < game.shiftEnd) AdvanceClock();
+    while (game.clock < game.shiftEnd) EXPECT_EQ(AdvanceClock(), ClockAdvance::kShiftGoesOn);
     std::vector<Tick> second;
     for (const TrainRecord& t : game.trains) second.push_back(t.arrivalTime);
     EXPECT_EQ(first, second);

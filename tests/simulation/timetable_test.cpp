@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "fixture.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 namespace {
@@ -101,21 +102,6 @@ TEST_F(Timetable, RebuildingClearsPlayButLeavesTextsAndClock) {
     EXPECT_EQ(int{t.location}, int{kAtSzczawne});
     EXPECT_EQ(int{t.exitCode}, int{kExitCC});
     EXPECT_EQ(t.trainNumber.Bytes(), "E 319");
-}
-
-TEST_F(Timetable, TicksReadAsHoursAndMinutes) {
-    struct Case {
-        Tick tick;
-        int hours, minutes;
-    };
-    const std::vector<Case> cases = {
-        {0, 0, 0},      {1, 0, 0},     {119, 0, 59},    {120, 1, 0},     {628, 5, 14},
-        {629, 5, 14},   {700, 5, 50},  {1450, 12, 5},   {1451, 12, 5},   {2879, 23, 59},  {65535, 34, 7},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(int{ClockHours(c.tick)}, c.hours) << c.tick;
-        EXPECT_EQ(int{ClockMinutes(c.tick)}, c.minutes) << c.tick;
-    }
 }
 
 }  // namespace

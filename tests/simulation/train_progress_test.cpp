@@ -3,8 +3,10 @@
 #include "display/colour_scheme.h"
 #include "interlocking/segments.h"
 #include "interlocking/station_refresh.h"
+#include "shell/command_keys.h"
 #include "shell/start_up.h"
-#include "simulation/game_state.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
 #include "simulation/train_progress.h"
 #include "support/play.h"
 
@@ -15,7 +17,8 @@ class TrainProgress : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
-        SetUpStation();
+        DrawStation();
+        OpenStation();
         // Row 14 as it stands during each announcement's pause.
         host.whenTimePasses = [this](ScriptedHost& h) {
             const std::string row = h.Row(14);
@@ -27,7 +30,7 @@ protected:
     }
 
     // Puts train i at a place, as a refresh or a movement would.
-    void Place(Byte i, Byte location, int place) {
+    void Place(Byte i, LocationCode location, int place) {
         game.trains[i].location = location;
         if (location >= kOnP1 && location <= kOnP3) game.trains[i].arrived = true;
         game.holdingPlaces[place].occupant = i;
@@ -35,7 +38,7 @@ protected:
 
     void ProgressAt(Tick clock) {
         game.clock = clock;
-        ProgressTrains();
+        ProgressTrains(ServeKey);
     }
 
     std::string normalRow14;
@@ -98,7 +101,7 @@ TEST_F(TrainProgress, AutomaticArrivalFromTheTickAfterTheArrivalTime) {
 
 TEST_F(TrainProgress, ArrivalAnnouncementAtLatenessFourNamesWhereTheTrainWaits) {
     struct Case {
-        Byte location;
+        LocationCode location;
         TextView words;
     };
     const Case cases[] = {

@@ -10,7 +10,7 @@
 
 #include "par/par.h"
 #include "pc/dos.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "simulation/train_progress.h"
 
 namespace semator::testing {

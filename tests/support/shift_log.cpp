@@ -5,7 +5,7 @@
 #include "display/colour_scheme.h"
 #include "screen_dump.h"
 #include "shell/ending.h"
-#include "simulation/game_state.h"
+#include "state/game_state.h"
 #include "support/station_names.h"
 
 namespace semator::testing {

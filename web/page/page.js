@@ -10,7 +10,8 @@ const rows = 25;
 const terminal = new Terminal({
   cols: columns,
   rows,
-  scrollback: 0,
+  // Text longer than the screen (the usage of --help) can be scrolled back to.
+  scrollback: 200,
   cursorBlink: true,
   fontFamily: 'DejaVu Sans Mono, Liberation Mono, Menlo, Consolas, monospace',
   theme: { background: '#000000', foreground: '#aaaaaa' },

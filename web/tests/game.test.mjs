@@ -38,6 +38,17 @@ describe('the game in a browser', () => {
     }
   });
 
+  test('a function key and a lone Esc arrive through the key decoder', async () => {
+    await page.keyboard.press('F10');
+    await waitForRow(page, 25, (text) => text.includes('Czas opóźnienia w minutach.'));
+    await page.keyboard.type('x');
+    await waitForRow(page, 25, (text) => !text.includes('Czas opóźnienia'));
+    await page.keyboard.type(' L2');
+    await waitForRow(page, 25, (text) => text.includes('L2'));
+    await page.keyboard.press('Escape');
+    await waitForRow(page, 25, (text) => !text.includes('Podaj kod operacji'));
+  });
+
   test('Q and Y show the summary', async () => {
     await page.keyboard.type('Q');
     await waitForRow(page, 25, (text) => text.includes('Zakończyć grę?'));

@@ -1,4 +1,4 @@
-#include "simulation/one_based.h"
+#include "base/one_based.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
 #pragma once
 // The one interface to the outside world: the time of day, the keys, the screen, standard output,
-// the environment, the arguments and the country code page. Only the emulated PC calls it.
+// the environment, the arguments and the country code page. Only the emulated PC calls it; the
+// hosts of src/host implement it. Its types belong to both sides of the seam, so they are in the
+// namespace of the whole game rather than in pc.
 
 #include <cstdint>
 #include <optional>
@@ -8,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/keys.h"
 
 namespace semator::pc {
 class VideoAdapter;
@@ -26,17 +30,20 @@ struct HostKey {
 // (Backspace, Tab, Enter, Esc, Ctrl-C, space); 0 for the others.
 constexpr HostKey KeyOfCharacter(std::uint8_t character) {
     switch (character) {
-        case 8: return {character, 0x0E};
-        case 9: return {character, 0x0F};
-        case 13: return {character, 0x1C};
-        case 27: return {character, 0x01};
-        case 3: return {character, 0x2E};
-        case ' ': return {character, 0x39};
+        case kBackspaceKey: return {character, scan::kBackspace};
+        case kTabKey: return {character, scan::kTab};
+        case kEnterKey: return {character, scan::kEnter};
+        case kEscKey: return {character, scan::kEscape};
+        case kCtrlCKey: return {character, scan::kC};
+        case ' ': return {character, scan::kSpace};
         default: return {character, 0};
     }
 }
 
 inline constexpr std::uint32_t kHundredthsPerDay = 8'640'000;
+// The longest wait of the program, in hundredths: 65,535 and the reading after them. A time to
+// idle until that lies further ahead has passed already.
+inline constexpr std::uint32_t kLongestIdle = 65'536;
 
 class Host {
 public:

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "console/formatting.h"
-#include "console/text.h"
+#include "base/text.h"
 #include "fixture.h"
 
 namespace semator::testing {

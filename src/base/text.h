@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-namespace semator {
+#include "base/polish_letters.h"
+#include "base/types.h"
 
-using Byte = std::uint8_t;
-using Word = std::uint16_t;
+namespace semator {
 
 // A read-only run of code page 852 bytes.
 struct TextView {
@@ -24,6 +24,10 @@ struct TextView {
 
     constexpr TextView() = default;
     constexpr TextView(const Byte* bytes, std::size_t count) : data(bytes), size(count) {}
+    // The bytes of a std::string (or a part of one) as they are.
+    static TextView Of(std::string_view bytes) {
+        return {reinterpret_cast<const Byte*>(bytes.data()), bytes.size()};
+    }
     constexpr const Byte* begin() const { return data; }
     constexpr const Byte* end() const { return data + size; }
     constexpr Byte operator[](std::size_t i) const { return data[i]; }
@@ -137,25 +141,10 @@ namespace detail {
 // The characters of code page 852 that the game's texts use, by their Unicode code point.
 consteval Byte Cp852Of(char32_t c) {
     if (c < 0x80) return static_cast<Byte>(c);
+    for (std::size_t p = 0; p < kPolishLetterCount; ++p) {
+        if (c == kPolishLetterPoints[p]) return kCp852PolishLetters[p];
+    }
     switch (c) {
-        case U'Ą': return 0xA4;
-        case U'ą': return 0xA5;
-        case U'Ć': return 0x8F;
-        case U'ć': return 0x86;
-        case U'Ę': return 0xA8;
-        case U'ę': return 0xA9;
-        case U'Ł': return 0x9D;
-        case U'ł': return 0x88;
-        case U'Ń': return 0xE3;
-        case U'ń': return 0xE4;
-        case U'Ó': return 0xE0;
-        case U'ó': return 0xA2;
-        case U'Ś': return 0x97;
-        case U'ś': return 0x98;
-        case U'Ź': return 0x8D;
-        case U'ź': return 0xAB;
-        case U'Ż': return 0xBD;
-        case U'ż': return 0xBE;
         case U'é': return 0x82;
         case U'░': return 0xB0;
         case U'▒': return 0xB1;

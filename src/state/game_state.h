@@ -3,10 +3,9 @@
 // clock, the speed, the segments, the ready flags, the holding places, the approach texts and
 // the 22 trains.
 
-#include <cstdint>
-
-#include "console/text.h"
-#include "simulation/one_based.h"
+#include "base/one_based.h"
+#include "base/text.h"
+#include "state/station_codes.h"
 
 namespace semator {
 
@@ -19,56 +18,6 @@ inline constexpr Tick kShiftStart = 628;  // 05:14
 inline constexpr Tick kShiftEnd = 1450;   // 12:05
 inline constexpr Byte kSlowestSpeed = 10;
 inline constexpr Byte kFastestSpeed = 1;
-
-// Where a train is (TrainRecord::location).
-enum LocationCode : Byte {
-    kOnP1 = 16,
-    kOnP2 = 17,
-    kOnP3 = 18,
-    kBeforeZR = 19,
-    kBeforeRL = 20,
-    kBeforeCC = 21,
-    kAtSzczawne = 22,  // ZR side
-    kAtKomancza = 23,  // RL side
-    kAtDuszatyn = 24,  // CC side
-};
-
-// The line a train leaves on (TrainRecord::exitCode); also the sides of the admission test.
-enum ExitDirection : Byte {
-    kExitZR = 201,
-    kExitCC = 202,
-    kExitRL = 203,
-};
-
-// The six holding places, in the order of GameState::holdingPlaces.
-enum HoldingPlaceIndex : int {
-    kPlaceP1 = 1,
-    kPlaceP2 = 2,
-    kPlaceP3 = 3,
-    kPlaceZR = 4,
-    kPlaceCC = 5,
-    kPlaceRL = 6,
-};
-
-// The three approach lines, in the order of GameState::approachTexts.
-enum ApproachIndex : int {
-    kApproachZR = 1,
-    kApproachCC = 2,
-    kApproachRL = 3,
-};
-
-// The holding place of a train standing at the location; 0 for a neighbour station.
-constexpr int HoldingPlaceOf(Byte location) {
-    switch (location) {
-        case kOnP1: return kPlaceP1;
-        case kOnP2: return kPlaceP2;
-        case kOnP3: return kPlaceP3;
-        case kBeforeZR: return kPlaceZR;
-        case kBeforeRL: return kPlaceRL;
-        case kBeforeCC: return kPlaceCC;
-        default: return 0;
-    }
-}
 
 struct HoldingPlace {
     Text<32> holdingText;
@@ -84,7 +33,7 @@ struct TrainRecord {
     Tick departureTime = 0;
     Word departureLateness = 0;
     Byte exitCode = 0;
-    Byte location = 0;
+    LocationCode location{};
     Text<5> trainNumber;
     Text<12> origin;
     Text<12> destination;
@@ -100,13 +49,15 @@ struct GameState {
     OneBased<HoldingPlace, 1, 6> holdingPlaces{};
     OneBased<Text<40>, 1, 3> approachTexts{};
     OneBased<TrainRecord, 1, kTrainCount> trains{};
+    friend bool operator==(const GameState&, const GameState&) = default;
 };
 extern GameState game;
+
+// The train standing at a holding place; kNoTrain when it is empty.
+inline Byte OccupantOf(int place) { return game.holdingPlaces[place].occupant; }
 
 // The hours and minutes of a game time.
 Byte ClockHours(Tick t);
 Byte ClockMinutes(Tick t);
-// Loads the 22 trains of the timetable and clears the segments, flags and occupants.
-void BuildTimetable();
 
 }  // namespace semator

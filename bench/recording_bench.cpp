@@ -1,0 +1,85 @@
+// Recordings, timed on the scripted host: checking a whole recorded shift (what /VERIFY= does),
+// and what recording adds to a tick in which the game only waits.
+#include <benchmark/benchmark.h>
+
+#include <optional>
+#include <variant>
+
+#include "console/video.h"
+#include "host/recording_host.h"
+#include "shell/replays.h"
+#include "shell/reset.h"
+#include "shell/main_loop.h"
+#include "shell/start_up.h"
+#include "support/play.h"
+#include "support/recorded_play.h"
+#include "support/signalman.h"
+
+namespace semator::bench {
+namespace {
+
+constexpr Tick kMidShift = 1000;
+
+// A whole shift of the signalman at the speed, recorded on a host that sleeps through idle waits
+// as the terminal host does.
+std::vector<std::uint8_t> RecordedShiftAt(int speed) {
+    ScriptedHost host;
+    host.sleepsWhenIdle = true;
+    host.timeLimit = 300000;
+    testing::Signalman signalman;
+    signalman.WorkOn(host);
+    host.Type(std::string(static_cast<std::size_t>(speed < 5 ? 5 - speed : speed - 5), speed < 5 ? '+' : '-'));
+    return testing::RecordShift(host, "TATRY").recording;
+}
+
+// /VERIFY= of a whole shift: the file checked and opened, the shift replayed on virtual time.
+void BM_VerifyShift(benchmark::State& state) {
+    const std::vector<std::uint8_t> recording = RecordedShiftAt(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto opened = RecordingReader::Open(recording);
+        if (!std::holds_alternative<RecordingReader>(opened)) {
+            state.SkipWithError("the recording does not open");
+            break;
+        }
+        if (ReplayRecording(std::get<RecordingReader>(opened), nullptr).outOfStep) {
+            state.SkipWithError("the replay went out of step");
+            break;
+        }
+    }
+    state.counters["recording_bytes"] = static_cast<double>(recording.size());
+    state.counters["budget_ms"] = 20;
+}
+BENCHMARK(BM_VerifyShift)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// One pass of the main loop in the middle of a shift, in which the game only waits out its tick
+// (the host sleeps through the wait), without and with the recording host in between. The
+// difference is what recording costs a waiting game per tick.
+void BM_WaitingTick(benchmark::State& state) {
+    const bool recorded = state.range(0) != 0;
+    ScriptedHost host;
+    host.sleepsWhenIdle = true;
+    std::optional<RecordingHost> recorder;
+    if (recorded) recorder.emplace(host, RecordingHeader{});
+    Host& used = recorded ? static_cast<Host&>(*recorder) : host;
+    ResetEverything(used);
+    testing::Signalman signalman;
+    signalman.WorkOn(host);
+    auto act = host.whenIdle;
+    host.whenIdle = [act](ScriptedHost& h) {
+        if (game.clock >= kMidShift && h.KeysLeft() == 0 && !console.screenCopy) throw testing::StopGame{};
+        act(h);
+    };
+    testing::Play();
+    host.whenIdle = nullptr;
+    const GameState snapshot = game;
+    for (auto _ : state) {
+        game = snapshot;
+        MainLoopPass();
+    }
+    state.SetLabel(recorded ? "recorded" : "not recorded");
+    if (recorder) state.counters["events_per_tick"] = static_cast<double>(recorder->Events()) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WaitingTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace semator::bench

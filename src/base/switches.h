@@ -1,0 +1,26 @@
+#pragma once
+// The game's switches on a command line: whole arguments, the case of a..z ignored.
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "base/text.h"
+#include "base/types.h"
+#include "base/upper_case.h"
+
+namespace semator {
+
+// The number of the last argument equal to the switch, ignoring the case of a..z; 0 when none
+// is. An argument longer than a text can hold never equals a switch.
+inline Word SwitchNumber(std::span<const std::string> arguments, TextView switchText) {
+    const String wanted = UpperCase(switchText.First(80));
+    Word result = 0;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a.size() <= String::capacity && UpperCase(TextView::Of(a)) == wanted) result = static_cast<Word>(i + 1);
+    }
+    return result;
+}
+
+}  // namespace semator

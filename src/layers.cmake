@@ -1,0 +1,18 @@
+# The layers of the game, one folder of src/ each, and which layers each may use: the one table
+# of the dependency rule. The build links each layer's library to the layers it may use and to
+# no other, and tools/check_layers.cmake (a test) holds every #include of src/ to this table;
+# docs/architecture.md shows it. A layer uses its own folder freely. src/main.cpp uses the shell.
+set(SEMATOR_LAYERS shell par signalman simulation interlocking display state console polish pc host base)
+
+set(SEMATOR_USES_shell par signalman simulation interlocking display state console polish pc host base)
+set(SEMATOR_USES_par signalman simulation interlocking state base)
+set(SEMATOR_USES_signalman interlocking state pc base)
+set(SEMATOR_USES_simulation interlocking display state console base)
+set(SEMATOR_USES_interlocking display state console base)
+set(SEMATOR_USES_display state console base)
+set(SEMATOR_USES_state base)
+set(SEMATOR_USES_console polish pc base)
+set(SEMATOR_USES_polish pc base)
+set(SEMATOR_USES_pc base)
+set(SEMATOR_USES_host pc base)
+set(SEMATOR_USES_base "")

@@ -1,0 +1,46 @@
+#pragma once
+// A shift played in the terminal and what is kept of it: its recording in the state folder (the
+// newest 20), its line in the score table when it ran to its end, and a line of its result.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "shell/local_time.h"
+
+namespace semator {
+
+inline constexpr std::size_t kRecordingsKept = 20;
+inline constexpr const char* kRecordingPrefix = "shift-";
+inline constexpr const char* kRecordingSuffix = ".rec";
+inline constexpr const char* kScoresName = "scores";
+
+struct PlayedShift {
+    std::optional<std::string> seedCode;
+    LocalTime started;
+    LocalTime ended;
+    long seconds = 0;                  // real time from the start to the end
+    bool ranToItsEnd = false;          // the clock passed 12:05
+    long totalDelay = 0;
+    std::string speeds;
+    std::vector<std::uint8_t> recording;  // empty: the shift was too long to record
+};
+
+struct KeptShift {
+    std::optional<std::string> recordingPath;
+    std::vector<std::string> faults;  // one line for each thing that could not be kept
+};
+
+// Keeps the shift in the folders (none: there is no folder for it).
+KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& stateFolder,
+                    const std::optional<std::string>& dataFolder, int processId);
+// "semator: total delay 42 minutes, seed TATRY, recording /home/.../shift-....rec"
+std::string ResultLine(const PlayedShift& shift, const KeptShift& kept);
+
+// A shift in the terminal of this process, recorded and kept; the program's exit code.
+int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode);
+// /SCORES: the score table on standard output (with a seed, only that seed's shifts).
+int PrintScores(const std::optional<std::string>& seedCode);
+
+}  // namespace semator

@@ -1,0 +1,32 @@
+#pragma once
+// The score table: one line for each shift played to its end, and the table as /SCORES prints
+// it, best first for each seed.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace semator {
+
+struct ScoreLine {
+    std::string ended;      // local date and time of the end: "2025-03-07 09:45"
+    std::string seedCode;   // empty: none
+    long totalDelay = 0;    // minutes, as the summary gives it
+    std::string speeds;     // "1,5,10"
+    long seconds = 0;       // real time the shift took
+    std::string recording;  // the recording's file name; empty: none was kept
+    friend bool operator==(const ScoreLine&, const ScoreLine&) = default;
+};
+
+// The line as the file holds it (no line feed): fields parted by tabs, the first the format.
+std::string ScoreLineText(const ScoreLine& line);
+// A line of the file, or none when it is damaged.
+std::optional<ScoreLine> ParseScoreLine(std::string_view text);
+// The lines of a file's text that are sound; the damaged ones are skipped.
+std::vector<ScoreLine> ParseScoreFile(std::string_view text);
+// The table: a block for each seed (the codes in order, shifts without a seed last), each best
+// first (least delay, then the earlier).
+std::string ScoreTableText(std::vector<ScoreLine> lines);
+
+}  // namespace semator

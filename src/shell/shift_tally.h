@@ -1,0 +1,24 @@
+#pragma once
+// What the program notes of a shift for its score, beyond the game's own state: whether the
+// shift began, and the speeds it was played at.
+
+#include <cstdint>
+#include <string>
+
+#include "base/text.h"
+
+namespace semator {
+
+struct ShiftTally {
+    bool begun = false;             // the game took the screen
+    std::uint16_t speedsUsed = 0;   // bit n: a tick was waited at speed n
+    friend bool operator==(const ShiftTally&, const ShiftTally&) = default;
+};
+extern ShiftTally shiftTally;
+
+// Notes the speed of the tick about to be waited.
+inline void NoteSpeed(Byte speedLevel) { shiftTally.speedsUsed |= static_cast<std::uint16_t>(1u << (speedLevel & 15)); }
+// The speeds used, slowest last: "1,5,10"; "-" for none.
+std::string SpeedsText(std::uint16_t speedsUsed);
+
+}  // namespace semator

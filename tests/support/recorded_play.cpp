@@ -1,0 +1,58 @@
+#include "support/recorded_play.h"
+
+#include <variant>
+
+#include "host/recording_host.h"
+#include "pc/machine.h"
+#include "shell/ending.h"
+#include "shell/program.h"
+#include "shell/replays.h"
+
+namespace semator::testing {
+
+std::vector<std::string> ShownRows() {
+    std::vector<std::string> rows;
+    const pc::VideoAdapter& adapter = pc::machine().video;
+    for (int row = 1; row <= pc::kScreenRows; ++row) {
+        std::string cells;
+        for (int column = 1; column <= pc::kScreenColumns; ++column) {
+            cells += static_cast<char>(adapter.ShownChar(column, row));
+            cells += static_cast<char>(adapter.ShownAttr(column, row));
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+RecordedShift RecordShift(ScriptedHost& host, const std::optional<std::string>& seedCode) {
+    RecordingHost recorder(host, {seedCode.value_or(""), "2025-03-07 09:31:12"});
+    RecordedShift shift;
+    try {
+        shift.exitCode = RunProgram(recorder, seedCode);
+        shift.exited = true;
+    } catch (const ScriptEnded&) {
+    }
+    shift.totalDelay = TotalDelayMinutes();
+    shift.screen = ShownRows();
+    shift.recording = recorder.Finish().value_or(std::vector<std::uint8_t>{});
+    return shift;
+}
+
+ReplayedShift ReplayShift(const std::vector<std::uint8_t>& recording) {
+    ReplayedShift replayed;
+    auto opened = RecordingReader::Open(recording);
+    if (auto* fault = std::get_if<std::string>(&opened)) {
+        replayed.outOfStep = *fault;
+        return replayed;
+    }
+    const ReplayOutcome outcome = ReplayRecording(std::get<RecordingReader>(opened), nullptr);
+    replayed.inStep = !outcome.outOfStep;
+    replayed.ranOut = outcome.outOfStep && outcome.outOfStep->ranOut;
+    if (outcome.outOfStep) replayed.outOfStep = OutOfStepLine("recording", *outcome.outOfStep);
+    replayed.exitCode = outcome.exitCode;
+    replayed.totalDelay = TotalDelayMinutes();
+    replayed.screen = ShownRows();
+    return replayed;
+}
+
+}  // namespace semator::testing
