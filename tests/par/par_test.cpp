@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "support/fixture.h"
 #include "interlocking/operation_codes.h"
 #include "par/par.h"
 #include "shell/ending.h"

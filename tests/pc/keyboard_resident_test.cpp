@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "fixture.h"
+#include "support/fixture.h"
 #include "console/keyboard.h"
 #include "console/timing.h"
 #include "pc/machine.h"

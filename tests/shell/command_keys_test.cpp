@@ -1,5 +1,5 @@
 #include "display/static_screen.h"
-#include "fixture.h"
+#include "support/fixture.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "interlocking/station_refresh.h"

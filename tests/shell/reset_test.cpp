@@ -8,7 +8,7 @@
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
-#include "fixture.h"
+#include "support/fixture.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
 #include "shell/shift_tally.h"

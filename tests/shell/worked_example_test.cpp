@@ -13,11 +13,12 @@
 #include "display/colour_scheme.h"
 #include "display/diagram.h"
 #include "display/static_screen.h"
-#include "fixture.h"
-#include "screen_dump.h"
+#include "support/fixture.h"
+#include "support/screen_dump.h"
 #include "shell/start_up.h"
 #include "state/game_state.h"
 #include "support/play.h"
+#include "support/screen_snapshot.h"
 #include "support/station_names.h"
 
 namespace semator::testing {
@@ -88,9 +89,9 @@ protected:
 
     template <typename Paint>
     std::vector<CellPosition> CellsPainted(Paint paint) {
-        const ScreenCells before = Snapshot(host);
+        const ScreenSnapshot before = Snapshot();
         paint();
-        return ChangedCells(before, Snapshot(host));
+        return ChangedCells(before, Snapshot());
     }
 
     // The game time the screen shows; before the first tick, the start of the shift.

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "support/fixture.h"
 #include "shell/ending.h"
 #include "shell/program.h"
 #include "state/game_state.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "support/fixture.h"
 #include "interlocking/movements.h"
 #include "interlocking/operation_codes.h"
 #include "interlocking/segments.h"
