@@ -81,6 +81,10 @@ std::string CastWriter::Frame(const pc::VideoAdapter& adapter) {
 }
 
 void CastWriter::Show(const pc::VideoAdapter& adapter, std::uint64_t elapsed) {
+    const std::uint32_t check = screenCheck_.Of(adapter);
+    const std::optional<PolishLetterCodes> letters = fontLetters_ ? fontLetters_() : std::nullopt;
+    if (drawnCheck_ == check && font_ && font_->Letters() == letters) return;
+    drawnCheck_ = check;
     std::string bytes = Frame(adapter);
     if (bytes.empty()) return;
     if (!outputs_.empty() && outputs_.back().at == elapsed) {

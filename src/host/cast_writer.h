@@ -12,6 +12,7 @@
 
 #include "host/adapter_font.h"
 #include "host/replay_host.h"
+#include "host/screen_check.h"
 #include "host/terminal_colours.h"
 
 namespace semator {
@@ -44,6 +45,9 @@ private:
     std::optional<CellLook> pen_;  // the rendition the terminal writes with now
     int cursor_ = -1;              // where the terminal's cursor stands (row * 80 + column), -1 unknown
     std::optional<bool> cursorShown_;
+    // A game that polls shows the same screen again and again: only a new one is drawn.
+    ScreenCheck screenCheck_;
+    std::optional<std::uint32_t> drawnCheck_;
 };
 
 // The text as a JSON string, quotes included.

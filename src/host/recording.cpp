@@ -261,6 +261,7 @@ std::string Describe(const Event& e) {
 RecordingWriter::RecordingWriter(const RecordingHeader& header) {
     bytes_.assign(kRecordingMagic.begin(), kRecordingMagic.end());
     bytes_.push_back(kRecordingVersion);
+    PutText(bytes_, header.programVersion);
     PutText(bytes_, header.seedCode);
     PutText(bytes_, header.startedAt);
     recent_.reserve(kLongestDistance);
@@ -348,6 +349,7 @@ std::variant<RecordingReader, std::string> RecordingReader::Open(std::vector<std
     }
     RecordingReader reader;
     Cursor in(bytes, magic + 1, bytes.size() - 4);
+    reader.header_.programVersion = in.Text(kLongestHeaderText);
     reader.header_.seedCode = in.Text(kLongestHeaderText);
     reader.header_.startedAt = in.Text(kLongestHeaderText);
     if (!in.Fault().empty()) return "damaged: " + in.Fault();

@@ -4,7 +4,8 @@
 // check of the screen at every moment the program waited, so that playing it back gives the same
 // screens and a replay that goes out of step is caught where it does.
 //
-// The file: a magic line and a format version; the seed code and the local time of the start;
+// The file: a magic line and a format version; the version of the program that played the shift
+// (a replay needs the same game), the seed code and the local time of the start;
 // the events, one token each (a clock reading is the hundredths since the one before, most in a
 // single byte; a run of events that repeats the few before it, as a waiting loop does, is one
 // token); an end token, the number of events and a CRC-32 of everything before it.
@@ -20,7 +21,7 @@
 namespace semator {
 
 inline constexpr std::string_view kRecordingMagic = "SEMATOR RECORDING\n";
-inline constexpr std::uint8_t kRecordingVersion = 1;
+inline constexpr std::uint8_t kRecordingVersion = 2;
 // More events than a recording may hold, and more bytes than its file may have. A shift has some
 // ten thousand events in some 14 KB; a game that polls its clock without sleeping (as it does
 // while it holds keys it has not read yet) reads it millions of times a second, which the runs
@@ -57,8 +58,9 @@ struct Event {
 std::string Describe(const Event& event);
 
 struct RecordingHeader {
-    std::string seedCode;   // empty: the shift had no seed
-    std::string startedAt;  // local date and time of the start, "2025-03-07 09:31:12"
+    std::string programVersion;  // "1.0.0"
+    std::string seedCode;        // empty: the shift had no seed
+    std::string startedAt;       // local date and time of the start, "2025-03-07 09:31:12"
 };
 
 // Builds a recording event by event.

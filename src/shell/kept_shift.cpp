@@ -12,6 +12,7 @@
 #include "shell/score_table.h"
 #include "shell/shift_tally.h"
 #include "shell/terminal_main.h"
+#include "shell/usage.h"
 #include "state/game_state.h"
 
 namespace semator {
@@ -75,7 +76,7 @@ RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::str
     const auto start = std::chrono::steady_clock::now();
     bool ended = false;
     const int code = run([&](Host& host) {
-        RecordingHost recorder(host, {seedCode.value_or(""), DateTimeText(shift.started, true)});
+        RecordingHost recorder(host, {std::string(Version()), seedCode.value_or(""), DateTimeText(shift.started, true)});
         const int exitCode = RunProgram(recorder, seedCode);
         ended = true;
         shift.recording = recorder.Finish().value_or(std::vector<std::uint8_t>{});

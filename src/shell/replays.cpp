@@ -9,6 +9,7 @@
 #include "shell/ending.h"
 #include "shell/program.h"
 #include "shell/terminal_main.h"
+#include "shell/usage.h"
 #include "state/game_state.h"
 #include "simulation/shift_seed.h"
 
@@ -43,6 +44,11 @@ std::variant<RecordingReader, std::string> LoadRecording(const std::string& path
     auto opened = RecordingReader::Open(std::move(std::get<std::vector<std::uint8_t>>(bytes)));
     if (auto* fault = std::get_if<std::string>(&opened)) return "semator: " + path + ": " + *fault;
     RecordingReader& reader = std::get<RecordingReader>(opened);
+    // Another version may play the shift otherwise: its recording would only go out of step.
+    if (reader.Header().programVersion != Version()) {
+        return "semator: " + path + ": a recording of semator " + reader.Header().programVersion + ", and this is semator " +
+               std::string(Version()) + ", which replays the recordings of its own version only";
+    }
     const std::string& seed = reader.Header().seedCode;
     if (!seed.empty() && SeedCodeOf(seed) != seed) return "semator: " + path + ": damaged: its seed is no code";
     return std::move(reader);

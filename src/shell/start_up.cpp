@@ -23,33 +23,40 @@
 
 namespace semator {
 
-void SetStartUpRoutes() {
-    for (SegmentCode code : {kSegTrackP1, kSegTrackP2, kSegTrackP3, kSegZR_R3, kSegL4_CC, kSegL1_RL, kSegR1_P1, kSegP2_L2}) {
-        ToggleSegment(code);
-    }
-}
-
-void GameMain() {
+void StartLowerLayers() {
     // The language of the texts first: everything below may show one.
     ChooseLanguage();
-    // The lower layers, in their order.
     InsertOn();
     ChooseCodePage();
     CheckVideoMode();
     DrawingStart();
+}
 
-    if (FindSwitch("/?"_cp) != 0) ShowHelp();
-
+void TakeScreen() {
     ConsoleStart();
     shiftTally.begun = true;
     pc::machine().dos.SetBreakVector([] { ShowSummary(); });
+}
+
+void DrawStation() {
     SelectColourScheme();
     BuildTimetable();
     DrawStaticScreen();
+}
+
+void OpenStation() {
     RefreshStation();
     ProgressTrains(ServeKey);
     SetStartUpRoutes();
     RefreshStation();
+}
+
+void GameMain() {
+    StartLowerLayers();
+    if (FindSwitch("/?"_cp) != 0) ShowHelp();
+    TakeScreen();
+    DrawStation();
+    OpenStation();
     MainLoop();
 }
 

@@ -77,6 +77,12 @@ void RunOnce(WebHost& host, const std::vector<std::string>& arguments, const std
                    "the page offers the latest recording to download\r\n");
         return;
     }
+    // A demo is the signalman's shift: watched, not kept.
+    if (launch.demo) {
+        RunProgram(host, launch.seedCode, true);
+        host.Close();
+        return;
+    }
     const RecordedShift played = PlayRecordedShift(
         [&](const std::function<int(Host&)>& program) {
             const int code = program(host);

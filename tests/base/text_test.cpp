@@ -4,7 +4,7 @@
 
 #include "console/formatting.h"
 #include "base/text.h"
-#include "fixture.h"
+#include "support/fixture.h"
 
 namespace semator::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fixture.h"
+#include "support/fixture.h"
 
 namespace semator::testing {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "console/drawing.h"
 #include "console/video.h"
-#include "fixture.h"
+#include "support/fixture.h"
 #include "polish/code_page.h"
-#include "screen_changes.h"
+#include "support/screen_snapshot.h"
 
 namespace semator::testing {
 namespace {

@@ -3,9 +3,9 @@
 #include "console/drawing.h"
 #include "console/keyboard.h"
 #include "console/video.h"
-#include "fixture.h"
+#include "support/fixture.h"
 #include "pc/video_bios.h"
-#include "screen_changes.h"
+#include "support/screen_snapshot.h"
 
 namespace semator::testing {
 namespace {

@@ -3,8 +3,8 @@
 
 #include "console/drawing.h"
 #include "console/video.h"
-#include "fixture.h"
-#include "screen_changes.h"
+#include "support/fixture.h"
+#include "support/screen_snapshot.h"
 
 namespace semator::testing {
 namespace {

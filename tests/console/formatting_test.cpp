@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/formatting.h"
-#include "fixture.h"
+#include "support/fixture.h"
 
 namespace semator::testing {
 namespace {

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "console/keyboard.h"
-#include "fixture.h"
+#include "support/fixture.h"
 #include "interlocking/operation_codes.h"
 
 namespace semator::testing {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
-#include "screen_dump.h"
+#include "support/fixture.h"
+#include "support/screen_dump.h"
 #include "support/language_words.h"
 
 namespace semator::testing {

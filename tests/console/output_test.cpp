@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "fixture.h"
+#include "support/fixture.h"
 #include "polish/code_page.h"
 
 namespace semator::testing {

@@ -2,8 +2,8 @@
 
 #include "console/timing.h"
 #include "console/video.h"
-#include "fixture.h"
-#include "screen_changes.h"
+#include "support/fixture.h"
+#include "support/screen_snapshot.h"
 
 namespace semator::testing {
 namespace {

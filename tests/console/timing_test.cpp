@@ -2,7 +2,7 @@
 
 #include "console/keyboard.h"
 #include "console/timing.h"
-#include "fixture.h"
+#include "support/fixture.h"
 
 namespace semator::testing {
 namespace {

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "console/video.h"
-#include "fixture.h"
+#include "support/fixture.h"
 #include "pc/video_bios.h"
 #include "polish/code_page.h"
-#include "screen_changes.h"
+#include "support/screen_snapshot.h"
 
 namespace semator::testing {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "console/video.h"
 #include "display/colour_scheme.h"
-#include "fixture.h"
-#include "screen_dump.h"
+#include "support/fixture.h"
+#include "support/screen_dump.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
 

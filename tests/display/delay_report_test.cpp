@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "support/fixture.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/delay_report.h"

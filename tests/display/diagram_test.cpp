@@ -9,10 +9,12 @@
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/static_screen.h"
-#include "fixture.h"
-#include "screen_dump.h"
+#include "support/fixture.h"
+#include "support/screen_dump.h"
+#include "shell/start_up.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
+#include "support/screen_snapshot.h"
 
 namespace semator::testing {
 namespace {
@@ -23,18 +25,16 @@ class DiagramTest : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
-        ConsoleStart();
-        SelectColourScheme();
-        BuildTimetable();
-        DrawStaticScreen();
+        TakeScreen();
+        DrawStation();
     }
 
     // The cells that painting the segment changes, on a freshly drawn diagram.
     std::vector<CellPosition> CellsOfSegment(Byte segment) {
         DrawStaticScreen();
-        const ScreenCells before = Snapshot(host);
+        const ScreenSnapshot before = Snapshot();
         PaintSegment(static_cast<SegmentCode>(segment), kMarker);
-        return ChangedCells(before, Snapshot(host));
+        return ChangedCells(before, Snapshot());
     }
 };
 
@@ -104,11 +104,13 @@ TEST_F(DiagramTest, EachSegmentPaintsItsOwnCellsAndKeepsTheCharacters) {
             return a.row != b.row ? a.row < b.row : a.column < b.column;
         });
         DrawStaticScreen();
-        const ScreenCells before = Snapshot(host);
+        const ScreenSnapshot before = Snapshot();
         PaintSegment(static_cast<SegmentCode>(c.segment), kMarker);
-        EXPECT_EQ(ChangedCells(before, Snapshot(host)), expected);
+        EXPECT_EQ(ChangedCells(before, Snapshot()), expected);
         for (CellPosition cell : expected) EXPECT_EQ(host.AttrAt(cell.column, cell.row), kMarker);
-        EXPECT_EQ(Snapshot(host).chars, before.chars);
+        for (const Cell& cell : Changes(before, Snapshot())) {
+            EXPECT_EQ(cell.character, CharIn(before, cell.column, cell.row)) << cell;
+        }
     }
 }
 
@@ -128,9 +130,9 @@ TEST_F(DiagramTest, EachIndicatorIsOneSquareInItsCell) {
         SCOPED_TRACE("movement " + std::to_string(c.movement));
         DrawStaticScreen();
         EXPECT_EQ(host.CharAt(c.column, c.row), static_cast<std::uint8_t>(c.replaced));
-        const ScreenCells before = Snapshot(host);
+        const ScreenSnapshot before = Snapshot();
         PaintMovementIndicator(c.movement, kMarker);
-        EXPECT_EQ(ChangedCells(before, Snapshot(host)), (std::vector<CellPosition>{{c.column, c.row}}));
+        EXPECT_EQ(ChangedCells(before, Snapshot()), (std::vector<CellPosition>{{c.column, c.row}}));
         EXPECT_EQ(host.CharAt(c.column, c.row), 254);
         EXPECT_EQ(host.AttrAt(c.column, c.row), kMarker);
     }
@@ -139,9 +141,9 @@ TEST_F(DiagramTest, EachIndicatorIsOneSquareInItsCell) {
 TEST_F(DiagramTest, MovementsWithoutAnIndicatorPaintNothing) {
     for (Byte movement : {0, 2, 3, 6, 8, 15, 255}) {
         SCOPED_TRACE("movement " + std::to_string(movement));
-        const ScreenCells before = Snapshot(host);
+        const ScreenSnapshot before = Snapshot();
         PaintMovementIndicator(static_cast<MovementCode>(movement), kMarker);
-        EXPECT_TRUE(ChangedCells(before, Snapshot(host)).empty());
+        EXPECT_TRUE(ChangedCells(before, Snapshot()).empty());
     }
 }
 

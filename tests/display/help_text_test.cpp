@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "support/fixture.h"
 #include "display/help_text.h"
 #include "polish/code_page.h"
 

@@ -1,9 +1,10 @@
-#include "fixture.h"
+#include "support/fixture.h"
 #include "console/language.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/quick_reference.h"
-#include "screen_dump.h"
+#include "support/fixture_file.h"
+#include "support/screen_dump.h"
 
 #include <string>
 #include <vector>

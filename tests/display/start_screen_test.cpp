@@ -11,10 +11,12 @@
 #include "display/boards.h"
 #include "display/colour_scheme.h"
 #include "display/static_screen.h"
-#include "fixture.h"
+#include "support/fixture.h"
 #include "interlocking/station_refresh.h"
 #include "polish/code_page.h"
-#include "screen_dump.h"
+#include "support/fixture_file.h"
+#include "support/screen_dump.h"
+#include "shell/start_up.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
 
@@ -26,12 +28,9 @@ protected:
     void DrawStartScreen(const std::vector<std::string>& arguments) {
         host.arguments = arguments;
         ResetEverything(host);
-        ChooseLanguage();
-        ChooseCodePage();
-        ConsoleStart();
-        SelectColourScheme();
-        BuildTimetable();
-        DrawStaticScreen();
+        StartLowerLayers();
+        TakeScreen();
+        DrawStation();
         RefreshStation();
         DrawBoards();
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/recording.h"
 #include "piped_run.h"
 #include "pty_session.h"
 
@@ -179,6 +180,10 @@ TEST(Shifts, ABadRecordingIsOneLineAndExitTwo) {
     std::string other = good;
     other[std::string("SEMATOR RECORDING\n").size()] = 9;
     std::ofstream(folder + "/other.rec", std::ios::binary) << other;
+    RecordingWriter older({"0.0.1", "", "2025-03-07 09:31:12"});
+    const std::vector<std::uint8_t> olderBytes = older.Finish();
+    std::ofstream(folder + "/older.rec", std::ios::binary)
+        .write(reinterpret_cast<const char*>(olderBytes.data()), static_cast<std::streamsize>(olderBytes.size()));
     struct Case {
         std::string file;
         const char* says;
@@ -186,6 +191,7 @@ TEST(Shifts, ABadRecordingIsOneLineAndExitTwo) {
     const Case cases[] = {
         {folder + "/none.rec", "cannot read it"}, {folder, "a folder"},          {folder + "/text.rec", "not a recording"},
         {folder + "/cut.rec", "cut short"},       {folder + "/other.rec", "format 9"},
+        {folder + "/older.rec", "a recording of semator 0.0.1, and this is semator "},
     };
     for (const Case& c : cases) {
         for (const char* mode : {"/VERIFY=", "/REPLAY="}) {

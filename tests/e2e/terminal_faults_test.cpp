@@ -502,8 +502,17 @@ TEST(TerminalFaults, TooLittleMemoryIsNamedWhereverItRunsOut) {
         run.limits = {{RLIMIT_AS, static_cast<rlim_t>(kib) * 1024}};
         PtySession session(run);
         const bool named = session.WaitFor([&](const VirtualTerminal& t) {
-            return t.Contains(kMainScreen) ||
-                   std::any_of(causes.begin(), causes.end(), [&](const std::string& c) { return t.Contains(c); });
+            // The loader's line starts with the program's path, so it may wrap at the right edge
+            // (and lose the blank it wrapped at): the causes are looked for without blanks.
+            const auto packed = [](std::string text) {
+                std::erase(text, '\n');
+                std::erase(text, ' ');
+                return text;
+            };
+            const std::string text = packed(t.Text());
+            return t.Contains(kMainScreen) || std::any_of(causes.begin(), causes.end(), [&](const std::string& c) {
+                       return text.find(packed(c)) != std::string::npos;
+                   });
         });
         EXPECT_TRUE(named) << session.Screen().Text();
         const bool plays = session.Screen().Contains(kMainScreen);

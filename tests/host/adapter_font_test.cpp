@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "support/fixture.h"
 #include "polish/code_page.h"
 
 namespace semator::testing {

@@ -14,7 +14,7 @@ Event Key(std::uint8_t c, std::uint8_t scan) { return Event(EventKind::kKey, std
 Event Same() { return Event(EventKind::kScreenSame); }
 Event Screen(std::uint32_t check) { return Event(EventKind::kScreen, check); }
 
-const RecordingHeader kHeader{"TATRY7", "2025-03-07 09:31:12"};
+const RecordingHeader kHeader{"1.2.3", "TATRY7", "2025-03-07 09:31:12"};
 
 // Events of each kind, values near every boundary of their encoding.
 std::vector<Event> EveryKind() {
@@ -53,6 +53,7 @@ std::vector<std::uint8_t> Written(const std::vector<Event>& events, const Record
 TEST(Recording, GivesBackEveryEventAndTheHeader) {
     RecordingHeader header;
     EXPECT_EQ(ReadBack(Written(EveryKind()), &header), EveryKind());
+    EXPECT_EQ(header.programVersion, "1.2.3");
     EXPECT_EQ(header.seedCode, "TATRY7");
     EXPECT_EQ(header.startedAt, "2025-03-07 09:31:12");
     EXPECT_EQ(ReadBack(Written({}, {})), std::vector<Event>{});
@@ -109,13 +110,14 @@ TEST(Recording, WhatIsWrongWithABadFileIsOneLine) {
     const std::vector<std::uint8_t> good = Written(EveryKind());
     const std::size_t magic = kRecordingMagic.size();
     std::vector<std::uint8_t> otherVersion = good;
-    otherVersion[magic] = 2;
+    otherVersion[magic] = 9;
     std::vector<std::uint8_t> flipped = good;
     flipped[good.size() / 2] ^= 0x10;
     std::vector<std::uint8_t> unknownToken = good;
     // The first token after the header: the video mode. 0xAC is no token.
-    unknownToken[magic + 1 + 1 + 6 + 1 + 19] = 0xAC;
-    std::vector<std::uint8_t> runFromNowhere(good.begin(), good.begin() + static_cast<long>(magic + 1 + 1 + 6 + 1 + 19));
+    const std::size_t firstToken = magic + 1 + 1 + 5 + 1 + 6 + 1 + 19;
+    unknownToken[firstToken] = 0xAC;
+    std::vector<std::uint8_t> runFromNowhere(good.begin(), good.begin() + static_cast<long>(firstToken));
     for (std::uint8_t b : {0xAA, 0x01, 0x05, 0xAB, 0x05, 0, 0, 0, 0}) runFromNowhere.push_back(b);
     std::vector<std::uint8_t> countWrong = good;
     countWrong[good.size() - 5] ^= 1;  // the number of events, just before the check
@@ -128,7 +130,7 @@ TEST(Recording, WhatIsWrongWithABadFileIsOneLine) {
         {"empty", {}, "not a recording"},
         {"text", {'h', 'e', 'l', 'l', 'o', '\n'}, "not a recording"},
         {"only the magic", std::vector<std::uint8_t>(kRecordingMagic.begin(), kRecordingMagic.end()), "not a recording"},
-        {"another version", otherVersion, "format 2"},
+        {"another format", otherVersion, "format 9"},
         {"a byte changed", flipped, "damaged or cut short"},
         {"cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 9), "damaged or cut short"},
         {"an unknown event", Rechecked(unknownToken), "unknown event"},

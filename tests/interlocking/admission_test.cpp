@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "support/fixture.h"
 #include "interlocking/admission.h"
-#include "interlocking/interlocking_fixture.h"
+#include "support/interlocking_fixture.h"
 #include "interlocking/movements.h"
 #include "state/game_state.h"
 

@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "support/fixture.h"
 #include "interlocking/auto_movement.h"
-#include "interlocking/interlocking_fixture.h"
+#include "support/interlocking_fixture.h"
 #include "interlocking/movements.h"
-#include "interlocking/track_state.h"
+#include "support/track_state.h"
 #include "state/game_state.h"
 
 namespace semator::testing {

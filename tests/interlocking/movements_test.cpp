@@ -4,10 +4,10 @@
 
 #include "console/keyboard.h"
 #include "console/video.h"
-#include "fixture.h"
-#include "interlocking/interlocking_fixture.h"
+#include "support/fixture.h"
+#include "support/interlocking_fixture.h"
 #include "interlocking/movements.h"
-#include "interlocking/track_state.h"
+#include "support/track_state.h"
 #include "state/game_state.h"
 
 namespace semator::testing {

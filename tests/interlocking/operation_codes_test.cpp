@@ -6,13 +6,15 @@
 
 #include "console/video.h"
 #include "display/colour_scheme.h"
-#include "fixture.h"
+#include "support/fixture.h"
 #include "interlocking/movements.h"
-#include "interlocking_fixture.h"
+#include "support/interlocking_fixture.h"
 #include "pc/machine.h"
-#include "screen_dump.h"
+#include "support/screen_dump.h"
+#include "shell/start_up.h"
 #include "state/game_state.h"
-#include "track_state.h"
+#include "support/screen_snapshot.h"
+#include "support/track_state.h"
 
 namespace semator::testing {
 namespace {
@@ -35,9 +37,8 @@ protected:
 
     void Restart() {
         Interlocking::SetUp();
-        ConsoleStart();
-        SelectColourScheme();
-        DrawStaticScreen();
+        TakeScreen();
+        DrawStation();
         host.readings.clear();
     }
 
@@ -80,11 +81,11 @@ TEST_F(OperationCodes, SegmentAndSwitchCodesToggle) {
     for (const ToggleCase& c : cases) {
         SCOPED_TRACE(c.typed);
         Restart();
-        const ScreenCells before = Snapshot(host);
+        const ScreenSnapshot before = Snapshot();
         ASSERT_TRUE(Enter(c.typed + "\r"));
         EXPECT_EQ(SetSegments(), c.segments);
         EXPECT_EQ(MessageSeen(), "");
-        EXPECT_TRUE(ChangedCells(before, Snapshot(host)).empty()) << "the screen is restored";
+        EXPECT_TRUE(ChangedCells(before, Snapshot()).empty()) << "the screen is restored";
         EXPECT_FALSE(console.screenCopy);
     }
 }
@@ -182,14 +183,14 @@ TEST_F(OperationCodes, TextsThatAreNoCodeShowTheMessageForASecond) {
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 10));
         Restart();
-        const ScreenCells before = Snapshot(host);
+        const ScreenSnapshot before = Snapshot();
         const std::uint64_t start = host.Elapsed();
         ASSERT_TRUE(Enter(text + "\r"));
         EXPECT_EQ(host.RefusalSeen().substr(0, 36), CP852(" Nie ma takich zwrotnic.            "));
         EXPECT_GE(host.Elapsed() - start, 100u);
         EXPECT_LE(host.Elapsed() - start, 102u);
         EXPECT_EQ(SetSegments(), std::vector<int>{});
-        EXPECT_TRUE(ChangedCells(before, Snapshot(host)).empty()) << "the screen is restored";
+        EXPECT_TRUE(ChangedCells(before, Snapshot()).empty()) << "the screen is restored";
     }
 }
 
@@ -197,12 +198,12 @@ TEST_F(OperationCodes, EnterOnAnEmptyEntryClosesItWithoutAnything) {
     const std::vector<std::string> typings = {"\r", "\b\r", " ,.\r", "A\b\r"};
     for (const std::string& keys : typings) {
         Restart();
-        const ScreenCells before = Snapshot(host);
+        const ScreenSnapshot before = Snapshot();
         const std::uint64_t start = host.Elapsed();
         ASSERT_TRUE(Enter(keys));
         EXPECT_EQ(MessageSeen(), "");
         EXPECT_EQ(host.Elapsed(), start);
-        EXPECT_TRUE(ChangedCells(before, Snapshot(host)).empty());
+        EXPECT_TRUE(ChangedCells(before, Snapshot()).empty());
         EXPECT_FALSE(console.screenCopy);
     }
 }

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "support/fixture.h"
 #include "interlocking/movements.h"
 #include "interlocking/segments.h"
-#include "interlocking/track_state.h"
+#include "support/track_state.h"
 #include "state/game_state.h"
 
 namespace semator::testing {

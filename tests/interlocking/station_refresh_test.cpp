@@ -9,11 +9,13 @@
 #include "display/colour_scheme.h"
 #include "interlocking/movements.h"
 #include "interlocking/segments.h"
-#include "interlocking_fixture.h"
-#include "screen_dump.h"
+#include "support/interlocking_fixture.h"
+#include "support/screen_dump.h"
+#include "shell/start_up.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
-#include "track_state.h"
+#include "support/screen_snapshot.h"
+#include "support/track_state.h"
 
 namespace semator::testing {
 namespace {
@@ -27,9 +29,8 @@ class StationRefresh : public Interlocking {
 protected:
     void SetUp() override {
         Interlocking::SetUp();
-        ConsoleStart();
-        SelectColourScheme();
-        DrawStaticScreen();
+        TakeScreen();
+        DrawStation();
     }
 
     // Every segment that some route needs: each of the 14 movements is possible.
@@ -205,10 +206,10 @@ TEST_F(StationRefresh, ASecondRefreshChangesNothing) {
     game.trains[2].arrivalTime = game.clock;
     RefreshStation();
     RefreshStation();
-    const ScreenCells screen = Snapshot(host);
+    const ScreenSnapshot screen = Snapshot();
     const GameState state = game;
     RefreshStation();
-    EXPECT_TRUE(ChangedCells(screen, Snapshot(host)).empty());
+    EXPECT_TRUE(ChangedCells(screen, Snapshot()).empty());
     EXPECT_TRUE(game.movementReady == state.movementReady);
     for (int p = 1; p <= 6; ++p) EXPECT_EQ(game.holdingPlaces[p].occupant, state.holdingPlaces[p].occupant);
 }

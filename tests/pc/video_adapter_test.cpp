@@ -1,7 +1,7 @@
 #include <vector>
 
 #include "console/video.h"
-#include "fixture.h"
+#include "support/fixture.h"
 #include "pc/video_bios.h"
 
 namespace semator::testing {

@@ -1,9 +1,10 @@
 #include "display/static_screen.h"
-#include "fixture.h"
+#include "support/fixture.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "interlocking/station_refresh.h"
 #include "shell/command_keys.h"
+#include "shell/start_up.h"
 #include "simulation/game_clock.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
@@ -16,9 +17,7 @@ class CommandKeys : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
-        SelectColourScheme();
-        BuildTimetable();
-        DrawStaticScreen();
+        DrawStation();
     }
 };
 

@@ -1,8 +1,9 @@
 #include "display/static_screen.h"
-#include "fixture.h"
+#include "support/fixture.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "shell/ending.h"
+#include "shell/start_up.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
 #include "support/play.h"
@@ -14,10 +15,8 @@ class Ending : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
-        ConsoleStart();
-        SelectColourScheme();
-        BuildTimetable();
-        DrawStaticScreen();
+        TakeScreen();
+        DrawStation();
     }
     // Runs f to the end of the program, looking at the screen when the summary waits for its key.
     int RunToSummary(void (*f)()) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/language.h"
-#include "fixture.h"
-#include "screen_dump.h"
+#include "support/fixture.h"
+#include "support/screen_dump.h"
 #include "state/game_state.h"
 #include "support/language_words.h"
 #include "support/play.h"

@@ -1,10 +1,10 @@
 // The invariant checker: a sound game passes, and each broken rule is named.
 #include <functional>
 
-#include "fixture.h"
+#include "support/fixture.h"
 #include "console/video.h"
 #include "interlocking/station_refresh.h"
-#include "interlocking/track_state.h"
+#include "support/track_state.h"
 #include "pc/machine.h"
 #include "shell/invariants.h"
 #include "simulation/timetable.h"

@@ -2,7 +2,7 @@
 // result, and a replay that goes out of step is caught where it does.
 #include <variant>
 
-#include "fixture.h"
+#include "support/fixture.h"
 #include "host/recording.h"
 #include "shell/replays.h"
 #include "state/game_state.h"

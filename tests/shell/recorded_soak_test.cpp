@@ -1,6 +1,6 @@
 // Many whole shifts recorded and replayed: random keys at random moments and speeds, and the
 // scripted signalman at every speed with stray keys. Not one may go out of step.
-#include "fixture.h"
+#include "support/fixture.h"
 #include "state/game_state.h"
 #include "support/play.h"
 #include "support/random_player.h"

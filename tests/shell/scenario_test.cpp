@@ -1,5 +1,5 @@
 // Whole games on the scripted host, checked as the player sees them.
-#include "fixture.h"
+#include "support/fixture.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "shell/ending.h"

@@ -2,8 +2,9 @@
 // late running, the trains' progress, the station and the messages, as the scripted host's
 // deterministic clock makes them. A rule of the tick that changes shows in the diff, at its tick.
 // SEMATOR_WRITE_FIXTURES=1 rewrites the logs (see screen_dump.h).
-#include "fixture.h"
-#include "screen_dump.h"
+#include "support/fixture.h"
+#include "support/fixture_file.h"
+#include "support/screen_dump.h"
 #include "simulation/random.h"
 #include "simulation/shift_seed.h"
 #include "support/play.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "support/fixture.h"
 #include "console/video.h"
 #include "pc/machine.h"
 #include "shell/invariants.h"

@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "support/fixture.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/help_text.h"
@@ -67,15 +67,16 @@ TEST_F(StartUp, GameTimeIsWrittenIntoBothHeadingsFromTheFirstTick) {
 }
 
 // One pass of the main loop on a started game.
-class MainLoop : public Fresh {
+class OneTick : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
-        SetUpStation();
+        DrawStation();
+        OpenStation();
     }
 };
 
-TEST_F(MainLoop, AKeyTypedWhileTheTrainsProgressIsServedAtTheEndOfThePass) {
+TEST_F(OneTick, AKeyTypedWhileTheTrainsProgressIsServedAtTheEndOfThePass) {
     const Tick clock = game.clock;
     host.whenTimePasses = [&, typed = false](ScriptedHost& h) mutable {
         if (!typed && game.clock != clock) {
@@ -87,7 +88,7 @@ TEST_F(MainLoop, AKeyTypedWhileTheTrainsProgressIsServedAtTheEndOfThePass) {
     EXPECT_EQ(game.speedLevel, 4);
 }
 
-TEST_F(MainLoop, TheTimeOfDayIsDrawnBeforeTheTrainsProgress) {
+TEST_F(OneTick, TheTimeOfDayIsDrawnBeforeTheTrainsProgress) {
     // Train 1 (due 680) has waited two minutes at 684: its announcement holds the pass for two
     // seconds after the time of day was drawn.
     game.clock = 683;

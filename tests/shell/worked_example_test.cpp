@@ -13,10 +13,12 @@
 #include "display/colour_scheme.h"
 #include "display/diagram.h"
 #include "display/static_screen.h"
-#include "fixture.h"
-#include "screen_dump.h"
+#include "support/fixture.h"
+#include "support/screen_dump.h"
+#include "shell/start_up.h"
 #include "state/game_state.h"
 #include "support/play.h"
+#include "support/screen_snapshot.h"
 #include "support/station_names.h"
 
 namespace semator::testing {
@@ -78,9 +80,8 @@ protected:
         host = ScriptedHost(9 * 360'000);
         Fresh::SetUp();
         // Where each segment and each square is: what painting them changes on a drawn diagram.
-        ConsoleStart();
-        SelectColourScheme();
-        DrawStaticScreen();
+        TakeScreen();
+        DrawStation();
         for (int code = 1; code <= 18; ++code) segmentCells_[code] = CellsPainted([&] { PaintSegment(static_cast<SegmentCode>(code), 0x5B); });
         for (int m = 1; m <= 14; ++m) squareCells_[m] = CellsPainted([&] { PaintMovementIndicator(static_cast<MovementCode>(m), 0x5B); });
         ResetEverything(host);
@@ -88,9 +89,9 @@ protected:
 
     template <typename Paint>
     std::vector<CellPosition> CellsPainted(Paint paint) {
-        const ScreenCells before = Snapshot(host);
+        const ScreenSnapshot before = Snapshot();
         paint();
-        return ChangedCells(before, Snapshot(host));
+        return ChangedCells(before, Snapshot());
     }
 
     // The game time the screen shows; before the first tick, the start of the shift.

@@ -1,12 +1,13 @@
 #include "display/static_screen.h"
-#include "fixture.h"
+#include "support/fixture.h"
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "interlocking/station_refresh.h"
 #include "pc/machine.h"
-#include "screen_dump.h"
+#include "support/screen_dump.h"
 #include "shell/command_keys.h"
+#include "shell/start_up.h"
 #include "simulation/game_clock.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
@@ -20,9 +21,7 @@ class GameClock : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
-        SelectColourScheme();
-        BuildTimetable();
-        DrawStaticScreen();
+        DrawStation();
     }
 };
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "display/static_screen.h"
-#include "fixture.h"
+#include "support/fixture.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "simulation/timetable.h"

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "fixture.h"
+#include "support/fixture.h"
 #include "simulation/game_clock.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "support/fixture.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
 

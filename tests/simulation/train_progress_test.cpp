@@ -1,4 +1,4 @@
-#include "fixture.h"
+#include "support/fixture.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "interlocking/segments.h"
@@ -17,7 +17,8 @@ class TrainProgress : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
-        SetUpStation();
+        DrawStation();
+        OpenStation();
         // Row 14 as it stands during each announcement's pause.
         host.whenTimePasses = [this](ScriptedHost& h) {
             const std::string row = h.Row(14);

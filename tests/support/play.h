@@ -7,6 +7,7 @@
 #include "display/colour_scheme.h"
 #include "display/static_screen.h"
 #include "host/scripted_host.h"
+#include "interlocking/segments.h"
 #include "interlocking/station_refresh.h"
 #include "pc/program_exit.h"
 #include "shell/start_up.h"
@@ -32,17 +33,6 @@ inline PlayOutcome Play() {
     } catch (const StopGame&) {
     }
     return {};
-}
-
-// The screen and the station as start-up leaves them for the main loop: colours, timetable, the
-// static screen, and the start-up routes between two refreshes.
-inline void SetUpStation() {
-    SelectColourScheme();
-    BuildTimetable();
-    DrawStaticScreen();
-    RefreshStation();
-    SetStartUpRoutes();
-    RefreshStation();
 }
 
 // Answers the end-of-shift prompt with the keys once it shows (keys typed before it are dropped),

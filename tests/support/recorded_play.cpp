@@ -7,6 +7,7 @@
 #include "shell/ending.h"
 #include "shell/program.h"
 #include "shell/replays.h"
+#include "shell/usage.h"
 
 namespace semator::testing {
 
@@ -25,7 +26,7 @@ std::vector<std::string> ShownRows() {
 }
 
 RecordedShift RecordShift(ScriptedHost& host, const std::optional<std::string>& seedCode) {
-    RecordingHost recorder(host, {seedCode.value_or(""), "2025-03-07 09:31:12"});
+    RecordingHost recorder(host, {std::string(Version()), seedCode.value_or(""), "2025-03-07 09:31:12"});
     RecordedShift shift;
     try {
         shift.exitCode = RunProgram(recorder, seedCode);

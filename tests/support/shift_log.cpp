@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "display/colour_scheme.h"
-#include "screen_dump.h"
+#include "support/screen_dump.h"
 #include "shell/ending.h"
 #include "state/game_state.h"
 #include "support/station_names.h"
@@ -74,7 +74,9 @@ void ShiftLog::Look(const ScriptedHost& host) {
     if (game.clock != lastTick_) {
         lastTick_ = game.clock;
         std::string line = Head(game.clock, host.Elapsed());
-        line += " " + RowText(host, 1, 70, 77) + " speed " + std::to_string(game.speedLevel) + " |";
+        line += ' ';
+        line += RowText(host, 1, 70, 77);
+        line += " speed " + std::to_string(game.speedLevel) + " |";
         static const char* const kPlaces[] = {"", "P1", "P2", "P3", "ZR", "CC", "RL"};
         for (int p = 1; p <= 6; ++p) line += std::string(" ") + kPlaces[p] + " " + TrainField(game.holdingPlaces[p].occupant);
         line += " | seg";

@@ -1,11 +1,6 @@
-#include "screen_dump.h"
-
-#include <gtest/gtest.h>
+#include "support/screen_dump.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "base/text.h"
 
@@ -87,62 +82,6 @@ std::string ScreenDump(const ScriptedHost& host) {
         out += "   " + AttrRuns(host, row) + "\n";
     }
     return out;
-}
-
-void ExpectMatchesFixture(const std::string& dump, const std::string& name) {
-    const std::string path = std::string(SEMATOR_TEST_DATA) + "/" + name;
-    if (std::getenv("SEMATOR_WRITE_FIXTURES") != nullptr) {
-        std::ofstream(path, std::ios::binary) << dump;
-        ADD_FAILURE() << "wrote " << path << "; check it by eye, then run again without SEMATOR_WRITE_FIXTURES";
-        return;
-    }
-    std::ifstream file(path, std::ios::binary);
-    ASSERT_TRUE(file) << "missing fixture " << path;
-    std::stringstream expected;
-    expected << file.rdbuf();
-    // Line by line, so that a failure names the line; the first few differences are shown, as
-    // one changed rule tends to change every line after it.
-    constexpr int kShownDifferences = 5;
-    std::istringstream want(expected.str());
-    std::istringstream got(dump);
-    std::string a;
-    std::string b;
-    int line = 0;
-    int differences = 0;
-    while (true) {
-        const bool moreWanted = static_cast<bool>(std::getline(want, a));
-        const bool moreGot = static_cast<bool>(std::getline(got, b));
-        ++line;
-        if (!moreWanted && !moreGot) break;
-        const std::string wanted = moreWanted ? a : "<end>";
-        const std::string shown = moreGot ? b : "<end>";
-        if (wanted == shown) continue;
-        if (++differences <= kShownDifferences) {
-            EXPECT_EQ(wanted, shown) << name << " line " << line;
-        }
-    }
-    if (differences > kShownDifferences) ADD_FAILURE() << name << ": " << differences << " lines differ in all";
-}
-
-ScreenCells Snapshot(const ScriptedHost& host) {
-    ScreenCells cells;
-    for (int row = 1; row <= 25; ++row) {
-        for (int c = 1; c <= 80; ++c) {
-            cells.chars.push_back(host.CharAt(c, row));
-            cells.attrs.push_back(host.AttrAt(c, row));
-        }
-    }
-    return cells;
-}
-
-std::vector<CellPosition> ChangedCells(const ScreenCells& before, const ScreenCells& after) {
-    std::vector<CellPosition> changed;
-    for (std::size_t i = 0; i < before.chars.size() && i < after.chars.size(); ++i) {
-        if (before.chars[i] != after.chars[i] || before.attrs[i] != after.attrs[i]) {
-            changed.push_back({static_cast<int>(i % 80) + 1, static_cast<int>(i / 80) + 1});
-        }
-    }
-    return changed;
 }
 
 }  // namespace semator::testing

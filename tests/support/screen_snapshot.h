@@ -1,6 +1,7 @@
 #pragma once
-// Snapshots of the screen memory of page 0 and the cells that changed between two of them, so a
-// test can state exactly which cells an operation wrote and that it wrote no others.
+// The one snapshot of the screen for tests: the video memory of page 0, and the cells that changed
+// between two snapshots, so that a test can state exactly which cells an operation wrote and that
+// it wrote no others.
 
 #include <cstdint>
 #include <ostream>
@@ -23,8 +24,20 @@ struct Cell {
     }
 };
 
-// The 43 rows of a screen copy, at the colour segment or the monochrome one.
-inline std::vector<Byte> Snapshot(Word segment = pc::kColourSegment) {
+// Where a cell is, 1-based.
+struct CellPosition {
+    int column;
+    int row;
+    friend bool operator==(CellPosition, CellPosition) = default;
+    friend auto operator<=>(CellPosition, CellPosition) = default;
+};
+
+// The 43 rows of page 0 that a screen copy holds, character and attribute of each cell as video
+// memory has them.
+using ScreenSnapshot = std::vector<Byte>;
+
+// The snapshot at the colour segment or the monochrome one.
+inline ScreenSnapshot Snapshot(Word segment = pc::kColourSegment) {
     const auto& video = pc::machine().video;
     const std::uint32_t base = pc::FarAddress{segment, 0}.Linear();
     std::vector<Byte> bytes(kScreenSaveBytes);
@@ -33,7 +46,7 @@ inline std::vector<Byte> Snapshot(Word segment = pc::kColourSegment) {
 }
 
 // The cells of `after` that differ from `before`, in screen order, with their new contents.
-inline std::vector<Cell> Changes(const std::vector<Byte>& before, const std::vector<Byte>& after) {
+inline std::vector<Cell> Changes(const ScreenSnapshot& before, const ScreenSnapshot& after) {
     std::vector<Cell> cells;
     for (std::size_t i = 0; i + 1 < before.size(); i += 2) {
         if (before[i] != after[i] || before[i + 1] != after[i + 1]) {
@@ -42,6 +55,18 @@ inline std::vector<Cell> Changes(const std::vector<Byte>& before, const std::vec
         }
     }
     return cells;
+}
+
+// Where the cells of `after` that differ from `before` are, in screen order.
+inline std::vector<CellPosition> ChangedCells(const ScreenSnapshot& before, const ScreenSnapshot& after) {
+    std::vector<CellPosition> positions;
+    for (const Cell& cell : Changes(before, after)) positions.push_back({cell.column, cell.row});
+    return positions;
+}
+
+// The character of a cell in the snapshot.
+inline Byte CharIn(const ScreenSnapshot& snapshot, int column, int row) {
+    return snapshot[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2)];
 }
 
 // Cells first..last of a row, all with the same contents.
