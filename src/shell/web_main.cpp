@@ -16,6 +16,7 @@
 #include "polish/code_page.h"
 #include "shell/kept_shift.h"
 #include "shell/launch.h"
+#include "shell/program.h"
 #include "shell/usage.h"
 
 namespace semator {
