@@ -59,7 +59,7 @@ void RunOnce(WebHost& host, const std::vector<std::string>& arguments) {
         host.Write("semator: recordings and the score table are kept by the program in a terminal\r\n");
         return;
     }
-    RunProgram(host, launch.seedCode);
+    RunProgram(host, launch.seedCode, launch.demo);
     host.Close();
 }
 

@@ -7,6 +7,7 @@
 #include "display/colour_scheme.h"
 #include "display/static_screen.h"
 #include "host/scripted_host.h"
+#include "interlocking/segments.h"
 #include "interlocking/station_refresh.h"
 #include "pc/program_exit.h"
 #include "shell/start_up.h"
