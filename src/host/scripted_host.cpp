@@ -5,24 +5,9 @@
 
 namespace semator {
 
-namespace {
-// Scan codes of the keys a script types as characters.
-std::uint8_t ScanOf(std::uint8_t c) {
-    switch (c) {
-        case kBackspaceKey: return scan::kBackspace;
-        case kTabKey: return scan::kTab;
-        case kEnterKey: return scan::kEnter;
-        case kEscKey: return scan::kEscape;
-        case kCtrlCKey: return scan::kC;
-        case ' ': return scan::kSpace;
-        default: return 0;
-    }
-}
-}  // namespace
-
 ScriptedHost::ScriptedHost(std::uint32_t startTimeOfDay) : start_(startTimeOfDay % kHundredthsPerDay) {}
 
-HostKey ScriptedHost::Char(std::uint8_t character) { return HostKey{character, ScanOf(character)}; }
+HostKey ScriptedHost::Char(std::uint8_t character) { return KeyOfCharacter(character); }
 
 std::uint32_t ScriptedHost::TimeOfDay() const {
     return static_cast<std::uint32_t>((start_ + elapsed_) % kHundredthsPerDay);

@@ -44,19 +44,21 @@ bool OccupantFits(Byte occupant, Byte condition) {
 
 }  // namespace
 
-void AutoMoveTrain(Byte train) {
-    if (train < 1 || train > kTrainCount) return;
+std::optional<MovementCode> AutoMovementFor(Byte train) {
+    if (train < 1 || train > kTrainCount) return std::nullopt;
     const LocationCode location = game.trains[train].location;
     const int place = HoldingPlaceOf(location);
-    if (place == 0) return;
+    if (place == 0) return std::nullopt;
     const Byte occupant = game.holdingPlaces[place].occupant;
     for (const AutoMovement& row : kAutoMovements) {
         if (row.location != location) continue;
-        if (game.movementReady[row.movement] && OccupantFits(occupant, row.occupant)) {
-            MoveTrain(row.movement);
-            return;
-        }
+        if (game.movementReady[row.movement] && OccupantFits(occupant, row.occupant)) return row.movement;
     }
+    return std::nullopt;
+}
+
+void AutoMoveTrain(Byte train) {
+    if (const std::optional<MovementCode> movement = AutoMovementFor(train)) MoveTrain(*movement);
 }
 
 }  // namespace semator

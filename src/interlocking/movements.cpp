@@ -108,6 +108,13 @@ RefusalCode Refusal(const Movement& m, Check check) {
     return kNoRefusal;
 }
 
+const Movement* Find(MovementCode movement) {
+    for (const Movement& m : kMovements) {
+        if (movement == m.code) return &m;
+    }
+    return nullptr;
+}
+
 void PerformMovement(const Movement& m) {
     const Byte train = OccupantOf(m.source);
     TrainRecord& t = game.trains[train];
@@ -123,6 +130,12 @@ void PerformMovement(const Movement& m) {
 
 }  // namespace
 
+std::optional<MovementShape> ShapeOf(MovementCode movement) {
+    const Movement* m = Find(movement);
+    if (m == nullptr) return std::nullopt;
+    return MovementShape{m->kind == Kind::kDeparture, m->source, m->needFree, m->exitCode};
+}
+
 TextView RefusalMessage(RefusalCode refusal) {
     switch (refusal) {
         case kRefusedNoRoute: return GameText(TextId::RefusedNoRoute);
@@ -136,24 +149,27 @@ TextView RefusalMessage(RefusalCode refusal) {
     }
 }
 
-void MoveTrain(MovementCode movement) {
+RefusalCode MovementRefusal(MovementCode movement) {
     for (MovementCode reverse : kReverseMovements) {
-        if (movement == reverse) {
-            ShowRefusal(kRefusedReverseDirection);
-            return;
-        }
+        if (movement == reverse) return kRefusedReverseDirection;
     }
-    for (const Movement& m : kMovements) {
-        if (movement != m.code) continue;
-        for (Check check : m.checks) {
-            if (const RefusalCode refusal = Refusal(m, check); refusal != kNoRefusal) {
-                ShowRefusal(refusal);
-                return;
-            }
-        }
-        PerformMovement(m);
-        return;
+    const Movement* m = Find(movement);
+    if (m == nullptr) return kNoRefusal;
+    for (Check check : m->checks) {
+        if (const RefusalCode refusal = Refusal(*m, check); refusal != kNoRefusal) return refusal;
     }
+    return kNoRefusal;
+}
+
+RefusalCode TryMovement(MovementCode movement) {
+    const RefusalCode refusal = MovementRefusal(movement);
+    if (refusal != kNoRefusal) return refusal;
+    if (const Movement* m = Find(movement)) PerformMovement(*m);
+    return kNoRefusal;
+}
+
+void MoveTrain(MovementCode movement) {
+    if (const RefusalCode refusal = TryMovement(movement); refusal != kNoRefusal) ShowRefusal(refusal);
 }
 
 void ShowRefusal(RefusalCode refusal) {

@@ -99,12 +99,23 @@ void Echo(const String& entry) {
     WriteText(kEchoColumn, kBottomRow, kPromptAttr, shown.View().First(kEchoWidth));
 }
 
-// Performs the first row that matches; false when none does.
-bool PerformCode(TextView entry) {
+// The first row that acts on the argument without needing a ready flag.
+TextView CodeOf(Action action, Byte argument) {
     for (const CodeRow& row : kCodeTable) {
-        if (!Matches(row, entry)) continue;
+        if (row.action == action && row.argument == argument && row.readyFlag == 0) return row.code;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool PerformOperationCode(TextView code, bool quietly) {
+    for (const CodeRow& row : kCodeTable) {
+        if (!Matches(row, code)) continue;
         if (row.action == Action::Toggle) {
             ToggleSegment(static_cast<SegmentCode>(row.argument));
+        } else if (quietly) {
+            TryMovement(static_cast<MovementCode>(row.argument));
         } else {
             MoveTrain(static_cast<MovementCode>(row.argument));
         }
@@ -113,7 +124,8 @@ bool PerformCode(TextView entry) {
     return false;
 }
 
-}  // namespace
+TextView SegmentCodeText(SegmentCode segment) { return CodeOf(Action::Toggle, segment); }
+TextView MovementCodeText(MovementCode movement) { return CodeOf(Action::Move, movement); }
 
 void EnterOperationCode() {
     PushScreen();
@@ -133,7 +145,7 @@ void EnterOperationCode() {
         }
         Echo(entry);
     } while (key != kEnterKey);
-    if (!PerformCode(entry) && !entry.empty()) {
+    if (!PerformOperationCode(entry) && !entry.empty()) {
         WriteText(1, kBottomRow, kMessageAttr, GameText(TextId::NoSuchCode));
         Pause(100);
     }

@@ -4,6 +4,7 @@
 #include "base/keys.h"
 #include "base/text.h"
 #include "console/keyboard.h"
+#include "state/station_codes.h"
 
 namespace semator {
 
@@ -16,5 +17,12 @@ inline constexpr CharSet kOperationCodeKeys = [] {
 
 // The space-bar command: reads a code and performs it.
 void EnterOperationCode();
+// Performs the first row of the code table the code matches, as the entry does; a movement
+// refused shows its refusal unless quietly. False when no row matches.
+bool PerformOperationCode(TextView code, bool quietly = false);
+// The code that toggles a segment ("ZRR3", the tracks "P1P1"), in its first spelling.
+TextView SegmentCodeText(SegmentCode segment);
+// The code of a movement ("ZRP3" .. "RLP3").
+TextView MovementCodeText(MovementCode movement);
 
 }  // namespace semator

@@ -77,7 +77,25 @@ constexpr Route kRoutes[] = {
 
 void Invert(SegmentCode code) { game.segments[code] = !game.segments[code]; }
 
+const Route* RouteOf(MovementCode movement) {
+    for (const Route& route : kRoutes) {
+        if (movement == route.forward || movement == route.reverse) return &route;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+std::optional<SegmentCode> BlockingSegment(SegmentCode segment) {
+    for (const SwitchLeg& leg : kSwitchLegs) {
+        if (segment != leg.leg) continue;
+        for (int i = 0; i < leg.conflictCount; ++i) {
+            const SegmentCode conflict = leg.conflicts[static_cast<std::size_t>(i)];
+            if (game.segments[conflict]) return conflict;
+        }
+    }
+    return std::nullopt;
+}
 
 void ToggleSegment(SegmentCode code) {
     for (SegmentCode plain : kPlainSegments) {
@@ -88,10 +106,7 @@ void ToggleSegment(SegmentCode code) {
     }
     for (const SwitchLeg& leg : kSwitchLegs) {
         if (code != leg.leg) continue;
-        for (int i = 0; i < leg.conflictCount; ++i) {
-            if (game.segments[leg.conflicts[static_cast<std::size_t>(i)]]) return;
-        }
-        Invert(code);
+        if (!BlockingSegment(code)) Invert(code);
         return;
     }
     for (const SwitchThrow& sw : kSwitchThrows) {
@@ -108,14 +123,33 @@ void ToggleSegment(SegmentCode code) {
 }
 
 bool MovementPossible(MovementCode movement) {
-    for (const Route& route : kRoutes) {
-        if (movement != route.forward && movement != route.reverse) continue;
-        for (int code = game.segments.first; code <= game.segments.last; ++code) {
-            if ((route.needed >> code & 1) != 0 && !game.segments[code]) return false;
-        }
-        return true;
+    const Route* route = RouteOf(movement);
+    if (route == nullptr) return false;
+    for (int code = game.segments.first; code <= game.segments.last; ++code) {
+        if ((route->needed >> code & 1) != 0 && !game.segments[code]) return false;
     }
-    return false;
+    return true;
+}
+
+bool RouteNeeds(MovementCode movement, SegmentCode segment) {
+    const Route* route = RouteOf(movement);
+    return route != nullptr && segment < 32 && (route->needed >> segment & 1) != 0;
+}
+
+std::optional<SegmentCode> NextToggleTowards(MovementCode movement) {
+    for (Byte s = 1; s <= kSegTrackP3; ++s) {
+        const auto segment = static_cast<SegmentCode>(s);
+        if (!RouteNeeds(movement, segment) || game.segments[s]) continue;
+        if (const std::optional<SegmentCode> blocking = BlockingSegment(segment)) return blocking;
+        return segment;
+    }
+    return std::nullopt;
+}
+
+void SetStartUpRoutes() {
+    for (SegmentCode code : {kSegTrackP1, kSegTrackP2, kSegTrackP3, kSegZR_R3, kSegL4_CC, kSegL1_RL, kSegR1_P1, kSegP2_L2}) {
+        ToggleSegment(code);
+    }
 }
 
 }  // namespace semator

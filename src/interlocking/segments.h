@@ -1,6 +1,8 @@
 #pragma once
 // Track segments and switches: the toggle with its conflict rules, and the route table.
 
+#include <optional>
+
 #include "base/text.h"
 #include "state/station_codes.h"
 
@@ -11,5 +13,14 @@ namespace semator {
 void ToggleSegment(SegmentCode code);
 // Whether every segment of the movement's route is set; false for codes outside 1..14.
 bool MovementPossible(MovementCode movement);
+// Whether the segment is one of the movement's route.
+bool RouteNeeds(MovementCode movement, SegmentCode segment);
+// The set segment that keeps a switch leg from changing, if one does.
+std::optional<SegmentCode> BlockingSegment(SegmentCode segment);
+// The next segment to toggle towards the movement's route: a leg in the way of a missing segment,
+// or the missing segment itself, in the order of their codes; none once the route is set.
+std::optional<SegmentCode> NextToggleTowards(MovementCode movement);
+// The segments the start-up sets: P1P1, P2P2, P3P3, ZRR3, L4CC, L1RL, R1P1, P2L2.
+void SetStartUpRoutes();
 
 }  // namespace semator

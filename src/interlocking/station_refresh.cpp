@@ -193,4 +193,9 @@ void RefreshStation() {
     AdmitAndRecordOccupants();
 }
 
+void UpdateStation() {
+    ComputeReadyFlags();
+    AdmitAndRecordOccupants();
+}
+
 }  // namespace semator

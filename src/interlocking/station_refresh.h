@@ -6,5 +6,8 @@
 namespace semator {
 
 void RefreshStation();
+// What a refresh changes in the game state, in its order and without drawing: the ready flags,
+// then the admission of due trains and the occupants. For those who play a shift in thought.
+void UpdateStation();
 
 }  // namespace semator

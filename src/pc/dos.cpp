@@ -11,8 +11,23 @@ void Dos::FetchKeys() {
     while (typeAhead_.size() < kTypeAheadKeys) {
         auto key = host().PollKey();
         if (!key) break;
+        if (resident_ != nullptr && !resident_->LetThrough(*key)) continue;
         typeAhead_.push_back(*key);
     }
+    if (resident_ != nullptr && typeAhead_.empty() && !pendingScan_) {
+        if (auto own = resident_->KeyOfItsOwn()) typeAhead_.push_back(*own);
+    }
+}
+
+std::optional<std::uint32_t> Dos::ResidentTimeBefore(std::uint32_t timeOfDay) {
+    if (resident_ == nullptr) return std::nullopt;
+    const std::optional<std::uint32_t> at = resident_->NextKeyAt();
+    if (!at) return std::nullopt;
+    // Both counted forward from the last reading, across midnight.
+    const std::uint32_t toKey = (*at + kHundredthsPerDay - lastTime_) % kHundredthsPerDay;
+    const std::uint32_t toTime = (timeOfDay + kHundredthsPerDay - lastTime_) % kHundredthsPerDay;
+    if (toKey == 0 || toKey >= toTime) return std::nullopt;
+    return *at;
 }
 
 std::size_t Dos::KeysWaiting() {
@@ -28,7 +43,13 @@ std::uint8_t Dos::ReadCharNoEcho() {
     }
     FetchKeys();
     while (typeAhead_.empty()) {
-        host().WaitForKey();
+        if (const auto at = resident_ != nullptr ? resident_->NextKeyAt() : std::nullopt) {
+            // The resident will type: wait for its moment, or for the keyboard before it.
+            host().IdleUntil(*at);
+            GetTime();
+        } else {
+            host().WaitForKey();
+        }
         FetchKeys();
     }
     HostKey key = typeAhead_.front();
@@ -55,6 +76,7 @@ void Dos::FlushInput() {
     pendingScan_.reset();
     while (host().PollKey()) {
     }
+    if (resident_ != nullptr) resident_->Flushed();
 }
 
 bool Dos::KeysBuffered() const { return !typeAhead_.empty() || pendingScan_.has_value(); }
@@ -62,6 +84,7 @@ bool Dos::KeysBuffered() const { return !typeAhead_.empty() || pendingScan_.has_
 DosTime Dos::GetTime() {
     if (KeysBuffered()) host().KeysWaitInProgram();
     std::uint32_t t = host().ReadClock() % kHundredthsPerDay;
+    lastTime_ = t;
     DosTime time;
     time.hours = static_cast<std::uint8_t>(t / 360000);
     time.minutes = static_cast<std::uint8_t>(t / 6000 % 60);
@@ -73,7 +96,8 @@ DosTime Dos::GetTime() {
 void Dos::Idle(std::uint32_t untilTimeOfDay) {
     // A key in the buffer is the next thing to do: no idling while one waits.
     if (KeysBuffered()) return;
-    host().IdleUntil(untilTimeOfDay % kHundredthsPerDay);
+    untilTimeOfDay %= kHundredthsPerDay;
+    host().IdleUntil(ResidentTimeBefore(untilTimeOfDay).value_or(untilTimeOfDay));
 }
 
 void Dos::ServeNoKeysUntil(std::uint32_t untilTimeOfDay) { host().ServesNoKeysUntil(untilTimeOfDay % kHundredthsPerDay); }

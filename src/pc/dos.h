@@ -25,6 +25,24 @@ struct DosTime {
 // The break handler (vector 0x23). The game's handlers never return.
 using BreakHandler = void (*)();
 
+// A program resident between the keyboard and the game, as one that hooks the keyboard would be:
+// it sees each key from the keyboard before the buffer takes it, and types keys of its own into
+// the buffer when the buffer is empty.
+class KeyboardResident {
+public:
+    virtual ~KeyboardResident() = default;
+    // A key from the keyboard; false keeps it out of the buffer.
+    virtual bool LetThrough(HostKey key) = 0;
+    // Asked when the buffer is empty and the keyboard has nothing more: a key of its own, if it
+    // has one now.
+    virtual std::optional<HostKey> KeyOfItsOwn() = 0;
+    // The time of day (hundredths since midnight) at which it will next have a key of its own, so
+    // that a wait ends then; none while it waits for the keyboard.
+    virtual std::optional<std::uint32_t> NextKeyAt() = 0;
+    // The keys typed so far are being dropped: those it holds back go too.
+    virtual void Flushed() {}
+};
+
 class Dos {
 public:
     static constexpr std::size_t kTypeAheadKeys = 15;  // the BIOS buffer holds 15 keys
@@ -70,17 +88,24 @@ public:
 
     // What the buffer holds now, for tests.
     std::size_t KeysWaiting();
+    // Whether keys wait in the buffer (or the scan code of one already half read); asks nobody.
+    bool KeysBuffered() const;
 
+    // Installs the resident (none: the keyboard alone), which must outlive its use.
+    void SetResident(KeyboardResident* resident) { resident_ = resident; }
+    KeyboardResident* Resident() const { return resident_; }
     friend bool operator==(const Dos&, const Dos&) = default;
 
 private:
     void FetchKeys();
-    // Whether keys wait in the buffer (or the scan code of one already half read).
-    bool KeysBuffered() const;
+    // The resident's next key comes before the time of day: the wait should end then.
+    std::optional<std::uint32_t> ResidentTimeBefore(std::uint32_t timeOfDay);
 
     std::deque<HostKey> typeAhead_;
     std::optional<std::uint8_t> pendingScan_;
     BreakHandler breakVector_ = nullptr;
+    KeyboardResident* resident_ = nullptr;
+    std::uint32_t lastTime_ = 0;  // the last time of day read
     std::optional<std::vector<std::string>> arguments_;
     std::size_t heapUsed_ = 0;
 };

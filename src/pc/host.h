@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/keys.h"
+
 namespace semator::pc {
 class VideoAdapter;
 }
@@ -23,6 +25,20 @@ struct HostKey {
     std::uint8_t scan = 0;
     friend constexpr bool operator==(HostKey, HostKey) = default;
 };
+
+// The key that types the character, with the scan code of the keys the game tells apart by it
+// (Backspace, Tab, Enter, Esc, Ctrl-C, space); 0 for the others.
+constexpr HostKey KeyOfCharacter(std::uint8_t character) {
+    switch (character) {
+        case kBackspaceKey: return {character, scan::kBackspace};
+        case kTabKey: return {character, scan::kTab};
+        case kEnterKey: return {character, scan::kEnter};
+        case kEscKey: return {character, scan::kEscape};
+        case kCtrlCKey: return {character, scan::kC};
+        case ' ': return {character, scan::kSpace};
+        default: return {character, 0};
+    }
+}
 
 inline constexpr std::uint32_t kHundredthsPerDay = 8'640'000;
 // The longest wait of the program, in hundredths: 65,535 and the reading after them. A time to

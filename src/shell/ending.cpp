@@ -5,6 +5,8 @@
 #include "console/keyboard.h"
 #include "console/language.h"
 #include "console/video.h"
+#include "interlocking/operation_codes.h"
+#include "pc/machine.h"
 #include "display/layout.h"
 #include "shell/command_keys.h"
 #include "state/game_state.h"
@@ -31,15 +33,9 @@ void ConfirmQuit() {
     WriteText(1, kBottomRow, kBlankAttr, Spaces(70));
 }
 
-long TotalDelayMinutes() {
-    long total = 0;
-    for (const TrainRecord& t : game.trains) {
-        if (t.departureLateness > 2) total += t.departureLateness / 2;
-    }
-    return total;
-}
-
 void ShowSummary() {
+    // The summary waits for the player, whoever played the shift.
+    pc::machine().dos.SetResident(nullptr);
     const auto total = static_cast<std::int32_t>(TotalDelayMinutes());
     WriteText(1, kSummaryRow, kQuestionAttr, GameText(TextId::TotalDelay) + Thousands(total) + GameText(TextId::TotalDelayMinutes));
     WriteText(1, kBottomRow, kQuestionAttr, GameText(TextId::PressAnyKey) + Spaces(28));

@@ -1,6 +1,8 @@
 #pragma once
 // The end of the game: the end of the shift, the quit question and the final summary.
 
+#include "simulation/delay.h"
+
 namespace semator {
 
 // The shift is over: waits for Q, then the summary.
@@ -9,7 +11,5 @@ namespace semator {
 void ConfirmQuit();
 // The total departure delay, a key, and the screen found at start put back.
 [[noreturn]] void ShowSummary();
-// The summary's total: the departure lateness of every train above two ticks, in whole minutes.
-long TotalDelayMinutes();
 
 }  // namespace semator

@@ -56,6 +56,8 @@ std::variant<Launch, std::string> ParseLaunch(const std::vector<std::string>& ar
         } else if (SameLetters(argument, "/DAILY")) {
             launch.seedCode = DailySeedCode(now.year, now.month, now.day);
             seedSwitch = "/DAILY";
+        } else if (SameLetters(argument, "/DEMO")) {
+            launch.demo = true;
         } else if (SameLetters(argument, "/SCORES")) {
             fault = setMode({LaunchMode::kScores, "/SCORES"});
         } else if (auto replay = ValueOf(argument, "/REPLAY=")) {
@@ -75,6 +77,9 @@ std::variant<Launch, std::string> ParseLaunch(const std::vector<std::string>& ar
     if (mode) launch.mode = mode->mode;
     if (launch.castPath && launch.mode != LaunchMode::kReplay) {
         return std::string("semator: /CAST= goes with /REPLAY=: it writes the replay of a recording");
+    }
+    if (launch.demo && launch.mode != LaunchMode::kPlay) {
+        return std::string("semator: /DEMO plays a new shift: it does not go with ") + mode->name;
     }
     if (seedSwitch != nullptr && (launch.mode == LaunchMode::kReplay || launch.mode == LaunchMode::kVerify)) {
         return std::string("semator: ") + seedSwitch + " is for a new shift: a recording is replayed with its own seed";

@@ -1,6 +1,6 @@
 #pragma once
 // The program's switches beyond the game's own, read before the game starts: the seed of the
-// shift, the shift of the day, replays of a recording and the score table. The game reads its
+// shift, the shift of the day, the demo, replays of a recording and the score table. The game reads its
 // own switches itself.
 
 #include <optional>
@@ -24,6 +24,7 @@ struct Launch {
     std::optional<std::string> seedCode;  // upper case, as players are shown it; with /SCORES, the seed shown
     std::string recordingPath;
     std::optional<std::string> castPath;
+    bool demo = false;  // the signalman plays until the player takes over
 };
 
 // The launch the arguments ask for, or the one line that says what is wrong with them. Switches

@@ -2,19 +2,42 @@
 
 #include <new>
 
+#include "pc/machine.h"
 #include "pc/host.h"
 #include "pc/program_exit.h"
 #include "shell/reset.h"
 #include "shell/start_up.h"
+#include "signalman/at_the_keys.h"
 #include "simulation/random.h"
 #include "simulation/shift_seed.h"
 
 namespace semator {
 
-int RunProgram(Host& host, const std::optional<std::string>& seedCode) {
+namespace {
+
+// The demo's signalman sits at the keyboard only while his game runs.
+class AtTheKeysDuring {
+public:
+    explicit AtTheKeysDuring(bool demo) {
+        if (demo) pc::machine().dos.SetResident(&signalman_);
+    }
+    ~AtTheKeysDuring() {
+        if (pc::machine().dos.Resident() == &signalman_) pc::machine().dos.SetResident(nullptr);
+    }
+    AtTheKeysDuring(const AtTheKeysDuring&) = delete;
+    AtTheKeysDuring& operator=(const AtTheKeysDuring&) = delete;
+
+private:
+    SignalmanAtTheKeys signalman_{kDemoManner};
+};
+
+}  // namespace
+
+int RunProgram(Host& host, const std::optional<std::string>& seedCode, bool demo) {
     try {
         ResetEverything(host);
         if (seedCode) randomState.shiftSeed = SeedValueOf(*seedCode);
+        const AtTheKeysDuring atTheKeys(demo);
         GameMain();
     } catch (const pc::ProgramExit& e) {
         return e.code;

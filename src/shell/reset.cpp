@@ -9,6 +9,7 @@
 #include "shell/shift_tally.h"
 #include "state/game_state.h"
 #include "simulation/random.h"
+#include "simulation/train_progress.h"
 
 namespace semator {
 
@@ -21,6 +22,7 @@ void ResetEverything(Host& host) {
     game = GameState{};
     scheme = ColourScheme{};
     randomState = RandomState{};
+    trainWaitedFor = Byte{};
     shiftTally = ShiftTally{};
 }
 

@@ -23,12 +23,6 @@
 
 namespace semator {
 
-void SetStartUpRoutes() {
-    for (SegmentCode code : {kSegTrackP1, kSegTrackP2, kSegTrackP3, kSegZR_R3, kSegL4_CC, kSegL1_RL, kSegR1_P1, kSegP2_L2}) {
-        ToggleSegment(code);
-    }
-}
-
 void StartLowerLayers() {
     // The language of the texts first: everything below may show one.
     ChooseLanguage();

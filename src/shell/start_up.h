@@ -20,7 +20,4 @@ void DrawStation();
 // routes, and a refresh for them.
 void OpenStation();
 
-// The segments the start-up sets: P1P1, P2P2, P3P3, ZRR3, L4CC, L1RL, R1P1, P2L2.
-void SetStartUpRoutes();
-
 }  // namespace semator

@@ -19,6 +19,7 @@ constexpr UsageEntry kSwitches[] = {
     {"PL=NAME", "Polish letters: LATIN2, MAZOVIA, NPL, WINDOWS, DHN or CYFROMAT"},
     {"/SEED=CODE", "late running from CODE (1-12 letters, digits): a shift to share"},
     {"/DAILY", "the shift of the day: today's date is the seed"},
+    {"/DEMO", "the signalman plays; any key but + - Q takes over"},
     {"/REPLAY=FILE", "watch a recorded shift: + faster, - slower, Q leaves"},
     {"/CAST=FILE", "with /REPLAY=: write the replay as an asciicast v2 file instead"},
     {"/VERIFY=FILE", "replay a recording without a terminal: its seed, delay, trains"},

@@ -1,12 +1,22 @@
 #pragma once
 // Random late running: half an hour before a train is due, it may be postponed by 4 to 6 ticks.
 
+#include <cstdint>
+
+#include "base/one_based.h"
 #include "base/text.h"
+#include "state/game_state.h"
 
 namespace semator {
 
 // The postponement in ticks for a draw r of 0..140: 5 + the rounded cosine of r.
 Byte PostponementFor(std::uint32_t r);
+// The tick's late running: each train due in half an hour may be postponed, and is announced.
 void AnnounceLateRunning();
+// The tick's late running with each postponement told to the caller (none: told to nobody).
+void PostponeDueTrains(void (*postponed)(Byte train, Byte ticks));
+// The arrival times a shift's seed gives the trains by its end, every postponement drawn as the
+// game draws it: they depend on the seed alone, not on the player. The game state is left as it was.
+OneBased<Tick, 1, kTrainCount> ArrivalTimesOfTheSeed(std::uint64_t seed);
 
 }  // namespace semator

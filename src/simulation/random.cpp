@@ -35,10 +35,14 @@ std::uint32_t SeedOfTick(std::uint64_t shiftSeed, Tick tick) {
 void Randomize() {
     ReadTime();
     if (randomState.shiftSeed) {
-        SeedRandom(SeedOfTick(*randomState.shiftSeed, game.clock));
+        SeedRandomForTick();
     } else {
         SeedRandom(static_cast<std::uint32_t>(HundredthsOfDay()));
     }
+}
+
+void SeedRandomForTick() {
+    if (randomState.shiftSeed) SeedRandom(SeedOfTick(*randomState.shiftSeed, game.clock));
 }
 
 std::uint32_t RandomBelow(std::uint32_t k) {

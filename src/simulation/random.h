@@ -17,6 +17,9 @@ extern RandomState randomState;
 // Seeds the generator for this tick: from the time of day, or from the shift's seed and the tick.
 // The time of day is read either way.
 void Randomize();
+// Seeds the generator from the shift's seed and the tick, as Randomize does, without reading the
+// time; nothing without a seed.
+void SeedRandomForTick();
 // Seeds the generator with a fixed value (tests).
 void SeedRandom(std::uint32_t seed);
 // A whole number 0..k-1, uniform; 0 for k = 0.

@@ -9,6 +9,8 @@
 
 namespace semator {
 
+Byte trainWaitedFor = 0;
+
 namespace {
 
 constexpr Byte kAnnouncementAttr = 0x0C;
@@ -34,37 +36,71 @@ TextView PlaceWords(Byte location) {
     }
 }
 
-void ProgressDeparture(Byte i, KeyService serve) {
+// False when the walker stopped the walk at this train's wait.
+bool DepartureStep(Byte i, TrainWalker& walker, bool waited) {
     TrainRecord& t = game.trains[i];
-    if (t.departed || game.clock <= t.departureTime) return;
-    t.departureLateness = static_cast<Word>(game.clock - t.departureTime);
-    const Word lateness = t.departureLateness;
-    // A train that came in later than it should leave costs the game a little extra time.
-    if (OnStationTrack(t.location) && t.arrivalLateness > lateness) WaitTick(game.speedLevel, serve);
-    // The wait served keys: read the train's place afresh.
-    if (OnStationTrack(t.location) && lateness >= kAutoDepartureLateness) AutoMoveTrain(i);
-    if (lateness == kDepartureWaitAnnounced && OnStationTrack(t.location)) {
-        ShowAnnouncement(kAnnouncementAttr, t.trainNumber + GameText(TextId::AwaitsDeparture));
+    if (!waited) {
+        if (t.departed || game.clock <= t.departureTime) return true;
+        t.departureLateness = static_cast<Word>(game.clock - t.departureTime);
+        // A train that came in later than it should leave costs the game a little extra time.
+        if (OnStationTrack(t.location) && t.arrivalLateness > t.departureLateness && !walker.WaitForLateArrival(i)) {
+            return false;
+        }
     }
+    // The wait served keys: read the train's place afresh. Its lateness stays as set above, since
+    // the clock stood still (and a train sent out meanwhile keeps it too).
+    const Word lateness = t.departureLateness;
+    if (OnStationTrack(t.location) && lateness >= kAutoDepartureLateness) walker.AutoMove(i);
+    if (lateness == kDepartureWaitAnnounced && OnStationTrack(t.location)) walker.AnnounceWaiting(i, true);
+    return true;
 }
 
-void ProgressArrival(Byte i) {
+void ArrivalStep(Byte i, TrainWalker& walker) {
     TrainRecord& t = game.trains[i];
     if (t.arrived || game.clock <= t.arrivalTime) return;
     t.arrivalLateness = static_cast<Word>(game.clock - t.arrivalTime);
-    if (t.arrivalLateness >= 1 && BeforeEntrySignal(t.location)) AutoMoveTrain(i);
-    if (t.arrivalLateness == kArrivalWaitAnnounced) {
-        ShowAnnouncement(kAnnouncementAttr, t.trainNumber + GameText(TextId::Waits), PlaceWords(t.location));
-    }
+    if (t.arrivalLateness >= 1 && BeforeEntrySignal(t.location)) walker.AutoMove(i);
+    if (t.arrivalLateness == kArrivalWaitAnnounced) walker.AnnounceWaiting(i, false);
 }
+
+class GameWalker : public TrainWalker {
+public:
+    explicit GameWalker(KeyService serve) : serve_(serve) {}
+
+    bool WaitForLateArrival(Byte train) override {
+        trainWaitedFor = train;
+        WaitTick(game.speedLevel, serve_);
+        trainWaitedFor = 0;
+        return true;
+    }
+    void AutoMove(Byte train) override { AutoMoveTrain(train); }
+    void AnnounceWaiting(Byte train, bool forDeparture) override {
+        const TrainRecord& t = game.trains[train];
+        if (forDeparture) {
+            ShowAnnouncement(kAnnouncementAttr, t.trainNumber + GameText(TextId::AwaitsDeparture));
+        } else {
+            ShowAnnouncement(kAnnouncementAttr, t.trainNumber + GameText(TextId::Waits), PlaceWords(t.location));
+        }
+    }
+
+private:
+    KeyService serve_;
+};
 
 }  // namespace
 
-void ProgressTrains(KeyService serve) {
-    for (Byte i = 1; i <= kTrainCount; ++i) {
-        ProgressDeparture(i, serve);
-        ProgressArrival(i);
+std::optional<WalkPoint> WalkTrains(TrainWalker& walker, WalkPoint from) {
+    for (Byte i = from.train; i >= 1 && i <= kTrainCount; ++i) {
+        const bool waited = i == from.train && from.waited;
+        if (!DepartureStep(i, walker, waited)) return WalkPoint{i, true};
+        ArrivalStep(i, walker);
     }
+    return std::nullopt;
+}
+
+void ProgressTrains(KeyService serve) {
+    GameWalker walker(serve);
+    WalkTrains(walker);
     DrawBoards();
 }
 

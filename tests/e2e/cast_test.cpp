@@ -123,7 +123,7 @@ TEST(Cast, EndsOnTheScreenTheGameEndedOn) {
         host.Type("----");
         const testing::RecordedShift played = testing::RecordShift(host, "TATRY");
         ASSERT_TRUE(played.exited);
-        const std::string folder = ScratchFolder();
+        const std::string& folder = ScratchFolder();
         const std::string recording = folder + "/cast.rec", cast = folder + "/shift.cast";
         WriteFile(recording, played.recording);
 
@@ -144,8 +144,8 @@ TEST(Cast, EndsOnTheScreenTheGameEndedOn) {
             before = e.time;
             terminal.Feed(e.output);
         }
-        // A shift at the slowest speed lasts over thirteen minutes.
-        EXPECT_GT(before, 800.0);
+        // A shift at speed 9 lasts its 822 ticks of 0.9 s and more.
+        EXPECT_GT(before, 822 * 0.9);
 
         int wrong = 0;
         for (int row = 1; row <= 25; ++row) {

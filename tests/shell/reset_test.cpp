@@ -13,6 +13,7 @@
 #include "polish/code_page.h"
 #include "shell/shift_tally.h"
 #include "simulation/random.h"
+#include "simulation/train_progress.h"
 #include "state/game_state.h"
 
 namespace semator::testing {
@@ -76,6 +77,8 @@ void TouchEveryState() {
 
     shiftTally.begun = true;
     shiftTally.speedsUsed = 0x0422;
+
+    trainWaitedFor = 7;
 }
 
 // Changes the emulated PC everywhere a program can: video memory and adapter, BIOS data, DOS.
@@ -109,6 +112,7 @@ TEST(Reset, EveryStateComparesEqualToItsInitialValuesAndTheMachineIsNew) {
     EXPECT_NE(scheme, ColourScheme{});
     EXPECT_NE(randomState, RandomState{});
     EXPECT_NE(shiftTally, ShiftTally{});
+    EXPECT_NE(trainWaitedFor, Byte{});
     EXPECT_NE(pc::machine(), poweredOn);
 
     ResetEverything(host);
@@ -120,6 +124,7 @@ TEST(Reset, EveryStateComparesEqualToItsInitialValuesAndTheMachineIsNew) {
     EXPECT_EQ(scheme, ColourScheme{});
     EXPECT_EQ(randomState, RandomState{});
     EXPECT_EQ(shiftTally, ShiftTally{});
+    EXPECT_EQ(trainWaitedFor, Byte{});
     EXPECT_EQ(pc::machine(), poweredOn);
 }
 

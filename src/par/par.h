@@ -1,0 +1,63 @@
+#pragma once
+// The par of a shift: the least total departure delay any player could have reached in it, found
+// by an exact search over the shift played in thought with the game's own rules, and a plan of
+// operation codes that reaches it.
+//
+// The search goes from one moment at which a player can type to the next: the wait after each
+// tick, and the short wait the train progress makes for a train that came in later than it should
+// leave. What is kept of a moment is where each train is and which movements its set routes allow
+// before anything else happens; the segments are set within a moment at no cost, since the clock
+// stands still while a code is typed. Each state remembers the least delay still to come from it,
+// and a branch stops as soon as the delay already certain (every train's lateness so far only
+// grows) reaches the best total known, which starts as the game's signalman's.
+//
+// The search first relaxes one rule: a train that came in late may have its short wait, or not,
+// at every tick after its departure time. That is more than any player can do, so its least is a
+// bound below the par, and it need not tell one lateness from another, which keeps it small. A
+// plan is then sought in the game's own steps that keeps to the bound (then it is the par), or to
+// a minute more, and so on.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "par/shift_in_thought.h"
+
+namespace semator {
+
+struct PlannedCode {
+    Moment at;
+    std::string code;  // as typed into the entry; empty: the entry opened and closed at once
+};
+
+struct ShiftOutcome {
+    long minutes = 0;                           // the summary's total
+    OneBased<Word, 1, kTrainCount> lateness{};  // each train's departure lateness, in ticks
+    OneBased<Tick, 1, kTrainCount> sentAt{};    // the clock at which each train left; 0: it did not
+};
+
+struct Par {
+    long minutes = 0;
+    std::vector<PlannedCode> plan;
+    ShiftOutcome outcome;         // what the plan reaches, train by train
+    long signalmanMinutes = 0;    // what the game's signalman reaches in thought
+    std::size_t momentsSeen = 0;  // the size of the search
+    bool searchedExactly = false; // the relaxed search's plan fell short of its bound
+};
+
+// How the search goes about it; the par is the same either way (the tests hold it to that), the
+// thorough ways only take longer.
+struct SearchManner {
+    bool relaxedFirst = true;  // first the search that need not tell one lateness from another
+    bool everyRoute = false;   // every set of routes left open to choice, needed or not
+};
+
+Par FindPar(const ShiftFacts& facts, SearchManner manner = {});
+
+// The plan played in thought from the start of the shift: each code served at its moment. The
+// watcher, if any, sees the game state as each moment begins.
+ShiftOutcome PlayPlanInThought(const ShiftFacts& facts, const std::vector<PlannedCode>& plan,
+                               const std::function<void(Moment)>& watch = nullptr);
+
+}  // namespace semator
