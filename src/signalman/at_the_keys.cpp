@@ -74,7 +74,9 @@ std::optional<HostKey> SignalmanAtTheKeys::NextOwnKey() {
     if (!Due(manner_.hundredthsPerKey)) return std::nullopt;
     const TextView code = signalman_.NextCode();
     if (code.empty()) return std::nullopt;
-    code_ = " " + code.Bytes() + "\r";
+    code_ = ' ';
+    code_ += code.Bytes();
+    code_ += '\r';
     typed_ = 1;
     return KeyOf(' ');
 }
