@@ -38,6 +38,13 @@ TEST(LongDemo, PlaysAWholeShiftToItsSummary) {
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->exited);
     EXPECT_EQ(status->code, 0);
+    // After the terminal is back, the result with the shift's par; a demo is not kept.
+    const std::string output = session.Output();
+    const std::size_t result = output.find("semator: total delay ", output.rfind("\x1b[?1049l"));
+    ASSERT_NE(result, std::string::npos) << session.Screen().Text();
+    const std::string line = output.substr(result, output.find('\n', result) - result);
+    EXPECT_NE(line.find(", par "), std::string::npos) << line;
+    EXPECT_NE(line.find(", seed DEMO, a demo, not kept"), std::string::npos) << line;
 }
 
 TEST(Demo, AKeyHandsTheGameToThePlayer) {
