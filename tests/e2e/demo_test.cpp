@@ -52,18 +52,22 @@ TEST(Demo, AKeyHandsTheGameToThePlayer) {
     ASSERT_TRUE(session.WaitForText("przez Szczawne")) << session.Screen().Text();
     session.Type("++++");
     ASSERT_TRUE(session.WaitFor(CodeBeingTyped, 60s)) << session.Screen().Text();
-    const std::string halfTyped = session.Screen().RowText(25);
-    session.Type(".");  // no command: the hand-over alone
-    // The code stays half typed for the player, however long he thinks.
-    EXPECT_FALSE(session.WaitFor([&](const VirtualTerminal& t) { return t.RowText(25) != halfTyped; }, 1s))
-        << session.Screen().Text();
-    session.Type("\x1b");
+    // The delay report in the middle of his code: the code is given up, the report shows.
+    session.Type("d");
+    ASSERT_TRUE(session.WaitForText("Czas opóźnienia w minutach.")) << session.Screen().Text();
+    session.Type("x");
+    ASSERT_TRUE(session.WaitForText("przez Szczawne")) << session.Screen().Text();
+    EXPECT_EQ(session.Screen().RowText(25), "") << "no code of his is left open";
     // The clock runs on and trains come, but nobody types a code any more.
     const std::string heading = session.Screen().RowText(1).substr(0, 28);
     ASSERT_TRUE(session.WaitFor([&](const VirtualTerminal& t) { return t.RowText(1).substr(0, 28) != heading; }))
         << session.Screen().Text();
     EXPECT_FALSE(session.WaitFor(CodeBeingTyped, 3s)) << session.Screen().Text();
-    session.Type("\x03");
+    // The player's own code works as in any game.
+    session.Type(" L3L4");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.RowText(25).find("L3L4_") != std::string::npos; }))
+        << session.Screen().Text();
+    session.Type("\r\x03");
     ASSERT_TRUE(session.WaitForText("Naciśnij dowolny klawisz...")) << session.Screen().Text();
     session.Type("x");
     const auto status = session.WaitForExit();
