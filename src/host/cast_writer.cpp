@@ -2,25 +2,11 @@
 
 #include <cstdio>
 
+#include "host/escape_screen.h"
+
 namespace semator {
 
 namespace {
-
-std::string RenditionOf(const CellLook& look) {
-    std::string sgr = "\x1b[0";
-    if (look.bold) sgr += ";1";
-    if (look.underline) sgr += ";4";
-    if (look.blink) sgr += ";5";
-    if (look.reverse) sgr += ";7";
-    auto colour = [&sgr](int rgb, const char* ground) {
-        if (rgb < 0) return;
-        sgr += std::string(";") + ground + ";2;" + std::to_string(rgb >> 16 & 0xFF) + ";" + std::to_string(rgb >> 8 & 0xFF) +
-               ";" + std::to_string(rgb & 0xFF);
-    };
-    colour(look.foreground, "38");
-    colour(look.background, "48");
-    return sgr + "m";
-}
 
 std::string MoveTo(int column, int row) { return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H"; }
 
@@ -31,42 +17,31 @@ std::string CastWriter::Frame(const pc::VideoAdapter& adapter) {
     const std::optional<PolishLetterCodes> letters = fontLetters_ ? fontLetters_() : std::nullopt;
     if (!font_ || font_->Letters() != letters) {
         font_.emplace(letters);
-        drawn_ = false;
+        cells_.Invalidate();
     }
-    if (!drawn_ || adapter.changes != adapterChanges_ || adapter.mode != adapterMode_) {
+    cells_.UpdateLooks(adapter, ColourDepth::Direct);
+    if (!cells_.Drawn()) {
         // New colours or a new font: everything again.
         out += "\x1b[0m\x1b[2J";
         pen_.reset();
         cursor_ = -1;
-        drawn_ = false;
-        adapterChanges_ = adapter.changes;
-        adapterMode_ = adapter.mode;
     }
-    for (int row = 0; row < pc::kScreenRows; ++row) {
-        for (int column = 0; column < pc::kScreenColumns; ++column) {
-            const std::uint8_t character = adapter.ShownChar(column + 1, row + 1);
-            const std::uint8_t attribute = adapter.ShownAttr(column + 1, row + 1);
-            const auto cell = static_cast<std::uint16_t>(character << 8 | attribute);
-            const int at = row * pc::kScreenColumns + column;
-            std::uint16_t& shown = shown_[static_cast<std::size_t>(at)];
-            if (drawn_ && shown == cell) continue;
-            shown = cell;
-            if (cursor_ != at) out += MoveTo(column, row);
-            const CellLook look = LookOf(attribute, adapter, ColourDepth::Direct);
-            if (pen_ != look) {
-                out += RenditionOf(look);
-                pen_ = look;
-            }
-            if (look.invisible) {
-                out += ' ';
-            } else {
-                AppendUtf8(out, (*font_)[character].unicode);
-            }
-            // The last column leaves the cursor where the terminal decides: go there anew.
-            cursor_ = column + 1 < pc::kScreenColumns ? at + 1 : -1;
+    cells_.DrawChanged(adapter, [&](int column, int row, std::uint8_t character, std::uint8_t attribute) {
+        const int at = row * pc::kScreenColumns + column;
+        if (cursor_ != at) out += MoveTo(column, row);
+        const CellLook& look = cells_.Look(attribute);
+        if (pen_ != look) {
+            out += RenditionOf(look);
+            pen_ = look;
         }
-    }
-    drawn_ = true;
+        if (look.invisible) {
+            out += ' ';
+        } else {
+            AppendUtf8(out, (*font_)[character].unicode);
+        }
+        // The last column leaves the cursor where the terminal decides: go there anew.
+        cursor_ = column + 1 < pc::kScreenColumns ? at + 1 : -1;
+    });
     const bool hidden = adapter.CursorHidden() || adapter.cursorColumn >= pc::kScreenColumns ||
                         adapter.cursorRow >= pc::kScreenRows;
     if (cursorShown_ != !hidden) {

@@ -12,6 +12,7 @@
 
 #include "host/adapter_font.h"
 #include "host/replay_host.h"
+#include "host/screen_cells.h"
 #include "host/screen_check.h"
 #include "host/terminal_colours.h"
 
@@ -38,10 +39,7 @@ private:
     std::function<std::optional<PolishLetterCodes>()> fontLetters_;
     std::optional<AdapterFont> font_;
     std::vector<Output> outputs_;
-    bool drawn_ = false;
-    unsigned adapterChanges_ = 0;
-    std::uint8_t adapterMode_ = 0;
-    std::array<std::uint16_t, 80 * 25> shown_{};
+    ScreenCells cells_;
     std::optional<CellLook> pen_;  // the rendition the terminal writes with now
     int cursor_ = -1;              // where the terminal's cursor stands (row * 80 + column), -1 unknown
     std::optional<bool> cursorShown_;

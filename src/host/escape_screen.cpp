@@ -27,10 +27,9 @@ void EscapeScreen::MoveTo(std::string& out, int column, int row) {
     row_ = row;
 }
 
-void EscapeScreen::Render(std::string& out, const CellLook& look) {
-    if (rendition_ == look) return;
+std::string RenditionOf(const CellLook& look) {
     // From plain rendition each time: one sequence, whatever the last one set.
-    out += "\x1b[0";
+    std::string out = "\x1b[0";
     if (look.bold) out += ";1";
     if (look.underline) out += ";4";
     if (look.blink) out += ";5";
@@ -40,6 +39,12 @@ void EscapeScreen::Render(std::string& out, const CellLook& look) {
         AppendColour(out, ";48", look.background);
     }
     out += 'm';
+    return out;
+}
+
+void EscapeScreen::Render(std::string& out, const CellLook& look) {
+    if (rendition_ == look) return;
+    out += RenditionOf(look);
     rendition_ = look;
 }
 

@@ -32,4 +32,7 @@ private:
     std::optional<CursorLook> cursor_;
 };
 
+// The sequence that sets the look from plain rendition, in direct colour.
+std::string RenditionOf(const CellLook& look);
+
 }  // namespace semator

@@ -31,7 +31,8 @@ public:
                 const std::uint8_t character = adapter.ShownChar(column + 1, row + 1);
                 const std::uint8_t attribute = adapter.ShownAttr(column + 1, row + 1);
                 const auto cell = static_cast<std::uint16_t>(character << 8 | attribute);
-                std::uint16_t& shown = shown_[static_cast<std::size_t>(row * pc::kScreenColumns + column)];
+                const int at = row * pc::kScreenColumns + column;
+                std::uint16_t& shown = shown_[static_cast<std::size_t>(at)];
                 if (drawn_ && shown == cell) continue;
                 draw(column, row, character, attribute);
                 shown = cell;

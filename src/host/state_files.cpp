@@ -117,10 +117,10 @@ std::variant<std::vector<std::uint8_t>, FileFault> ReadWholeFile(const std::stri
     return bytes;
 }
 
-void KeepNewest(const std::string& folder, const std::string& prefix, const std::string& suffix, std::size_t keep) {
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return;
+std::vector<std::string> FilesByAge(const std::string& folder, const std::string& prefix, const std::string& suffix) {
     std::vector<std::string> names;
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr) return names;
     while (const dirent* entry = readdir(dir)) {
         const std::string name = entry->d_name;
         if (name.size() > prefix.size() + suffix.size() && name.rfind(prefix, 0) == 0 &&
@@ -129,8 +129,12 @@ void KeepNewest(const std::string& folder, const std::string& prefix, const std:
         }
     }
     closedir(dir);
-    if (names.size() <= keep) return;
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+void KeepNewest(const std::string& folder, const std::string& prefix, const std::string& suffix, std::size_t keep) {
+    const std::vector<std::string> names = FilesByAge(folder, prefix, suffix);
     for (std::size_t i = 0; i + keep < names.size(); ++i) unlink((folder + "/" + names[i]).c_str());
 }
 

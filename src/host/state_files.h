@@ -32,6 +32,9 @@ struct FileFault {
 };
 // The bytes of a file of at most the given size.
 std::variant<std::vector<std::uint8_t>, FileFault> ReadWholeFile(const std::string& path, std::size_t largest);
+// The names of the folder's files that begin with prefix and end with suffix, oldest first (their
+// names sort by age); none when the folder cannot be read.
+std::vector<std::string> FilesByAge(const std::string& folder, const std::string& prefix, const std::string& suffix);
 // Removes the oldest files of the folder whose names begin with prefix and end with suffix
 // (their names sort by age), so that the newest keep remain.
 void KeepNewest(const std::string& folder, const std::string& prefix, const std::string& suffix, std::size_t keep);

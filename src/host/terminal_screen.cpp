@@ -20,7 +20,10 @@ namespace semator {
 
 namespace {
 
-bool Given(const char* capability) { return capability != nullptr && capability != reinterpret_cast<const char*>(-1); }
+// ncurses gives (char*)-1 for a capability the terminal's description cancels.
+bool Given(const char* capability) {
+    return capability != nullptr && capability != reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
+}
 
 // The most of a terminal ncurses is given: far more than the game's 80 x 25 and the size notice
 // need, and little memory however large the terminal.

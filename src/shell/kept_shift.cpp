@@ -99,20 +99,20 @@ void FindParOf(PlayedShift& shift) {
     }
 }
 
-int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo) {
+RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::string>& seedCode, bool demo) {
     PlayedShift shift;
     shift.seedCode = seedCode;
     shift.demo = demo;
     shift.started = LocalTimeNow();
     const auto start = std::chrono::steady_clock::now();
     bool ended = false;
-    const int code = RunInTerminalWith(argc, argv, [&](Host& terminal) {
+    const int code = run([&](Host& host) {
         if (demo) {
-            const int exitCode = RunProgram(terminal, seedCode, true);
+            const int exitCode = RunProgram(host, seedCode, true);
             ended = true;
             return exitCode;
         }
-        RecordingHost recorder(terminal, {std::string(Version()), seedCode.value_or(""), DateTimeText(shift.started, true)});
+        RecordingHost recorder(host, {std::string(Version()), seedCode.value_or(""), DateTimeText(shift.started, true)});
         const int exitCode = RunProgram(recorder, seedCode);
         ended = true;
         shift.recording = recorder.Finish().value_or(std::vector<std::uint8_t>{});
@@ -120,13 +120,21 @@ int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedC
     });
     // A program that ended without a shift (the help, a video mode it cannot draw in) or a
     // terminal that went away leaves nothing to keep.
-    if (!ended || !shiftTally.begun) return code;
+    if (!ended || !shiftTally.begun) return {code, std::nullopt};
     shift.ended = LocalTimeNow();
     shift.seconds = static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count());
     shift.ranToItsEnd = game.clock > game.shiftEnd;
     shift.totalDelay = TotalDelayMinutes();
     shift.speeds = SpeedsText(shiftTally.speedsUsed);
     FindParOf(shift);
+    return {code, std::move(shift)};
+}
+
+int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo) {
+    const RecordedShift played = PlayRecordedShift(
+        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); }, seedCode, demo);
+    if (!played.shift) return played.code;
+    const PlayedShift& shift = *played.shift;
     const KeptShift kept = demo ? KeptShift{} : KeepShift(shift, StateFolder(), DataFolder(), static_cast<int>(getpid()));
     // The result goes with the shifts to share, and wherever standard output is no terminal: a
     // plain game leaves the terminal as it found it.
@@ -135,7 +143,7 @@ int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedC
         std::fflush(stdout);
     }
     for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", fault.c_str());
-    return code;
+    return played.code;
 }
 
 int PrintScores(const std::optional<std::string>& seedCode) {

@@ -3,6 +3,7 @@
 // newest 20), its line in the score table when it ran to its end, and a line of its result.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "shell/local_time.h"
 
 namespace semator {
+
+class Host;
 
 inline constexpr std::size_t kRecordingsKept = 20;
 inline constexpr const char* kRecordingPrefix = "shift-";
@@ -44,6 +47,16 @@ KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& 
 std::string ResultLine(const PlayedShift& shift, const KeptShift& kept);
 // The par of the shift the game state holds, when it ran to its end, with its costliest train.
 void FindParOf(PlayedShift& shift);
+
+// Runs the program on a host it provides: the exit code of the program.
+using HostRun = std::function<int(const std::function<int(Host&)>& program)>;
+struct RecordedShift {
+    int code = 0;
+    std::optional<PlayedShift> shift;  // none: the program ended without a shift to keep
+};
+// The game played through a recording of it on the host that run gives (a demo without one),
+// with its par when it ran to its end.
+RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::string>& seedCode, bool demo = false);
 
 // A shift in the terminal of this process, recorded and kept (a demo is neither); the program's
 // exit code.

@@ -123,7 +123,7 @@ TEST(Cast, EndsOnTheScreenTheGameEndedOn) {
         host.Type("----");
         const testing::RecordedShift played = testing::RecordShift(host, "TATRY");
         ASSERT_TRUE(played.exited);
-        const std::string folder = ScratchFolder();
+        const std::string& folder = ScratchFolder();
         const std::string recording = folder + "/cast.rec", cast = folder + "/shift.cast";
         WriteFile(recording, played.recording);
 

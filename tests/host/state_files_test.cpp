@@ -131,6 +131,11 @@ TEST_F(StateFilesInFolder, OnlyTheNewestRecordingsAreKept) {
     EXPECT_FALSE(left.count("shift-202503014.rec"));
     EXPECT_TRUE(left.count("shift-202503015.rec"));
     EXPECT_TRUE(left.count("shift-202503034.rec"));
+    // What is left, oldest first: the newest is the last.
+    const std::vector<std::string> kept = FilesByAge(root, "shift-", ".rec");
+    ASSERT_EQ(kept.size(), 20u);
+    EXPECT_EQ(kept.front(), "shift-202503015.rec");
+    EXPECT_EQ(kept.back(), "shift-202503034.rec");
 }
 
 }  // namespace

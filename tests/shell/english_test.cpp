@@ -24,7 +24,7 @@ protected:
     }
 
     // Wraps what the test does when the game looks for a key.
-    void WhenIdle(std::function<void(ScriptedHost&)> act) {
+    void WhenIdle(const std::function<void(ScriptedHost&)>& act) {
         host.whenIdle = [this, act](ScriptedHost& h) {
             Read(h);
             act(h);

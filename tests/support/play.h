@@ -37,7 +37,7 @@ inline PlayOutcome Play() {
 
 // Answers the end-of-shift prompt with the keys once it shows (keys typed before it are dropped),
 // after whatever the host already does when the game looks for a key.
-inline void AnswerShiftEnd(ScriptedHost& host, std::string keys = "Qx") {
+inline void AnswerShiftEnd(ScriptedHost& host, const std::string& keys = "Qx") {
     host.whenIdle = [typed = host.whenIdle, keys, answered = false](ScriptedHost& h) mutable {
         if (!answered && h.Row(25).rfind(("Twoja zmiana"_cp).Bytes(), 0) == 0) {
             h.Type(keys);

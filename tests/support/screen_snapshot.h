@@ -66,7 +66,8 @@ inline std::vector<CellPosition> ChangedCells(const ScreenSnapshot& before, cons
 
 // The character of a cell in the snapshot.
 inline Byte CharIn(const ScreenSnapshot& snapshot, int column, int row) {
-    return snapshot[static_cast<std::size_t>(((row - 1) * 80 + column - 1) * 2)];
+    const int at = ((row - 1) * 80 + column - 1) * 2;
+    return snapshot[static_cast<std::size_t>(at)];
 }
 
 // Cells first..last of a row, all with the same contents.

@@ -25,7 +25,7 @@ function fitFont() {
   const probe = 20;
   terminal.options.fontSize = probe;
   const box = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
-  const scale = Math.min((window.innerWidth - 16) / box.width, (window.innerHeight - 48) / box.height);
+  const scale = Math.min((window.innerWidth - 16) / box.width, (window.innerHeight - 68) / box.height);
   terminal.options.fontSize = Math.max(8, Math.min(40, Math.floor(probe * scale)));
 }
 fitFont();
@@ -40,7 +40,18 @@ terminal.onData((data) => {
   if (wake) wake();
 });
 
+// The latest recording, kept in the browser's storage by the game, as a file to download.
+const saved = document.getElementById('saved');
+const recordingLink = document.getElementById('recording');
+
 const page = {
+  offerDownload(name, bytes) {
+    if (recordingLink.href.startsWith('blob:')) URL.revokeObjectURL(recordingLink.href);
+    recordingLink.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    recordingLink.download = name;
+    recordingLink.title = name;
+    saved.hidden = false;
+  },
   write(bytes) {
     terminal.write(bytes);
   },

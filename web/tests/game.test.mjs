@@ -1,7 +1,11 @@
 // The game in a real browser: headless Chromium on the page served on 127.0.0.1.
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { foregrounds, openBrowser, openGame, rowText, waitForRow } from './browser.mjs';
+import { foregrounds, openBrowser, openGame, repository, rowText, waitForRow } from './browser.mjs';
 
 // The bright yellow of a set track segment, as the adapter's palette gives it.
 const setYellow = 0xffff55;
@@ -88,5 +92,73 @@ describe('the browser clock', () => {
     const afterMidnight = await waitForRow(page, 1, (text) => /^0:00:0\d$/.test(timeOfDay(text)));
     await waitForRow(page, 1, (text) => gameTime(text) !== gameTime(afterMidnight) && timeOfDay(text).startsWith('0:00:'));
     assert.deepEqual(page.errors, []);
+  });
+});
+
+// The paths of the files the browser's storage keeps behind the game's folder that ends so.
+function storedFiles(page, folder) {
+  return page.evaluate(async (end) => {
+    const database = (await indexedDB.databases()).find((d) => d.name.endsWith(end));
+    if (!database) return [];
+    const db = await new Promise((resolve, reject) => {
+      const request = indexedDB.open(database.name);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    const keys = await new Promise((resolve, reject) => {
+      const request = db.transaction(db.objectStoreNames[0]).objectStore(db.objectStoreNames[0]).getAllKeys();
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    db.close();
+    return keys.map(String);
+  }, folder);
+}
+
+describe("the browser's storage", () => {
+  let browser;
+  let page;
+  let summary;
+  before(async () => {
+    browser = await openBrowser();
+    page = await openGame(browser, '?/SEED=TATRY');
+  });
+  after(async () => {
+    await browser?.close();
+  });
+
+  test('after Q and Y the recording is kept, and is still offered after a reload', async () => {
+    await waitForRow(page, 1, (text) => text.startsWith(' Przyjazdy'));
+    assert.ok(await page.locator('#saved').isHidden(), 'a fresh browser has no recording to offer');
+    await page.keyboard.type('Q');
+    await waitForRow(page, 25, (text) => text.includes('Zakończyć grę?'));
+    await page.keyboard.type('Y');
+    summary = await waitForRow(page, 24, (text) => text.startsWith('Opóźnienie ogółem'));
+    await page.keyboard.type('x');
+    // Kept without a fault to report.
+    await waitForRow(page, 2, (text) => text.startsWith('Semator has ended.'));
+    await page.locator('#saved').waitFor();
+    assert.equal((await storedFiles(page, '/.local/state/semator')).filter((name) => /\/shift-[^/]*\.rec$/.test(name)).length, 1);
+    await page.reload();
+    await waitForRow(page, 1, (text) => text.startsWith(' Przyjazdy'));
+    await page.locator('#saved').waitFor();
+    assert.match(await page.locator('#recording').getAttribute('download'), /^shift-\d{8}-\d{6}-\d+\.rec$/);
+    assert.deepEqual(page.errors, []);
+  });
+
+  test("the downloaded recording verifies with the native /VERIFY= to the page's total", async () => {
+    const total = Number(/^Opóźnienie ogółem (\d+) minut/.exec(summary)[1]);
+    const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#recording').click()]);
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'semator-download-'));
+    try {
+      const file = path.join(folder, download.suggestedFilename());
+      await download.saveAs(file);
+      const report = execFileSync(path.join(repository, 'build/semator'), [`/VERIFY=${file}`], { encoding: 'utf8' });
+      assert.match(report, /: in step to the end, the game ended at 05:14/);
+      assert.match(report, /^Seed: TATRY$/m);
+      assert.match(report, new RegExp(`^Total delay: ${total} minutes$`, 'm'));
+    } finally {
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
   });
 });
