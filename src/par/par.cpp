@@ -487,6 +487,24 @@ Par FindPar(const ShiftFacts& facts, SearchManner manner) {
     return par;
 }
 
+std::vector<TrainAgainstPar> TrainsAgainstPar(const Par& par) {
+    std::vector<TrainAgainstPar> trains;
+    for (int i = 1; i <= kTrainCount; ++i) {
+        const long minutes = CountedMinutes(game.trains[i].departureLateness);
+        if (minutes == 0) continue;
+        trains.push_back({static_cast<Byte>(i), minutes, CountedMinutes(par.outcome.lateness[i]), par.outcome.sentAt[i]});
+    }
+    return trains;
+}
+
+std::optional<TrainAgainstPar> CostliestTrain(const std::vector<TrainAgainstPar>& trains) {
+    std::optional<TrainAgainstPar> costliest;
+    for (const TrainAgainstPar& t : trains) {
+        if (t.Lost() > 0 && (!costliest || t.Lost() > costliest->Lost())) costliest = t;
+    }
+    return costliest;
+}
+
 ShiftOutcome PlayPlanInThought(const ShiftFacts& facts, const std::vector<PlannedCode>& plan,
                                const std::function<void(Moment)>& watch) {
     const GameState before = game;

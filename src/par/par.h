@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,20 @@ struct SearchManner {
 };
 
 Par FindPar(const ShiftFacts& facts, SearchManner manner = {});
+
+// A train that left late in the game (the game state as the shift ended), against the par's plan.
+struct TrainAgainstPar {
+    Byte train = 0;
+    long minutes = 0;     // what its lateness counts in the game
+    long parMinutes = 0;  // its part of the par
+    Tick parSentAt = 0;   // when the par's plan sends it out; 0: it never does
+    long Lost() const { return minutes - parMinutes; }
+};
+// The trains whose lateness counts in the game, in index order.
+std::vector<TrainAgainstPar> TrainsAgainstPar(const Par& par);
+// Of those, the one that lost the most minutes against the par (the first of equals); none when
+// none lost any.
+std::optional<TrainAgainstPar> CostliestTrain(const std::vector<TrainAgainstPar>& trains);
 
 // The plan played in thought from the start of the shift: each code served at its moment. The
 // watcher, if any, sees the game state as each moment begins.

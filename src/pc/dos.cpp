@@ -97,7 +97,8 @@ void Dos::Idle(std::uint32_t untilTimeOfDay) {
     // A key in the buffer is the next thing to do: no idling while one waits.
     if (KeysBuffered()) return;
     untilTimeOfDay %= kHundredthsPerDay;
-    host().IdleUntil(ResidentTimeBefore(untilTimeOfDay).value_or(untilTimeOfDay));
+    if (resident_ != nullptr) untilTimeOfDay = ResidentTimeBefore(untilTimeOfDay).value_or(untilTimeOfDay);
+    host().IdleUntil(untilTimeOfDay);
 }
 
 void Dos::ServeNoKeysUntil(std::uint32_t untilTimeOfDay) { host().ServesNoKeysUntil(untilTimeOfDay % kHundredthsPerDay); }

@@ -6,11 +6,13 @@
 #include <cstdio>
 
 #include "host/recording_host.h"
+#include "par/par.h"
 #include "host/state_files.h"
 #include "shell/ending.h"
 #include "shell/program.h"
 #include "shell/score_table.h"
 #include "shell/shift_tally.h"
+#include "shell/shift_words.h"
 #include "shell/terminal_main.h"
 #include "shell/usage.h"
 #include "state/game_state.h"
@@ -52,6 +54,7 @@ KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& 
         line.ended = DateTimeText(shift.ended, false);
         line.seedCode = shift.seedCode.value_or("");
         line.totalDelay = shift.totalDelay;
+        line.par = shift.par;
         line.speeds = shift.speeds;
         line.seconds = shift.seconds;
         if (kept.recordingPath) line.recording = kept.recordingPath->substr(kept.recordingPath->rfind('/') + 1);
@@ -64,18 +67,51 @@ KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& 
 
 std::string ResultLine(const PlayedShift& shift, const KeptShift& kept) {
     std::string line = "semator: total delay " + std::to_string(shift.totalDelay) + " minutes";
+    if (shift.par) {
+        const long avoidable = shift.totalDelay - *shift.par;
+        line += ", par " + std::to_string(*shift.par);
+        if (avoidable <= 0) {
+            line += " (none avoidable)";
+        } else {
+            line += " (" + std::to_string(avoidable) + " avoidable";
+            if (!shift.costliestTrain.empty()) {
+                line += "; " + shift.costliestTrain + " lost " + std::to_string(shift.costliestLost);
+            }
+            line += ")";
+        }
+    }
     if (shift.seedCode) line += ", seed " + *shift.seedCode;
-    line += kept.recordingPath ? ", recording " + *kept.recordingPath : std::string(", not recorded");
+    if (shift.demo) {
+        line += ", a demo, not kept";
+    } else {
+        line += kept.recordingPath ? ", recording " + *kept.recordingPath : std::string(", not recorded");
+    }
     return line;
 }
 
-RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::string>& seedCode) {
+void FindParOf(PlayedShift& shift) {
+    if (!shift.ranToItsEnd) return;
+    const Par par = FindPar(FactsOfThisShift());
+    shift.par = par.minutes;
+    if (const std::optional<TrainAgainstPar> costliest = CostliestTrain(TrainsAgainstPar(par))) {
+        shift.costliestTrain = TrainNumberText(costliest->train);
+        shift.costliestLost = costliest->Lost();
+    }
+}
+
+RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::string>& seedCode, bool demo) {
     PlayedShift shift;
     shift.seedCode = seedCode;
+    shift.demo = demo;
     shift.started = LocalTimeNow();
     const auto start = std::chrono::steady_clock::now();
     bool ended = false;
     const int code = run([&](Host& host) {
+        if (demo) {
+            const int exitCode = RunProgram(host, seedCode, true);
+            ended = true;
+            return exitCode;
+        }
         RecordingHost recorder(host, {std::string(Version()), seedCode.value_or(""), DateTimeText(shift.started, true)});
         const int exitCode = RunProgram(recorder, seedCode);
         ended = true;
@@ -90,15 +126,16 @@ RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::str
     shift.ranToItsEnd = game.clock > game.shiftEnd;
     shift.totalDelay = TotalDelayMinutes();
     shift.speeds = SpeedsText(shiftTally.speedsUsed);
+    FindParOf(shift);
     return {code, std::move(shift)};
 }
 
-int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode) {
+int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo) {
     const RecordedShift played = PlayRecordedShift(
-        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); }, seedCode);
+        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); }, seedCode, demo);
     if (!played.shift) return played.code;
     const PlayedShift& shift = *played.shift;
-    const KeptShift kept = KeepShift(shift, StateFolder(), DataFolder(), static_cast<int>(getpid()));
+    const KeptShift kept = demo ? KeptShift{} : KeepShift(shift, StateFolder(), DataFolder(), static_cast<int>(getpid()));
     // The result goes with the shifts to share, and wherever standard output is no terminal: a
     // plain game leaves the terminal as it found it.
     if (seedCode || isatty(STDOUT_FILENO) != 1) {

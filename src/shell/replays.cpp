@@ -8,6 +8,7 @@
 #include "polish/code_page.h"
 #include "shell/ending.h"
 #include "shell/program.h"
+#include "shell/shift_words.h"
 #include "shell/terminal_main.h"
 #include "shell/usage.h"
 #include "state/game_state.h"
@@ -17,20 +18,8 @@ namespace semator {
 
 namespace {
 
-std::string GameTime(Tick t) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", ClockHours(t), ClockMinutes(t));
-    return text;
-}
-
 // Lateness in ticks as minutes: "2.5".
 std::string Minutes(Word ticks) { return std::to_string(ticks / 2) + (ticks % 2 != 0 ? ".5" : ".0"); }
-
-std::string Trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::optional<std::string> SeedOf(const RecordingHeader& header) {
     return header.seedCode.empty() ? std::nullopt : std::optional<std::string>(header.seedCode);
@@ -80,12 +69,15 @@ std::string VerifyReport(const std::string& path, const RecordingHeader& header)
     text += "\nSeed: " + (header.seedCode.empty() ? std::string("none") : header.seedCode);
     text += "\nTotal delay: " + std::to_string(TotalDelayMinutes()) + " minutes\n";
     text += "Train   Arrived late  Left late  (minutes)\n";
-    for (const TrainRecord& t : game.trains) {
+    for (int i = 1; i <= kTrainCount; ++i) {
+        const TrainRecord& t = game.trains[i];
         char row[96];
-        std::snprintf(row, sizeof row, "%-6s  %12s  %9s\n", Trimmed(t.trainNumber.Bytes()).c_str(),
+        std::snprintf(row, sizeof row, "%-6s  %12s  %9s\n", TrainNumberText(static_cast<Byte>(i)).c_str(),
                       Minutes(t.arrivalLateness).c_str(), Minutes(t.departureLateness).c_str());
         text += row;
     }
+    // The par is that of a whole shift.
+    if (game.clock > game.shiftEnd) text += ParReport(FindPar(FactsOfThisShift()));
     return text;
 }
 

@@ -9,9 +9,10 @@ namespace semator {
 
 namespace {
 
-constexpr std::string_view kFormat = "v1";
+constexpr std::string_view kFormat = "v2";
+constexpr std::string_view kFormatWithoutPar = "v1";
 constexpr std::string_view kNone = "-";
-constexpr std::size_t kFields = 7;
+constexpr std::size_t kFields = 8;
 constexpr std::size_t kLongestNumber = 9;
 
 std::vector<std::string_view> Fields(std::string_view text) {
@@ -69,7 +70,8 @@ std::string ScoreLineText(const ScoreLine& line) {
     for (const std::string& field :
          {line.ended, line.seedCode.empty() ? std::string(kNone) : line.seedCode, std::to_string(line.totalDelay),
           line.speeds.empty() ? std::string(kNone) : line.speeds, std::to_string(line.seconds),
-          line.recording.empty() ? std::string(kNone) : line.recording}) {
+          line.recording.empty() ? std::string(kNone) : line.recording,
+          line.par ? std::to_string(*line.par) : std::string(kNone)}) {
         text += '\t';
         text += field;
     }
@@ -78,7 +80,10 @@ std::string ScoreLineText(const ScoreLine& line) {
 
 std::optional<ScoreLine> ParseScoreLine(std::string_view text) {
     const std::vector<std::string_view> f = Fields(text);
-    if (f.size() != kFields || f[0] != kFormat || !IsMinute(f[1])) return std::nullopt;
+    const bool withPar = f[0] == kFormat;
+    if (f.size() != (withPar ? kFields : kFields - 1) || (!withPar && f[0] != kFormatWithoutPar) || !IsMinute(f[1])) {
+        return std::nullopt;
+    }
     ScoreLine line;
     line.ended = f[1];
     if (f[2] != kNone) {
@@ -95,6 +100,11 @@ std::optional<ScoreLine> ParseScoreLine(std::string_view text) {
     if (f[6] != kNone) {
         if (!IsFileName(f[6])) return std::nullopt;
         line.recording = f[6];
+    }
+    if (withPar && f[7] != kNone) {
+        const std::optional<long> par = Number(f[7]);
+        if (!par || *par > line.totalDelay) return std::nullopt;
+        line.par = *par;
     }
     return line;
 }
@@ -125,11 +135,14 @@ std::string ScoreTableText(std::vector<ScoreLine> lines) {
         if (previous == nullptr || previous->seedCode != line.seedCode) {
             if (previous != nullptr) text += "\n";
             text += line.seedCode.empty() ? std::string("Without a seed") : "Seed " + line.seedCode;
-            text += "\n   Delay  Ended             Speeds      Took  Recording\n";
+            text += "\n   Delay   Par  Avoidable  Ended             Speeds      Took  Recording\n";
         }
+        const std::string par = line.par ? std::to_string(*line.par) : "-";
+        const std::string avoidable = line.par ? std::to_string(line.totalDelay - *line.par) : "-";
         char row[512];
-        std::snprintf(row, sizeof row, "%8ld  %s  %-8s %7s  %s\n", line.totalDelay, line.ended.c_str(), line.speeds.c_str(),
-                      Duration(line.seconds).c_str(), line.recording.empty() ? "-" : line.recording.c_str());
+        std::snprintf(row, sizeof row, "%8ld  %4s  %9s  %s  %-8s %7s  %s\n", line.totalDelay, par.c_str(), avoidable.c_str(),
+                      line.ended.c_str(), line.speeds.c_str(), Duration(line.seconds).c_str(),
+                      line.recording.empty() ? "-" : line.recording.c_str());
         text += row;
         previous = &line;
     }

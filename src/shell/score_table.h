@@ -16,17 +16,19 @@ struct ScoreLine {
     std::string speeds;     // "1,5,10"
     long seconds = 0;       // real time the shift took
     std::string recording;  // the recording's file name; empty: none was kept
+    std::optional<long> par;  // the least total any player could have reached; none in older lines
     friend bool operator==(const ScoreLine&, const ScoreLine&) = default;
 };
 
-// The line as the file holds it (no line feed): fields parted by tabs, the first the format.
+// The line as the file holds it (no line feed): fields parted by tabs, the first the format ("v2";
+// lines of "v1" have no par).
 std::string ScoreLineText(const ScoreLine& line);
 // A line of the file, or none when it is damaged.
 std::optional<ScoreLine> ParseScoreLine(std::string_view text);
 // The lines of a file's text that are sound; the damaged ones are skipped.
 std::vector<ScoreLine> ParseScoreFile(std::string_view text);
 // The table: a block for each seed (the codes in order, shifts without a seed last), each best
-// first (least delay, then the earlier).
+// first (least delay, then the earlier), with each shift's par and the delay above it.
 std::string ScoreTableText(std::vector<ScoreLine> lines);
 
 }  // namespace semator

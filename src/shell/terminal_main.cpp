@@ -66,11 +66,7 @@ int RunInTerminal(int argc, char** argv) {
             return ReplayInTerminal(argc, argv, launch.recordingPath);
         case LaunchMode::kPlay: break;
     }
-    // A demo is the signalman's shift: watched, not kept.
-    if (launch.demo) {
-        return RunInTerminalWith(argc, argv, [&launch](Host& host) { return RunProgram(host, launch.seedCode, true); });
-    }
-    return PlayKeptShift(argc, argv, launch.seedCode);
+    return PlayKeptShift(argc, argv, launch.seedCode, launch.demo);
 }
 
 }  // namespace semator

@@ -22,8 +22,8 @@ constexpr UsageEntry kSwitches[] = {
     {"/DEMO", "the signalman plays; any key but + - Q takes over"},
     {"/REPLAY=FILE", "watch a recorded shift: + faster, - slower, Q leaves"},
     {"/CAST=FILE", "with /REPLAY=: write the replay as an asciicast v2 file instead"},
-    {"/VERIFY=FILE", "replay a recording without a terminal: its seed, delay, trains"},
-    {"/SCORES", "the shifts played to their end, best first for each seed"},
+    {"/VERIFY=FILE", "replay a recording off the terminal: seed, delay, trains, par"},
+    {"/SCORES", "the shifts played to their end, best first per seed, with par"},
     {"-h, --help", "this text, and end"},
     {"--version", "the version, and end"},
 };

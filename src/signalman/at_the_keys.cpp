@@ -33,7 +33,12 @@ bool SignalmanAtTheKeys::LetThrough(HostKey key) {
         awaitingAnswer_ = false;
         return true;
     }
-    if (!handedOver_ && !KeptFromTheEntry(key.character)) handedOver_ = true;
+    if (!handedOver_ && !KeptFromTheEntry(key.character)) {
+        handedOver_ = true;
+        // A code he had begun is given up, so that the player's key counts as the player's own.
+        if (typed_ > 0 && typed_ < code_.size()) held_.push_back(KeyOfCharacter(kEscKey));
+        typed_ = code_.size();
+    }
     // Behind the keys held back, in the order they came.
     if (!handedOver_ || !held_.empty()) {
         held_.push_back(key);
@@ -74,7 +79,9 @@ std::optional<HostKey> SignalmanAtTheKeys::NextOwnKey() {
     if (!Due(manner_.hundredthsPerKey)) return std::nullopt;
     const TextView code = signalman_.NextCode();
     if (code.empty()) return std::nullopt;
-    code_ = " " + code.Bytes() + "\r";
+    code_ = ' ';
+    code_ += code.Bytes();
+    code_ += '\r';
     typed_ = 1;
     return KeyOf(' ');
 }

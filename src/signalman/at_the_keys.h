@@ -1,7 +1,8 @@
 #pragma once
 // The signalman at the keyboard: resident between the keyboard and the game, he types his codes
 // into the empty buffer, each decided only when his code before it has been served. As a demo he
-// types at a pace a watcher can follow and hands the game over at the player's first key.
+// types at a pace a watcher can follow and hands the game over at the player's first key, giving
+// up (Esc) a code he had begun, so that the key is the player's first own command.
 
 #include <cstdint>
 #include <deque>

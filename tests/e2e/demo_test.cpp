@@ -38,6 +38,13 @@ TEST(LongDemo, PlaysAWholeShiftToItsSummary) {
     ASSERT_TRUE(status);
     EXPECT_TRUE(status->exited);
     EXPECT_EQ(status->code, 0);
+    // After the terminal is back, the result with the shift's par; a demo is not kept.
+    const std::string output = session.Output();
+    const std::size_t result = output.find("semator: total delay ", output.rfind("\x1b[?1049l"));
+    ASSERT_NE(result, std::string::npos) << session.Screen().Text();
+    const std::string line = output.substr(result, output.find('\n', result) - result);
+    EXPECT_NE(line.find(", par "), std::string::npos) << line;
+    EXPECT_NE(line.find(", seed DEMO, a demo, not kept"), std::string::npos) << line;
 }
 
 TEST(Demo, AKeyHandsTheGameToThePlayer) {
@@ -45,18 +52,22 @@ TEST(Demo, AKeyHandsTheGameToThePlayer) {
     ASSERT_TRUE(session.WaitForText("przez Szczawne")) << session.Screen().Text();
     session.Type("++++");
     ASSERT_TRUE(session.WaitFor(CodeBeingTyped, 60s)) << session.Screen().Text();
-    const std::string halfTyped = session.Screen().RowText(25);
-    session.Type(".");  // no command: the hand-over alone
-    // The code stays half typed for the player, however long he thinks.
-    EXPECT_FALSE(session.WaitFor([&](const VirtualTerminal& t) { return t.RowText(25) != halfTyped; }, 1s))
-        << session.Screen().Text();
-    session.Type("\x1b");
+    // The delay report in the middle of his code: the code is given up, the report shows.
+    session.Type("d");
+    ASSERT_TRUE(session.WaitForText("Czas opóźnienia w minutach.")) << session.Screen().Text();
+    session.Type("x");
+    ASSERT_TRUE(session.WaitForText("przez Szczawne")) << session.Screen().Text();
+    EXPECT_EQ(session.Screen().RowText(25), "") << "no code of his is left open";
     // The clock runs on and trains come, but nobody types a code any more.
     const std::string heading = session.Screen().RowText(1).substr(0, 28);
     ASSERT_TRUE(session.WaitFor([&](const VirtualTerminal& t) { return t.RowText(1).substr(0, 28) != heading; }))
         << session.Screen().Text();
     EXPECT_FALSE(session.WaitFor(CodeBeingTyped, 3s)) << session.Screen().Text();
-    session.Type("\x03");
+    // The player's own code works as in any game.
+    session.Type(" L3L4");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.RowText(25).find("L3L4_") != std::string::npos; }))
+        << session.Screen().Text();
+    session.Type("\r\x03");
     ASSERT_TRUE(session.WaitForText("Naciśnij dowolny klawisz...")) << session.Screen().Text();
     session.Type("x");
     const auto status = session.WaitForExit();

@@ -25,6 +25,9 @@ protected:
         shift.totalDelay = 42;
         shift.speeds = "4,5";
         shift.recording = {1, 2, 3};
+        if (ranToItsEnd) shift.par = 36;
+        shift.costliestTrain = "E 319";
+        shift.costliestLost = 4;
         return shift;
     }
     std::vector<ScoreLine> Scores() const {
@@ -44,9 +47,9 @@ TEST_F(KeptShiftIn, AShiftToItsEndIsRecordedAndScored) {
     EXPECT_TRUE(std::filesystem::exists(*kept.recordingPath));
     const std::vector<ScoreLine> scores = Scores();
     ASSERT_EQ(scores.size(), 1u);
-    EXPECT_EQ(scores[0], (ScoreLine{"2025-03-07 09:45", "TATRY", 42, "4,5", 831, "shift-20250307-093112-4242.rec"}));
-    EXPECT_EQ(ResultLine(Shift(true), kept),
-              "semator: total delay 42 minutes, seed TATRY, recording " + root + "/state/semator/shift-20250307-093112-4242.rec");
+    EXPECT_EQ(scores[0], (ScoreLine{"2025-03-07 09:45", "TATRY", 42, "4,5", 831, "shift-20250307-093112-4242.rec", 36}));
+    EXPECT_EQ(ResultLine(Shift(true), kept), "semator: total delay 42 minutes, par 36 (6 avoidable; E 319 lost 4), seed TATRY, recording " +
+                                                 root + "/state/semator/shift-20250307-093112-4242.rec");
 }
 
 TEST_F(KeptShiftIn, AShiftQuitEarlyIsRecordedButNotScored) {
@@ -54,6 +57,19 @@ TEST_F(KeptShiftIn, AShiftQuitEarlyIsRecordedButNotScored) {
     EXPECT_TRUE(kept.faults.empty());
     EXPECT_TRUE(kept.recordingPath);
     EXPECT_TRUE(Scores().empty());
+}
+
+TEST_F(KeptShiftIn, TheResultLineSaysWhatWasAvoidable) {
+    PlayedShift shift = Shift(true);
+    shift.totalDelay = 36;
+    shift.costliestTrain.clear();
+    shift.costliestLost = 0;
+    EXPECT_EQ(ResultLine(shift, {}), "semator: total delay 36 minutes, par 36 (none avoidable), seed TATRY, not recorded");
+    shift.demo = true;
+    shift.seedCode.reset();
+    EXPECT_EQ(ResultLine(shift, {}), "semator: total delay 36 minutes, par 36 (none avoidable), a demo, not kept");
+    // A shift cut short has no par.
+    EXPECT_EQ(ResultLine(Shift(false), {}), "semator: total delay 42 minutes, seed TATRY, not recorded");
 }
 
 TEST_F(KeptShiftIn, TheNewestTwentyRecordingsAreKept) {
@@ -71,7 +87,7 @@ TEST_F(KeptShiftIn, WhatCannotBeKeptIsALineEach) {
         EXPECT_EQ(fault.rfind("semator: ", 0), 0u) << fault;
         EXPECT_NE(fault.find(root + "/file/"), std::string::npos) << fault;
     }
-    EXPECT_EQ(ResultLine(Shift(true), kept), "semator: total delay 42 minutes, seed TATRY, not recorded");
+    EXPECT_EQ(ResultLine(Shift(true), kept), "semator: total delay 42 minutes, par 36 (6 avoidable; E 319 lost 4), seed TATRY, not recorded");
 
     const KeptShift nowhere = KeepShift(Shift(true), std::nullopt, std::nullopt, 1);
     EXPECT_EQ(nowhere.faults.size(), 2u);

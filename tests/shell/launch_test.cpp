@@ -53,6 +53,17 @@ TEST(Launch, SwitchesOfSeedsReplaysAndScores) {
     }
 }
 
+TEST(Launch, TheDemoGoesWithANewShiftOfAnySeed) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"/DEMO"}, {"/demo", "/SEED=TATRY"}, {"/DAILY", "/Demo", "/MONO"}}) {
+        const auto parsed = ParseLaunch(arguments, kNow);
+        ASSERT_TRUE(std::holds_alternative<Launch>(parsed)) << arguments[0];
+        EXPECT_TRUE(std::get<Launch>(parsed).demo);
+        EXPECT_EQ(std::get<Launch>(parsed).mode, LaunchMode::kPlay);
+    }
+    EXPECT_FALSE(std::get<Launch>(ParseLaunch({"/DEMOS", "DEMO"}, kNow)).demo);
+}
+
 TEST(Launch, WhatCannotBeTakenIsOneLineNamingTheSwitch) {
     struct Case {
         std::vector<std::string> arguments;
@@ -72,6 +83,8 @@ TEST(Launch, WhatCannotBeTakenIsOneLineNamingTheSwitch) {
         {{"/SCORES", "/REPLAY=b"}, "/SCORES"},
         {{"/REPLAY=a", "/SEED=X"}, "/SEED="},
         {{"/DAILY", "/VERIFY=a"}, "/DAILY"},
+        {{"/DEMO", "/VERIFY=a"}, "/DEMO"},
+        {{"/SCORES", "/demo"}, "/SCORES"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseLaunch(c.arguments, kNow);

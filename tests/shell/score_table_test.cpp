@@ -5,18 +5,25 @@
 namespace semator::testing {
 namespace {
 
-ScoreLine Line(const char* ended, const char* seed, long delay, const char* recording = "shift-1.rec") {
-    return {ended, seed, delay, "1,5", 823, recording};
+ScoreLine Line(const char* ended, const char* seed, long delay, const char* recording = "shift-1.rec",
+               std::optional<long> par = 3) {
+    return {ended, seed, delay, "1,5", 823, recording, par};
 }
 
 TEST(ScoreTable, ALineReadsBackAsItWasWritten) {
-    for (const ScoreLine& line : {Line("2025-03-07 09:45", "TATRY", 42), Line("1999-12-31 23:59", "", 0, ""),
-                                  ScoreLine{"2025-03-07 09:45", "20250307", 123456, "-", 0, "x.rec"}}) {
+    for (const ScoreLine& line : {Line("2025-03-07 09:45", "TATRY", 42), Line("1999-12-31 23:59", "", 0, "", 0),
+                                  ScoreLine{"2025-03-07 09:45", "20250307", 123456, "-", 0, "x.rec", std::nullopt}}) {
         const std::string text = ScoreLineText(line);
         EXPECT_EQ(text.find('\n'), std::string::npos);
         EXPECT_EQ(ParseScoreLine(text), line) << text;
     }
-    EXPECT_EQ(ScoreLineText(Line("2025-03-07 09:45", "", 7, "")), "v1\t2025-03-07 09:45\t-\t7\t1,5\t823\t-");
+    EXPECT_EQ(ScoreLineText(Line("2025-03-07 09:45", "", 7, "")), "v2\t2025-03-07 09:45\t-\t7\t1,5\t823\t-\t3");
+}
+
+// The lines written before shifts had a par read on, without it.
+TEST(ScoreTable, ALineOfTheFirstFormatHasNoPar) {
+    EXPECT_EQ(ParseScoreLine("v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec"),
+              Line("2025-03-07 09:45", "TATRY", 42, "shift-1.rec", std::nullopt));
 }
 
 TEST(ScoreTable, ADamagedLineIsSkipped) {
@@ -24,6 +31,10 @@ TEST(ScoreTable, ADamagedLineIsSkipped) {
     const char* const damaged[] = {
         "",
         "v2\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec",
+        "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3",
+        "v3\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3",
+        "v2\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\tpar",
+        "v2\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t43",
         "v1\t2025-03-07\tTATRY\t42\t1,5\t823\tshift-1.rec",
         "v1\t2025-03-07 09:45\ttatry\t42\t1,5\t823\tshift-1.rec",
         "v1\t2025-03-07 09:45\tTA-RY\t42\t1,5\t823\tshift-1.rec",
@@ -60,7 +71,11 @@ TEST(ScoreTable, BestFirstForEachSeedAndShiftsWithoutASeedLast) {
         ASSERT_NE(found, std::string::npos) << text << " after " << at << ":\n" << table;
         at = found;
     }
-    EXPECT_NE(table.find("      12  2025-03-05 10:00  1,5        13:43  e.rec"), std::string::npos) << table;
+    EXPECT_NE(table.find("      12     3          9  2025-03-05 10:00  1,5        13:43  e.rec"), std::string::npos) << table;
+    // A line without a par shows none.
+    EXPECT_NE(ScoreTableText({Line("2025-03-05 10:00", "TATRY", 12, "e.rec", std::nullopt)})
+                  .find("      12     -          -  2025-03-05 10:00"),
+              std::string::npos);
 }
 
 }  // namespace

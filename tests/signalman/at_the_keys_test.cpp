@@ -111,32 +111,33 @@ TEST_F(Demo, PlaysTheWholeShiftToItsSummaryAtAPaceToFollow) {
 }
 
 TEST_F(Demo, AnyOtherKeyHandsTheGameOverAsItStands) {
-    std::string partial;
-    std::uint64_t escAt = 0;
-    bool keptAsItWas = false;
+    bool handedOver = false;
     std::vector<Byte> segmentsThen;
+    bool typedAfter = false;
     bool segmentsChanged = false;
+    bool reportShown = false;
     PlayDemo([&](ScriptedHost& h) {
-        if (partial.empty() && Prompting(h) && Typed(h).size() == 2) {
-            partial = Typed(h);
-            // No command and no letter of the entry: only the hand-over. Then the player, a few
-            // seconds later, gives up the code he found half typed.
-            h.Type(".");
-            h.TypeAfter(300, "\x1b");
+        if (!handedOver && Prompting(h) && Typed(h).size() == 2) {
+            // The delay report, in the middle of a code he types: his code is given up, the key is
+            // the player's, and he types no more.
+            h.Type("d");
+            h.TypeAfter(300, "x");
+            handedOver = true;
             playerHasTheGame = true;
-            escAt = h.Elapsed() + 300;
+            segmentsThen.assign(game.segments.begin(), game.segments.end());
             return;
         }
-        if (partial.empty()) return;
-        if (h.Elapsed() == escAt) keptAsItWas = Prompting(h) && Typed(h) == partial;
-        if (h.Elapsed() <= escAt || Prompting(h)) return;
-        if (segmentsThen.empty()) segmentsThen.assign(game.segments.begin(), game.segments.end());
+        if (!handedOver) return;
+        for (int row = 1; row <= 25; ++row) {
+            if (h.Row(row).find(CP852("Czas opóźnienia w minutach.")) != std::string::npos) reportShown = true;
+        }
+        if (reportShown && Prompting(h)) typedAfter = true;
         if (!std::equal(segmentsThen.begin(), segmentsThen.end(), game.segments.begin())) segmentsChanged = true;
     });
-    EXPECT_FALSE(partial.empty());
-    EXPECT_TRUE(keptAsItWas) << "the entry stays as he left it, for the player";
-    EXPECT_FALSE(segmentsThen.empty());
-    EXPECT_FALSE(segmentsChanged) << "he typed nothing more";
+    EXPECT_TRUE(handedOver);
+    EXPECT_TRUE(reportShown) << "the player's key did what it does";
+    EXPECT_FALSE(typedAfter) << "the entry he had opened was given up (the report shows over no entry), and he typed no more";
+    EXPECT_FALSE(segmentsChanged) << "the station as he left it";
     EXPECT_TRUE(summaryShown);
 }
 

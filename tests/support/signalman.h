@@ -52,7 +52,11 @@ private:
         }
         // His code before is not yet served: the station it leaves is still to come.
         if (host.KeysLeft() > 0 || pc::machine().dos.KeysBuffered()) return;
-        if (const TextView code = signalman_.NextCode(); !code.empty()) host.Type(" " + code.Bytes() + "\r");
+        if (const TextView code = signalman_.NextCode(); !code.empty()) {
+            host.Type(" ");
+            host.Type(code.Bytes());
+            host.Type("\r");
+        }
     }
 
     static_assert(std::is_trivially_copyable_v<decltype(game.trains)>);
