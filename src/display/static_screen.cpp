@@ -18,6 +18,7 @@ struct LogoLine {
 
 constexpr Byte kLogoColumn = 68;
 
+// clang-format off
 constexpr LogoLine kLogo[] = {
     {3, 0x02, "   ╔═══╗   "_cp},
     {4, 0x0A, "╔══════║══╗"_cp},
@@ -25,6 +26,7 @@ constexpr LogoLine kLogo[] = {
     {6, 0x0F, "   ╚═║══╗  "_cp},
     {7, 0x07, "     ╚══╝  "_cp},
 };
+// clang-format on
 
 // The twelve lines of the station diagram, 76 characters each, on diagram lines 1 to 12;
 // the captions of the neighbouring stations are written over them in the game's language.

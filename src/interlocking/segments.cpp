@@ -18,6 +18,7 @@ struct SwitchLeg {
     int conflictCount;
 };
 
+// clang-format off
 constexpr SwitchLeg kSwitchLegs[] = {
     {kSegR3_R2, {kSegR3_P3}, 1},
     {kSegR2_R1, {kSegR2_P2}, 1},
@@ -29,6 +30,7 @@ constexpr SwitchLeg kSwitchLegs[] = {
     {kSegP1_L4, {kSegL3_L4}, 1},
     {kSegL2_L3, {kSegL1_L2}, 1},
 };
+// clang-format on
 
 // Segments without a switch: they change freely.
 constexpr SegmentCode kPlainSegments[] = {
@@ -42,6 +44,7 @@ struct SwitchThrow {
     SegmentCode legB;
 };
 
+// clang-format off
 constexpr SwitchThrow kSwitchThrows[] = {
     {kSwitchL4, kSegP1_L4, kSegL3_L4},
     {kSwitchL2, kSegL2_L3, kSegL1_L2},
@@ -49,6 +52,7 @@ constexpr SwitchThrow kSwitchThrows[] = {
     {kSwitchR2, kSegR2_R1, kSegR2_P2},
     {kSwitchR3, kSegR3_P3, kSegR3_R2},
 };
+// clang-format on
 
 // The segments one route needs, as a bit per segment code.
 using SegmentSet = std::uint32_t;

@@ -60,6 +60,7 @@ struct OccupancyRule {
     Byte flags[2];    // 0 marks an unused entry
 };
 
+// clang-format off
 constexpr OccupancyRule kOccupancyRules[] = {
     {kPlaceP1, 0, {kZRP1, 0}},
     {kPlaceP2, 0, {kCCP2, kRLP2}},
@@ -72,6 +73,7 @@ constexpr OccupancyRule kOccupancyRules[] = {
     {kPlaceZR, 0, {kP2ZR, 0}},
     {kPlaceRL, 0, {kP2RL, kP3RL}},
 };
+// clang-format on
 
 // Where a train from a neighbour station comes up to, and the side of its admission test.
 struct EntrySignal {

@@ -19,6 +19,7 @@ TEST_F(Timing, PauseEndsAtTheFirstReadingMoreThanNHundredthsOnEvenAcrossMidnight
         Word n;
         TimeOfDay end;  // the last reading
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {At(8, 0, 0, 0), 0, {8, 0, 0, 1}},
         {At(8, 0, 0, 0), 200, {8, 0, 2, 1}},
@@ -27,6 +28,7 @@ TEST_F(Timing, PauseEndsAtTheFirstReadingMoreThanNHundredthsOnEvenAcrossMidnight
         {At(23, 59, 59, 99), 0, {0, 0, 0, 0}},
         {At(23, 59, 58, 0), 65535, {0, 10, 53, 36}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         ScriptedHost clock(c.start);
         ResetEverything(clock);

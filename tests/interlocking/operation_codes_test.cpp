@@ -106,6 +106,7 @@ struct MovementCase {
 
 TEST_F(OperationCodes, EachMovementCodeOrdersItsMovement) {
     const std::string reverse = "Odwrotny kierunek ruchu.";
+    // clang-format off
     const std::vector<MovementCase> cases = {
         {"ZRP3", 3, kBeforeZR, kOnP3, ""},
         {"P3ZR", 1, kOnP3, kOnP3, " " + reverse},
@@ -123,6 +124,7 @@ TEST_F(OperationCodes, EachMovementCodeOrdersItsMovement) {
         {"RLP3", 5, kBeforeRL, kOnP3, ""},
         {"zrp3", 3, kBeforeZR, kOnP3, ""},
     };
+    // clang-format on
     for (const MovementCase& c : cases) {
         SCOPED_TRACE(c.typed);
         Restart();

@@ -124,6 +124,7 @@ struct RouteCase {
     std::vector<int> segments;
 };
 
+// clang-format off
 const std::vector<RouteCase> kRouteCases = {
     {kZRP3, kP3ZR, {1, 6, 18}},
     {kZRP2, kP2ZR, {1, 2, 5, 17}},
@@ -133,6 +134,7 @@ const std::vector<RouteCase> kRouteCases = {
     {kP2RL, kRLP2, {8, 9, 13, 17}},
     {kP3RL, kRLP3, {7, 8, 18}},
 };
+// clang-format on
 
 TEST_F(Segments, MovementIsPossibleExactlyWhenItsWholeRouteIsSet) {
     for (const RouteCase& c : kRouteCases) {

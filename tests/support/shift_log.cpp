@@ -87,7 +87,9 @@ void ShiftLog::Look(const ScriptedHost& host) {
         }
         line += " | ready";
         for (int m = 1; m <= 14; ++m) {
-            if (game.movementReady[m]) line += std::string(" ") + MovementName(m);
+            if (!game.movementReady[m]) continue;
+            line += ' ';
+            line += MovementName(m);
         }
         line += " | arr " + BoardField(host, 1, scheme.arrivalLateAttr);
         line += " | dep " + BoardField(host, 31, scheme.departureLateAttr);
