@@ -83,7 +83,8 @@ void Measure(benchmark::State& state, Frame& frame, Change change) {
         bytes += frame.Drain();
         state.ResumeTiming();
     }
-    state.counters["bytes_per_frame"] = benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+    state.counters["bytes_per_frame"] =
+        benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
 
 // A tick in which only the clocks change: the last digit of the game time in both headings and
@@ -104,7 +105,8 @@ void BM_PresentWholeScreen(benchmark::State& state) {
     Frame frame;
     Measure(state, frame, [&](int i) {
         for (int row = 1; row <= 25; ++row) {
-            for (int column = 1; column <= 80; ++column) frame.Put(column, row, static_cast<std::uint8_t>(i % 2 ? 'x' : 'o'));
+            for (int column = 1; column <= 80; ++column)
+                frame.Put(column, row, static_cast<std::uint8_t>(i % 2 ? 'x' : 'o'));
         }
     });
 }

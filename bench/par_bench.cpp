@@ -28,7 +28,8 @@ void BM_ParOfAShift(benchmark::State& state) {
         for (const ShiftFacts& facts : shifts) {
             const auto start = std::chrono::steady_clock::now();
             const Par par = FindPar(facts);
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             if (par.minutes > 0) ++above;
             if (par.minutes < par.signalmanMinutes) ++belowSignalman;
             benchmark::DoNotOptimize(par.minutes);

@@ -7,9 +7,9 @@
 
 #include "console/video.h"
 #include "host/recording_host.h"
+#include "shell/main_loop.h"
 #include "shell/replays.h"
 #include "shell/reset.h"
-#include "shell/main_loop.h"
 #include "shell/start_up.h"
 #include "support/play.h"
 #include "support/recorded_play.h"
@@ -77,7 +77,9 @@ void BM_WaitingTick(benchmark::State& state) {
         MainLoopPass();
     }
     state.SetLabel(recorded ? "recorded" : "not recorded");
-    if (recorder) state.counters["events_per_tick"] = static_cast<double>(recorder->Events()) / static_cast<double>(state.iterations());
+    if (recorder)
+        state.counters["events_per_tick"] =
+            static_cast<double>(recorder->Events()) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_WaitingTick)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -28,11 +28,11 @@
 
 namespace semator::measure {
 
+using e2e::GameMinutes;
 using e2e::ProgramRun;
 using e2e::PtySession;
-using e2e::VirtualTerminal;
-using e2e::GameMinutes;
 using e2e::StatusKib;
+using e2e::VirtualTerminal;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -86,7 +86,9 @@ Look LookAt(const VirtualTerminal& t, int column, int row) {
 int CellIndex(int column, int row) { return (row - 1) * kColumns + (column - 1); }
 
 // The regions of the screen that tell what a presentation was.
-bool InGameClock(int column, int row) { return row == 1 && ((column >= 23 && column <= 27) || (column >= 53 && column <= 57)); }
+bool InGameClock(int column, int row) {
+    return row == 1 && ((column >= 23 && column <= 27) || (column >= 53 && column <= 57));
+}
 bool InTimeOfDay(int column, int row) { return row == 1 && column >= 70 && column <= 77; }
 bool InMessages(int column, int row) { return (row == 14 && column >= 20) || row == 25; }
 
@@ -132,19 +134,24 @@ public:
     Watcher& operator=(const Watcher&) = delete;
 
     // Reads output for the stretch of time (or until the condition holds).
-    void Follow(Clock::duration stretch) { session_.WaitFor([](const VirtualTerminal&) { return false; }, Ms(stretch)); }
+    void Follow(Clock::duration stretch) {
+        session_.WaitFor([](const VirtualTerminal&) { return false; }, Ms(stretch));
+    }
 
     std::vector<Burst> bursts;
     std::size_t totalBytes = 0;
     bool diffing = true;  // off while the latency is measured, so that it costs nothing there
 
 private:
-    static std::chrono::milliseconds Ms(Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d); }
+    static std::chrono::milliseconds Ms(Clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(d);
+    }
 
     void Snapshot() {
         const VirtualTerminal& t = session_.Screen();
         for (int row = 1; row <= kRows; ++row) {
-            for (int column = 1; column <= kColumns; ++column) shown_[static_cast<std::size_t>(CellIndex(column, row))] = LookAt(t, column, row);
+            for (int column = 1; column <= kColumns; ++column)
+                shown_[static_cast<std::size_t>(CellIndex(column, row))] = LookAt(t, column, row);
         }
     }
 
@@ -200,7 +207,9 @@ Spread SpreadOf(std::vector<double> v) {
     s.count = v.size();
     if (v.empty()) return s;
     std::sort(v.begin(), v.end());
-    auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<std::size_t>(std::ceil(q * static_cast<double>(v.size())) - 1))]; };
+    auto at = [&](double q) {
+        return v[std::min(v.size() - 1, static_cast<std::size_t>(std::ceil(q * static_cast<double>(v.size())) - 1))];
+    };
     s.min = v.front();
     s.max = v.back();
     s.median = at(0.5);
@@ -233,9 +242,9 @@ std::string Format(const char* format, double a, double b = 0, double c = 0) {
 // The ticks of a stretch of idle play, numbered by the game clock: an even tick changes the game
 // clock; the one burst between two even ticks, if any, is the odd tick.
 struct TickTimes {
-    std::vector<double> single;   // hundredths, one tick
-    std::vector<double> pairs;    // hundredths, two ticks whose middle showed nothing
-    int excluded = 0;             // intervals with a message, or that could not be numbered
+    std::vector<double> single;  // hundredths, one tick
+    std::vector<double> pairs;   // hundredths, two ticks whose middle showed nothing
+    int excluded = 0;            // intervals with a message, or that could not be numbered
     int firstTick = -1, lastTick = -1;
     std::size_t bytesBetween = 0;  // bytes after the first numbered tick up to the last
     std::size_t idealBetween = 0;  // the fewest bytes for the cells they changed
@@ -248,9 +257,9 @@ TickTimes AnalyseTicks(const std::vector<Burst>& bursts) {
     TickTimes r;
     if (dumpBursts) {
         for (const Burst& b : bursts) {
-            std::fprintf(stderr, "%10.2f %5zu bytes %s%s%s%s minutes %d\n", Hundredths(b.at - bursts.front().at), b.bytes,
-                         b.clock ? "C" : "-", b.timeOfDay ? "T" : "-", b.message ? "M" : "-", b.other ? "O" : "-",
-                         b.gameMinutes.value_or(-1));
+            std::fprintf(stderr, "%10.2f %5zu bytes %s%s%s%s minutes %d\n", Hundredths(b.at - bursts.front().at),
+                         b.bytes, b.clock ? "C" : "-", b.timeOfDay ? "T" : "-", b.message ? "M" : "-",
+                         b.other ? "O" : "-", b.gameMinutes.value_or(-1));
         }
     }
     struct Numbered {
@@ -312,7 +321,7 @@ TickTimes AnalyseTicks(const std::vector<Burst>& bursts) {
 ProgramRun GameRun(const std::string& program) {
     ProgramRun run;
     run.program = program;
-    run.environment = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", std::nullopt},
+    run.environment = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"},  {"LC_ALL", std::nullopt},
                        {"LC_CTYPE", std::nullopt}, {"PL", std::nullopt}, {"COLORTERM", std::nullopt},
                        {"NO_COLOR", std::nullopt}};
     return run;
@@ -367,7 +376,8 @@ std::vector<double> EchoLatencies(PtySession& session, int keys) {
         const bool letter = i % 2 == 0;
         const char key = letter ? letters[static_cast<std::size_t>(i / 2) % letters.size()] : '\x7f';
         auto echoed = [&](const VirtualTerminal& t) {
-            if (letter) return t.CellAt(21, 25).character == static_cast<char32_t>(key) && t.CellAt(22, 25).character == U'_';
+            if (letter)
+                return t.CellAt(21, 25).character == static_cast<char32_t>(key) && t.CellAt(22, 25).character == U'_';
             return t.CellAt(21, 25).character == U'_';
         };
         usleep(2000 + static_cast<useconds_t>(std::rand() % 3000));  // a typist's pace, never batched
@@ -504,7 +514,8 @@ Stall StallFor(PtySession& session, Clock::duration stretch) {
     s.catchUpMillis = caughtUp > resumed ? Millis(caughtUp - resumed) : 0;
     const int after = GameMinutes(session.Screen()).value_or(0);
     s.minutesNotRead = after - before;
-    session.WaitFor([](const VirtualTerminal&) { return false; }, std::chrono::duration_cast<std::chrono::milliseconds>(stretch));
+    session.WaitFor([](const VirtualTerminal&) { return false; },
+                    std::chrono::duration_cast<std::chrono::milliseconds>(stretch));
     s.minutesRead = GameMinutes(session.Screen()).value_or(0) - after;
     return s;
 }
@@ -559,9 +570,10 @@ int Measure(const Options& o, const std::string& self) {
         }
         if (!s.ticks.clockOnlyBytes.empty()) {
             const auto most = std::max_element(s.ticks.clockOnlyBytes.begin(), s.ticks.clockOnlyBytes.end());
-            const std::size_t ideal = s.ticks.clockOnlyIdeal[static_cast<std::size_t>(most - s.ticks.clockOnlyBytes.begin())];
-            v.Line("bytes of a clocks-only tick, most" + at, std::to_string(*most), std::to_string(ideal) + " (cells only)", "<= 160",
-                   *most <= 160);
+            const std::size_t ideal =
+                s.ticks.clockOnlyIdeal[static_cast<std::size_t>(most - s.ticks.clockOnlyBytes.begin())];
+            v.Line("bytes of a clocks-only tick, most" + at, std::to_string(*most),
+                   std::to_string(ideal) + " (cells only)", "<= 160", *most <= 160);
         }
         const Spread one = SpreadOf(s.ticks.single);
         if (one.count > 0) {
@@ -594,7 +606,8 @@ int Measure(const Options& o, const std::string& self) {
         Watcher watch(game);
         watch.diffing = false;
         game.Type(" ");
-        if (!game.WaitFor([](const VirtualTerminal& t) { return t.RowText(25).rfind("Podaj kod operacji:", 0) == 0; }, 5s)) {
+        if (!game.WaitFor([](const VirtualTerminal& t) { return t.RowText(25).rfind("Podaj kod operacji:", 0) == 0; },
+                          5s)) {
             std::fprintf(stderr, "semator_measure: the operation-code entry did not open\n");
             return 2;
         }
@@ -611,7 +624,8 @@ int Measure(const Options& o, const std::string& self) {
     game.WaitFor([](const VirtualTerminal&) { return false; }, 8s);
     const std::vector<double> burst5 = BurstLatencies(game, 14, 5);
     const Flood flood = FloodThenKey(game, o.floodBytes, 60s);
-    const Stall stall = StallFor(game, std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds / 2)));
+    const Stall stall =
+        StallFor(game, std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds / 2)));
 
     std::vector<double> bare;
     {
@@ -626,8 +640,8 @@ int Measure(const Options& o, const std::string& self) {
     const Spread b = SpreadOf(bare);
     v.Line("key echo, " + std::to_string(k.count) + " keys, median / p99 ms", Format("%.3f / %.3f", k.median, k.p99),
            Format("%.3f / %.3f", b.median, b.p99), "p99 <= 5", k.count >= 200 && k.p99 <= 5);
-    v.Line("resident memory, peak / at the end", Format("%.2f / %.2f MiB", peakKib / 1024.0, nowKib / 1024.0), "", "< 8 MiB",
-           peakKib > 0 && peakKib < 8 * 1024);
+    v.Line("resident memory, peak / at the end", Format("%.2f / %.2f MiB", peakKib / 1024.0, nowKib / 1024.0), "",
+           "< 8 MiB", peakKib > 0 && peakKib < 8 * 1024);
 
     auto burstLine = [&](const std::string& at, const std::vector<double>& millis) {
         const Spread s = SpreadOf(millis);
@@ -642,13 +656,15 @@ int Measure(const Options& o, const std::string& self) {
     v.Line("next key served after the flood, ms",
            flood.answerMillis ? Format("%.1f", *flood.answerMillis) : std::string("never"), "0", "<= 1000",
            flood.answerMillis && *flood.answerMillis <= 1000);
-    v.Line("CPU per wall second, terminal not read", Format("%.3f %% of a core", 100 * stall.cpuSeconds / stall.wallSeconds), "0 %",
-           "<= 0.5 %", 100 * stall.cpuSeconds / stall.wallSeconds <= 0.5);
+    v.Line("CPU per wall second, terminal not read",
+           Format("%.3f %% of a core", 100 * stall.cpuSeconds / stall.wallSeconds), "0 %", "<= 0.5 %",
+           100 * stall.cpuSeconds / stall.wallSeconds <= 0.5);
     v.Line("resident memory, peak after the stall", Format("%.2f MiB", stall.peakKib / 1024.0), "", "< 8 MiB",
            stall.peakKib > 0 && stall.peakKib < 8 * 1024);
-    v.Line("output in after reading again, ms", Format("%.1f", stall.catchUpMillis), "0", "<= 100", stall.catchUpMillis <= 100);
-    v.Line("game clock over " + Format("%.0f", stall.wallSeconds) + " s not read, minutes", std::to_string(stall.minutesNotRead),
-           std::to_string(stall.minutesRead) + " (as long read)", ">= 80 % of it",
+    v.Line("output in after reading again, ms", Format("%.1f", stall.catchUpMillis), "0", "<= 100",
+           stall.catchUpMillis <= 100);
+    v.Line("game clock over " + Format("%.0f", stall.wallSeconds) + " s not read, minutes",
+           std::to_string(stall.minutesNotRead), std::to_string(stall.minutesRead) + " (as long read)", ">= 80 % of it",
            stall.minutesNotRead * 10 >= stall.minutesRead * 8 && stall.minutesRead > 0);
     std::printf("%d budgets met, %d missed\n", v.met, v.missed);
     return v.missed == 0 ? 0 : 1;

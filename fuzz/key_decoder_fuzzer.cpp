@@ -38,8 +38,7 @@ bool Between(std::uint8_t v, std::uint8_t low, std::uint8_t high) { return v >= 
 bool ExtendedScan(std::uint8_t s) {
     return s == 3 || Between(s, 14, 28) || Between(s, 30, 41) || Between(s, 43, 53) || Between(s, 59, 68) ||
            Between(s, 71, 73) || s == 75 || s == 77 || Between(s, 79, 113) || Between(s, 115, 141) ||
-           Between(s, 145, 147) || Between(s, 151, 153) || s == 155 || s == 157 || Between(s, 159, 163) ||
-           s == 0xA5;
+           Between(s, 145, 147) || Between(s, 151, 153) || s == 155 || s == 157 || Between(s, 159, 163) || s == 0xA5;
 }
 
 // A character key: any code with no scan code, as the keyboard driver gives the Polish letters

@@ -18,9 +18,9 @@
 #include <string>
 #include <variant>
 
-#include "host/scripted_host.h"
 #include "host/recording_host.h"
 #include "host/replay_host.h"
+#include "host/scripted_host.h"
 #include "pc/machine.h"
 #include "pc/program_exit.h"
 #include "shell/replays.h"
@@ -114,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!recording) Fail("the shift was too long to record");
     auto opened = semator::RecordingReader::Open(*recording);
     if (!std::holds_alternative<semator::RecordingReader>(opened)) Fail("the recording does not open");
-    const semator::ReplayOutcome replayed = semator::ReplayRecording(std::get<semator::RecordingReader>(opened), nullptr);
+    const semator::ReplayOutcome replayed =
+        semator::ReplayRecording(std::get<semator::RecordingReader>(opened), nullptr);
     // A script that ran out ends its recording there: the replay may only run out with it.
     if (ended ? replayed.outOfStep.has_value() : !(replayed.outOfStep && replayed.outOfStep->ranOut)) {
         Fail("the replay went out of step");

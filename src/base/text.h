@@ -25,9 +25,7 @@ struct TextView {
     constexpr TextView() = default;
     constexpr TextView(const Byte* bytes, std::size_t count) : data(bytes), size(count) {}
     // The bytes of a std::string (or a part of one) as they are.
-    static TextView Of(std::string_view bytes) {
-        return {reinterpret_cast<const Byte*>(bytes.data()), bytes.size()};
-    }
+    static TextView Of(std::string_view bytes) { return {reinterpret_cast<const Byte*>(bytes.data()), bytes.size()}; }
     constexpr const Byte* begin() const { return data; }
     constexpr const Byte* end() const { return data + size; }
     constexpr Byte operator[](std::size_t i) const { return data[i]; }

@@ -47,7 +47,8 @@ Text<14> Thousands(std::int32_t n) {
     std::int64_t magnitude = n < 0 ? -static_cast<std::int64_t>(n) : n;
     std::string digits = std::to_string(magnitude);
     // Insert "," before character p (1-based), counting down in groups of three.
-    for (int p = static_cast<int>(digits.size()) - 2; p > 1; p -= 3) digits.insert(static_cast<std::size_t>(p - 1), 1, ',');
+    for (int p = static_cast<int>(digits.size()) - 2; p > 1; p -= 3)
+        digits.insert(static_cast<std::size_t>(p - 1), 1, ',');
     if (n < 0) digits.insert(digits.begin(), '-');
     return TextView(reinterpret_cast<const Byte*>(digits.data()), digits.size());
 }

@@ -13,8 +13,8 @@ void ReadTime() {
 
 std::int32_t HundredthsOfDay(Word hours, Word minutes, Word seconds, Word hundredths) {
     // In 32 bits that wrap, so that values beyond a clock reading cannot overflow.
-    const std::uint32_t sum = std::uint32_t{hours} * 360000u + std::uint32_t{minutes} * 6000u +
-                              std::uint32_t{seconds} * 100u + hundredths;
+    const std::uint32_t sum =
+        std::uint32_t{hours} * 360000u + std::uint32_t{minutes} * 6000u + std::uint32_t{seconds} * 100u + hundredths;
     return static_cast<std::int32_t>(sum);
 }
 

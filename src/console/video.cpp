@@ -27,7 +27,9 @@ std::uint64_t CellAddress(Byte column, Byte row) {
     return at < 0 ? ~std::uint64_t{0} : static_cast<std::uint64_t>(at);
 }
 
-void CopyToScreen(const Byte* from) { pc::machine().video.StoreBlock(console.videoBase.Linear(), from, kScreenSaveBytes); }
+void CopyToScreen(const Byte* from) {
+    pc::machine().video.StoreBlock(console.videoBase.Linear(), from, kScreenSaveBytes);
+}
 
 void CopyFromScreen(Byte* to) { pc::machine().video.LoadBlock(console.videoBase.Linear(), to, kScreenSaveBytes); }
 
@@ -44,7 +46,9 @@ void PutChar(Byte column, Byte row, Byte character) {
     pc::machine().video.Store(CellAddress(column, row), TranslateChar(character));
 }
 
-void PutAttr(Byte column, Byte row, Byte attribute) { pc::machine().video.Store(CellAddress(column, row) + 1, attribute); }
+void PutAttr(Byte column, Byte row, Byte attribute) {
+    pc::machine().video.Store(CellAddress(column, row) + 1, attribute);
+}
 
 void PutCell(Byte column, Byte row, Byte attribute, Byte character) {
     auto& video = pc::machine().video;
@@ -112,9 +116,7 @@ void SetCursorShape(Byte selector) {
 
 void SelectPage(Byte page) { pc::SelectDisplayPage(page); }
 
-void PointAtPage(Byte page) {
-    console.videoBase.offset = static_cast<Word>(page * pc::machine().bios.PageSize());
-}
+void PointAtPage(Byte page) { console.videoBase.offset = static_cast<Word>(page * pc::machine().bios.PageSize()); }
 
 void BlinkOn() { pc::SetBlink(true); }
 void BlinkOff() { pc::SetBlink(false); }
@@ -193,8 +195,8 @@ void CheckVideoMode() {
         ScreenInit();
         return;
     }
-    PrintLine(GameText(TextId::VideoModeUnsupported) + TwoDigits(mode) + " ("_cp + ByteText(static_cast<Byte>(columns & 0xFF)) +
-              "x"_cp + ByteText(static_cast<Byte>(rows)) + ")"_cp);
+    PrintLine(GameText(TextId::VideoModeUnsupported) + TwoDigits(mode) + " ("_cp +
+              ByteText(static_cast<Byte>(columns & 0xFF)) + "x"_cp + ByteText(static_cast<Byte>(rows)) + ")"_cp);
     EndProgram(kExitUnsupportedMode);
 }
 

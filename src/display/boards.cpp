@@ -41,7 +41,8 @@ void DrawArrivals() {
         if (t.arrived) continue;
         const auto row = static_cast<Byte>(n + 1);
         if (t.arrivalLateness > 0) {
-            WriteText(kArrivalsColumn, row, scheme.arrivalLateAttr, BoardLine(t.arrivalTime, t.trainNumber, "  "_cp, t.origin));
+            WriteText(kArrivalsColumn, row, scheme.arrivalLateAttr,
+                      BoardLine(t.arrivalTime, t.trainNumber, "  "_cp, t.origin));
         } else {
             WriteHighlighted(kArrivalsColumn, row, scheme.arrivalAttr, scheme.arrivalPlaceAttr,
                              BoardLine(t.arrivalTime, t.trainNumber, "~  "_cp, t.origin));

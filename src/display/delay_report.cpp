@@ -14,8 +14,8 @@ namespace {
 
 constexpr Byte kArrivalColumn = 1;
 constexpr Byte kDepartureColumn = 41;
-constexpr Byte kFigureOffset = 29;   // the figure starts 29 columns right of the line
-constexpr Byte kCheckOffset = 6;     // the check mark takes the first space after the minutes
+constexpr Byte kFigureOffset = 29;  // the figure starts 29 columns right of the line
+constexpr Byte kCheckOffset = 6;    // the check mark takes the first space after the minutes
 constexpr Byte kCheckMark = 251;
 constexpr Word kArrivalFigureAbove = 1;
 constexpr Word kDepartureFigureAbove = 2;
@@ -44,10 +44,12 @@ void DrawSide(const ReportSide& side) {
     for (int i = 1; i <= kTrainCount; ++i) {
         const TrainRecord& t = game.trains[i];
         const auto row = static_cast<Byte>(i + 1);
-        WriteHighlighted(side.column, row, side.attr, side.placeAttr, ReportLine(side.time(t), t, side.separator, side.station(t)));
+        WriteHighlighted(side.column, row, side.attr, side.placeAttr,
+                         ReportLine(side.time(t), t, side.separator, side.station(t)));
         const Word lateness = side.lateness(t);
         if (lateness > side.figureAbove) {
-            WriteText(static_cast<Byte>(side.column + kFigureOffset), row, side.attr, "  "_cp + NumberText6(LatenessFigure(lateness)));
+            WriteText(static_cast<Byte>(side.column + kFigureOffset), row, side.attr,
+                      "  "_cp + NumberText6(LatenessFigure(lateness)));
         }
         if (side.done(t)) PutCell(static_cast<Byte>(side.column + kCheckOffset), row, side.placeAttr, kCheckMark);
     }
@@ -61,14 +63,16 @@ void ShowDelayReport() {
     WriteText(kArrivalColumn, 1, scheme.arrivalsHeadAttr, GameText(TextId::ReportArrivalsHeading));
     WriteText(kDepartureColumn, 1, scheme.departuresHeadAttr, GameText(TextId::ReportDeparturesHeading));
     DrawSide({kArrivalColumn, scheme.arrivalAttr, scheme.arrivalPlaceAttr, kArrivalFigureAbove, "~  "_cp,
-              [](const TrainRecord& t) { return t.arrivalTime; }, [](const TrainRecord& t) { return t.arrivalLateness; },
-              [](const TrainRecord& t) { return t.arrived; }, [](const TrainRecord& t) { return t.origin.View(); }});
+              [](const TrainRecord& t) { return t.arrivalTime; },
+              [](const TrainRecord& t) { return t.arrivalLateness; }, [](const TrainRecord& t) { return t.arrived; },
+              [](const TrainRecord& t) { return t.origin.View(); }});
     DrawSide({kDepartureColumn, scheme.departureAttr, scheme.departurePlaceAttr, kDepartureFigureAbove, "  ~"_cp,
-              [](const TrainRecord& t) { return t.departureTime; }, [](const TrainRecord& t) { return t.departureLateness; },
-              [](const TrainRecord& t) { return t.departed; }, [](const TrainRecord& t) { return t.destination.View(); }});
-    WriteStatusLine(kBottomRow, kStatusAttr, kStatusTailAttr,
-                    " "_cp + GameText(TextId::PressAnyKey) + Spaces(7) + "~"_cp + Spaces(16) +
-                        GameText(TextId::ReportClosing));
+              [](const TrainRecord& t) { return t.departureTime; },
+              [](const TrainRecord& t) { return t.departureLateness; }, [](const TrainRecord& t) { return t.departed; },
+              [](const TrainRecord& t) { return t.destination.View(); }});
+    WriteStatusLine(
+        kBottomRow, kStatusAttr, kStatusTailAttr,
+        " "_cp + GameText(TextId::PressAnyKey) + Spaces(7) + "~"_cp + Spaces(16) + GameText(TextId::ReportClosing));
 }
 
 }  // namespace semator

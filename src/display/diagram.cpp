@@ -43,9 +43,9 @@ constexpr CellRun kTrackP2[] = {{21, 44, 7}};
 constexpr CellRun kTrackP3[] = {{21, 44, 10}};
 
 constexpr SegmentCells kSegmentCells[] = {
-    {1, kZR_R3},   {2, kR3_R2},   {3, kR2_R1},   {4, kR1_P1},   {5, kR2_P2},     {6, kR3_P3},
-    {7, kP3_L1},   {8, kL1_RL},   {9, kL1_L2},   {10, kL3_L4},  {11, kP1_L4},    {12, kL4_CC},
-    {13, kP2_L2},  {14, kL2_L3},  {16, kTrackP1}, {17, kTrackP2}, {18, kTrackP3},
+    {1, kZR_R3},  {2, kR3_R2},  {3, kR2_R1},    {4, kR1_P1},    {5, kR2_P2},    {6, kR3_P3},
+    {7, kP3_L1},  {8, kL1_RL},  {9, kL1_L2},    {10, kL3_L4},   {11, kP1_L4},   {12, kL4_CC},
+    {13, kP2_L2}, {14, kL2_L3}, {16, kTrackP1}, {17, kTrackP2}, {18, kTrackP3},
 };
 
 // The indicator square of a movement: column and diagram line.
@@ -56,8 +56,8 @@ struct IndicatorCell {
 };
 
 constexpr IndicatorCell kIndicators[] = {
-    {1, 1, 10},  {5, 1, 9},    {4, 17, 8},   {7, 50, 5},   {9, 49, 8},
-    {11, 49, 9}, {13, 49, 11}, {10, 78, 1},  {12, 78, 9},  {14, 78, 10},
+    {1, 1, 10},  {5, 1, 9},    {4, 17, 8},  {7, 50, 5},  {9, 49, 8},
+    {11, 49, 9}, {13, 49, 11}, {10, 78, 1}, {12, 78, 9}, {14, 78, 10},
 };
 
 constexpr Byte kIndicatorChar = kSquareGlyph;

@@ -69,9 +69,9 @@ void ShowQuickReference() {
         ++row;
     }
     WriteText(1, row, kTextAttr, GameText(Legend()));
-    WriteStatusLine(kBottomRow, kStatusAttr, kStatusTailAttr,
-                    " "_cp + GameText(TextId::PressAnyKey) + Spaces(7) + "~"_cp + Spaces(16) +
-                        GameText(TextId::ReferenceClosing));
+    WriteStatusLine(
+        kBottomRow, kStatusAttr, kStatusTailAttr,
+        " "_cp + GameText(TextId::PressAnyKey) + Spaces(7) + "~"_cp + Spaces(16) + GameText(TextId::ReferenceClosing));
 }
 
 }  // namespace semator

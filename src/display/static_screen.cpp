@@ -70,8 +70,7 @@ void DrawStaticScreen() {
                          kDiagram[k - 1]);
     }
     for (const Caption& caption : kCaptions) {
-        WriteText(caption.column, DiagramRow(caption.line), scheme.diagramAttr,
-                  GameText(caption.text));
+        WriteText(caption.column, DiagramRow(caption.line), scheme.diagramAttr, GameText(caption.text));
     }
 }
 

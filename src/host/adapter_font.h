@@ -14,8 +14,8 @@ namespace semator {
 
 struct Glyph {
     char32_t unicode = U' ';
-    char ascii = ' ';        // the nearest plain character
-    char lineDrawing = 0;    // the terminal's line-drawing character (ncurses ACS letter), or 0
+    char ascii = ' ';      // the nearest plain character
+    char lineDrawing = 0;  // the terminal's line-drawing character (ncurses ACS letter), or 0
 };
 
 class AdapterFont {

@@ -37,15 +37,18 @@ std::optional<std::string> LoadBrowserStorage(const std::vector<std::string>& fo
     char message[kMessageSize] = {};
     for (const std::string& folder : folders) {
         if (auto fault = MakeFolders(folder)) return fault;
-        if (semator_storage_mount(folder.c_str(), message, kMessageSize) != 0) return "cannot use " + folder + ": " + message;
+        if (semator_storage_mount(folder.c_str(), message, kMessageSize) != 0)
+            return "cannot use " + folder + ": " + message;
     }
-    if (semator_storage_sync(1, message, kMessageSize) != 0) return std::string("cannot read the browser's storage: ") + message;
+    if (semator_storage_sync(1, message, kMessageSize) != 0)
+        return std::string("cannot read the browser's storage: ") + message;
     return std::nullopt;
 }
 
 std::optional<std::string> SaveBrowserStorage() {
     char message[kMessageSize] = {};
-    if (semator_storage_sync(0, message, kMessageSize) != 0) return std::string("cannot write the browser's storage: ") + message;
+    if (semator_storage_sync(0, message, kMessageSize) != 0)
+        return std::string("cannot write the browser's storage: ") + message;
     return std::nullopt;
 }
 

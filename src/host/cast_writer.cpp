@@ -8,7 +8,9 @@ namespace semator {
 
 namespace {
 
-std::string MoveTo(int column, int row) { return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H"; }
+std::string MoveTo(int column, int row) {
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
 
 }  // namespace
 
@@ -42,8 +44,8 @@ std::string CastWriter::Frame(const pc::VideoAdapter& adapter) {
         // The last column leaves the cursor where the terminal decides: go there anew.
         cursor_ = column + 1 < pc::kScreenColumns ? at + 1 : -1;
     });
-    const bool hidden = adapter.CursorHidden() || adapter.cursorColumn >= pc::kScreenColumns ||
-                        adapter.cursorRow >= pc::kScreenRows;
+    const bool hidden =
+        adapter.CursorHidden() || adapter.cursorColumn >= pc::kScreenColumns || adapter.cursorRow >= pc::kScreenRows;
     if (cursorShown_ != !hidden) {
         out += hidden ? "\x1b[?25l" : "\x1b[?25h";
         cursorShown_ = !hidden;

@@ -21,7 +21,8 @@ namespace semator {
 class CastWriter : public ReplayViewer {
 public:
     // fontLetters: where the display code page keeps the Polish letters, as the game chose it.
-    explicit CastWriter(std::function<std::optional<PolishLetterCodes>()> fontLetters) : fontLetters_(std::move(fontLetters)) {}
+    explicit CastWriter(std::function<std::optional<PolishLetterCodes>()> fontLetters)
+        : fontLetters_(std::move(fontLetters)) {}
 
     void Show(const pc::VideoAdapter& adapter, std::uint64_t elapsed) override;
     void Reach(std::uint64_t elapsed) override { (void)elapsed; }

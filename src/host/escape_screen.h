@@ -27,7 +27,7 @@ private:
 
     ScreenCells cells_;
     // What the terminal is known to have, as the last frame left it.
-    std::optional<int> column_, row_;        // 0-based; none when unknown
+    std::optional<int> column_, row_;  // 0-based; none when unknown
     std::optional<CellLook> rendition_;
     std::optional<CursorLook> cursor_;
 };

@@ -70,7 +70,8 @@ std::optional<HostKey> AltKey(std::uint8_t c) {
     if (c == ' ' || c >= 0x7F || c < 0x20) return std::nullopt;
     const std::uint8_t s = ScanOfCharacter(c);
     if (s == 0) return std::nullopt;
-    if (s >= kScanFirstDigitRow && s <= kScanLastDigitRow) return HostKey{0, static_cast<std::uint8_t>(120 + s - kScanFirstDigitRow)};
+    if (s >= kScanFirstDigitRow && s <= kScanLastDigitRow)
+        return HostKey{0, static_cast<std::uint8_t>(120 + s - kScanFirstDigitRow)};
     return HostKey{0, s};
 }
 

@@ -12,8 +12,8 @@
 
 #include "host/adapter_font.h"
 #include "host/day_clock.h"
-#include "pc/host.h"
 #include "host/key_decoder.h"
+#include "pc/host.h"
 
 namespace semator {
 
@@ -72,9 +72,9 @@ private:
     std::deque<HostKey> keys_;
     std::uint64_t keysArrived_ = 0;
     std::optional<std::uint64_t> lastStep_;
-    unsigned repeatedReadings_ = 0;  // readings of lastStep_ after the first
-    std::uint64_t nextWallLook_ = 0;  // the step at which the wall clock is looked at next
-    bool keysWaitInProgram_ = false;  // until the next reading of the clock
+    unsigned repeatedReadings_ = 0;             // readings of lastStep_ after the first
+    std::uint64_t nextWallLook_ = 0;            // the step at which the wall clock is looked at next
+    bool keysWaitInProgram_ = false;            // until the next reading of the clock
     std::optional<std::uint64_t> noKeysUntil_;  // the step that ends the last wait serving no keys
     std::optional<AdapterFont> font_;
     std::string heldOutput_;

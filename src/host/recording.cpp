@@ -95,7 +95,8 @@ std::size_t TokenSize(const Event& e) {
 // Reads tokens with every bound checked; a fault is a message.
 class Cursor {
 public:
-    Cursor(const std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t end) : bytes_(bytes), at_(at), end_(end) {}
+    Cursor(const std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t end)
+        : bytes_(bytes), at_(at), end_(end) {}
 
     std::size_t At() const { return at_; }
     bool AtEnd() const { return at_ >= end_; }
@@ -312,7 +313,8 @@ void RecordingWriter::EndRun() {
     // A short run whose events are all still at hand may cost less as the events themselves.
     if (runLength_ <= kLongestDistance) {
         std::size_t literal = 0;
-        for (std::size_t d = static_cast<std::size_t>(runLength_); d >= 1; --d) literal += TokenSize(Back(recent_, events_, d));
+        for (std::size_t d = static_cast<std::size_t>(runLength_); d >= 1; --d)
+            literal += TokenSize(Back(recent_, events_, d));
         if (literal <= copy.size()) {
             for (std::size_t d = static_cast<std::size_t>(runLength_); d >= 1; --d) Literal(Back(recent_, events_, d));
             runLength_ = 0;
@@ -341,8 +343,8 @@ std::variant<RecordingReader, std::string> RecordingReader::Open(std::vector<std
         return std::string("not a recording of a shift");
     }
     if (bytes[magic] != kRecordingVersion) {
-        return "a recording of format " + std::to_string(bytes[magic]) + ", and this version of the program reads format " +
-               std::to_string(kRecordingVersion);
+        return "a recording of format " + std::to_string(bytes[magic]) +
+               ", and this version of the program reads format " + std::to_string(kRecordingVersion);
     }
     if (bytes.size() < magic + 1 + 4 || Crc32(bytes.data(), bytes.size() - 4) != Load32(bytes, bytes.size() - 4)) {
         return std::string("damaged or cut short: its check does not match");
@@ -362,7 +364,8 @@ std::variant<RecordingReader, std::string> RecordingReader::Open(std::vector<std
         if (t.type == TokenType::kEnd) break;
         if (t.type == TokenType::kCopy) {
             const std::uint64_t held = count < kLongestDistance ? count : kLongestDistance;
-            if (t.distance == 0 || t.distance > held || t.length == 0) return std::string("damaged: a run in it reaches nowhere");
+            if (t.distance == 0 || t.distance > held || t.length == 0)
+                return std::string("damaged: a run in it reaches nowhere");
             count += t.length;
         } else {
             ++count;

@@ -7,9 +7,9 @@
 #include <optional>
 #include <vector>
 
-#include "pc/host.h"
 #include "host/recording.h"
 #include "host/screen_check.h"
+#include "pc/host.h"
 
 namespace semator {
 

@@ -68,7 +68,8 @@ void ReplayHost::WriteStandardOutput(std::span<const std::uint8_t> bytes) {
 std::optional<std::string> ReplayHost::Environment(std::string_view name) {
     const Event& e = Expect(EventKind::kEnvironment, "read the environment");
     if (e.name != name) {
-        throw OutOfStep{"the game read the environment variable " + std::string(name) + " where the recording has " + e.name};
+        throw OutOfStep{"the game read the environment variable " + std::string(name) + " where the recording has " +
+                        e.name};
     }
     return e.text;
 }

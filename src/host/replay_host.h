@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "pc/host.h"
 #include "host/recording.h"
 #include "host/screen_check.h"
+#include "pc/host.h"
 
 namespace semator {
 
@@ -33,7 +33,8 @@ public:
 class ReplayHost : public Host {
 public:
     // viewer: none replays on virtual time, as fast as it goes.
-    explicit ReplayHost(RecordingReader& recording, ReplayViewer* viewer = nullptr) : recording_(recording), viewer_(viewer) {}
+    explicit ReplayHost(RecordingReader& recording, ReplayViewer* viewer = nullptr)
+        : recording_(recording), viewer_(viewer) {}
 
     void Attach(const pc::VideoAdapter& adapter) override;
     std::uint32_t ReadClock() override;

@@ -21,7 +21,7 @@ struct Fold {
 }  // namespace
 
 std::uint32_t ScreenCheck::Of(const pc::VideoAdapter& adapter) {
-    const Moment now{adapter.memoryWrites, adapter.displayStart, adapter.changes,      adapter.mode,
+    const Moment now{adapter.memoryWrites, adapter.displayStart, adapter.changes,     adapter.mode,
                      adapter.cursorColumn, adapter.cursorRow,    adapter.cursorShape, adapter.blink};
     if (checked_ == now) return check_;
     std::array<std::uint8_t, pc::kScreenColumns * pc::kScreenRows * 2> cells;
@@ -34,7 +34,8 @@ std::uint32_t ScreenCheck::Of(const pc::VideoAdapter& adapter) {
     }
     fold.Add(std::uint64_t{adapter.mode} | std::uint64_t{adapter.blink} << 8);
     // The cursor counts only where it shows.
-    if (!adapter.CursorHidden()) fold.Add(std::uint64_t{1} << 32 | std::uint64_t{adapter.cursorColumn} | std::uint64_t{adapter.cursorRow} << 8);
+    if (!adapter.CursorHidden())
+        fold.Add(std::uint64_t{1} << 32 | std::uint64_t{adapter.cursorColumn} | std::uint64_t{adapter.cursorRow} << 8);
     for (int nibble = 0; nibble < 16; ++nibble) {
         const pc::Rgb c = adapter.ColourOf(static_cast<Byte>(nibble));
         fold.Add(std::uint64_t{c.red} | std::uint64_t{c.green} << 8 | std::uint64_t{c.blue} << 16);

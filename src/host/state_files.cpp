@@ -38,9 +38,13 @@ std::optional<std::string> XdgFolder(const char* xdgValue, const char* home, con
     return std::nullopt;
 }
 
-std::optional<std::string> StateFolder() { return XdgFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), "/.local/state"); }
+std::optional<std::string> StateFolder() {
+    return XdgFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), "/.local/state");
+}
 
-std::optional<std::string> DataFolder() { return XdgFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), "/.local/share"); }
+std::optional<std::string> DataFolder() {
+    return XdgFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), "/.local/share");
+}
 
 std::optional<std::string> MakeFolders(const std::string& folder) {
     for (std::size_t at = 1; at <= folder.size(); ++at) {
@@ -48,13 +52,14 @@ std::optional<std::string> MakeFolders(const std::string& folder) {
         const std::string part = folder.substr(0, at);
         if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return "cannot make " + part + ": " + Reason();
     }
-    struct stat info{};
+    struct stat info {};
     if (stat(folder.c_str(), &info) != 0) return "cannot make " + folder + ": " + Reason();
     if (!S_ISDIR(info.st_mode)) return "cannot make " + folder + ": a file of that name is in the way";
     return std::nullopt;
 }
 
-std::optional<std::string> WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, unsigned mode) {
+std::optional<std::string> WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                          unsigned mode) {
     const std::string part = path + ".part-" + std::to_string(getpid());
     const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return "cannot write " + path + ": " + Reason();
@@ -90,7 +95,7 @@ std::optional<std::string> AppendLine(const std::string& path, const std::string
 std::variant<std::vector<std::uint8_t>, FileFault> ReadWholeFile(const std::string& path, std::size_t largest) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return FileFault{"cannot read it: " + Reason(), errno == ENOENT};
-    struct stat info{};
+    struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const std::string why = S_ISDIR(info.st_mode) ? "it is a folder" : "it is not a file";
         close(fd);

@@ -23,7 +23,8 @@ std::optional<std::string> DataFolder();
 std::optional<std::string> MakeFolders(const std::string& folder);
 // Writes the file whole or not at all (a new file renamed over the old), with the given mode
 // (less what the umask takes away).
-std::optional<std::string> WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes, unsigned mode);
+std::optional<std::string> WriteWholeFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                                          unsigned mode);
 // Appends one line under an exclusive lock, so that two programs ending together both land.
 std::optional<std::string> AppendLine(const std::string& path, const std::string& line);
 struct FileFault {

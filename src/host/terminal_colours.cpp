@@ -9,8 +9,21 @@ namespace {
 
 // The 16 ANSI colours in the shades of the PC's default palette, so that it maps onto them exactly.
 constexpr std::array<Rgb8, 16> kAnsi = {{
-    {0, 0, 0}, {170, 0, 0}, {0, 170, 0}, {170, 85, 0}, {0, 0, 170}, {170, 0, 170}, {0, 170, 170}, {170, 170, 170},
-    {85, 85, 85}, {255, 85, 85}, {85, 255, 85}, {255, 255, 85}, {85, 85, 255}, {255, 85, 255}, {85, 255, 255},
+    {0, 0, 0},
+    {170, 0, 0},
+    {0, 170, 0},
+    {170, 85, 0},
+    {0, 0, 170},
+    {170, 0, 170},
+    {0, 170, 170},
+    {170, 170, 170},
+    {85, 85, 85},
+    {255, 85, 85},
+    {85, 255, 85},
+    {255, 255, 85},
+    {85, 85, 255},
+    {255, 85, 255},
+    {85, 255, 255},
     {255, 255, 255},
 }};
 
@@ -108,7 +121,8 @@ CellLook LookOf(std::uint8_t attribute, const pc::VideoAdapter& adapter, ColourD
     if (adapter.mode == 7) return MonochromeLook(attribute, adapter.blink);
     const bool blink = adapter.blink && (attribute & 0x80) != 0;
     const Rgb8 fore = FromDac(adapter.ColourOf(attribute & 0x0F));
-    const Rgb8 back = FromDac(adapter.ColourOf(static_cast<std::uint8_t>((attribute >> 4) & (adapter.blink ? 0x07 : 0x0F))));
+    const Rgb8 back =
+        FromDac(adapter.ColourOf(static_cast<std::uint8_t>((attribute >> 4) & (adapter.blink ? 0x07 : 0x0F))));
     CellLook look;
     look.blink = blink;
     switch (depth) {

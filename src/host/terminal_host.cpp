@@ -213,7 +213,8 @@ int RunOnTerminal(TerminalHost& host, const std::function<int(Host&)>& program) 
     host.Close();
     // What was written to standard output and got nowhere is a failure, however the game ended.
     if (host.OutputError() != 0) {
-        if (message.empty()) message = std::string("semator: cannot write to standard output: ") + std::strerror(host.OutputError());
+        if (message.empty())
+            message = std::string("semator: cannot write to standard output: ") + std::strerror(host.OutputError());
         if (code == 0) code = 1;
     }
     if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());

@@ -31,7 +31,8 @@ int OwnDescription(int terminalFd) {
     char path[256];
     if (ttyname_r(terminalFd, path, sizeof path) != 0) return -1;
     const int fd = AboveStandardFds(open(path, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-    struct stat opened{}, given{};
+    struct stat opened {
+    }, given{};
     if (fd >= 0 && fstat(fd, &opened) == 0 && fstat(terminalFd, &given) == 0 && opened.st_rdev == given.st_rdev) {
         return fd;
     }
@@ -41,7 +42,9 @@ int OwnDescription(int terminalFd) {
 
 }  // namespace
 
-std::string SetUpFailure(int error) { return std::string("semator: cannot set up the terminal: ") + std::strerror(error); }
+std::string SetUpFailure(int error) {
+    return std::string("semator: cannot set up the terminal: ") + std::strerror(error);
+}
 
 std::optional<std::string> TerminalOutput::Open(int terminalFd) {
     Close();

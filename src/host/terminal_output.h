@@ -13,9 +13,9 @@ namespace semator {
 class TerminalOutput {
 public:
     enum class Sent {
-        All,      // nothing is left to send
-        Some,     // the terminal takes no more for now: the rest waits for it
-        Gone,     // the terminal has gone away
+        All,   // nothing is left to send
+        Some,  // the terminal takes no more for now: the rest waits for it
+        Gone,  // the terminal has gone away
     };
 
     TerminalOutput() = default;

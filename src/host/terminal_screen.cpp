@@ -22,7 +22,8 @@ namespace {
 
 // ncurses gives (char*)-1 for a capability the terminal's description cancels.
 bool Given(const char* capability) {
-    return capability != nullptr && capability != reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
+    return capability != nullptr &&
+           capability != reinterpret_cast<const char*>(-1);  // NOLINT(performance-no-int-to-ptr)
 }
 
 // The most of a terminal ncurses is given: far more than the game's 80 x 25 and the size notice
@@ -203,10 +204,14 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8, 
     }
     if (screen_ == nullptr) {
         terminal_signals::Uninstall();
-        if (out_ != nullptr) std::fclose(out_);
-        else if (outCopy >= 0) close(outCopy);
-        if (in_ != nullptr) std::fclose(in_);
-        else if (inCopy >= 0) close(inCopy);
+        if (out_ != nullptr)
+            std::fclose(out_);
+        else if (outCopy >= 0)
+            close(outCopy);
+        if (in_ != nullptr)
+            std::fclose(in_);
+        else if (inCopy >= 0)
+            close(inCopy);
         out_ = in_ = nullptr;
         output_.Close();
         return SetUpFailure(error);

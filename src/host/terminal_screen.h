@@ -82,18 +82,18 @@ private:
     termios gameModes_{};
     TerminalOutput output_;
     bool owed_ = false;
-    int rows_ = 0;     // the terminal's real size
+    int rows_ = 0;  // the terminal's real size
     int columns_ = 0;
 
     ColourDepth depth_ = ColourDepth::None;
     ScreenCells cells_;
     std::array<unsigned, 256> attrsOf_{};  // ncurses renditions of each attribute byte
-    std::array<int, 256> pairOf_{};  // kNoPairYet until a cell of that attribute is drawn
+    std::array<int, 256> pairOf_{};        // kNoPairYet until a cell of that attribute is drawn
     std::map<std::pair<int, int>, int> pairs_;
     int nextPair_ = 1;
 
     bool noticeShown_ = false;
-    int cursor_ = -1;                 // the visibility given to curs_set last
+    int cursor_ = -1;  // the visibility given to curs_set last
 };
 
 // Whether the terminal on fd can show colours, by its description (TERM).

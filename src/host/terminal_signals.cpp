@@ -20,9 +20,25 @@ constexpr std::array<int, 4> kEventSignals = {SIGINT, SIGWINCH, SIGTSTP, SIGCONT
 bool EndsByDefault(int sig) {
     if (sig >= SIGRTMIN && sig <= SIGRTMAX) return true;
     switch (sig) {
-        case SIGHUP: case SIGQUIT: case SIGILL: case SIGTRAP: case SIGABRT: case SIGBUS: case SIGFPE:
-        case SIGUSR1: case SIGSEGV: case SIGUSR2: case SIGPIPE: case SIGALRM: case SIGTERM: case SIGXCPU:
-        case SIGXFSZ: case SIGVTALRM: case SIGPROF: case SIGIO: case SIGSYS:
+        case SIGHUP:
+        case SIGQUIT:
+        case SIGILL:
+        case SIGTRAP:
+        case SIGABRT:
+        case SIGBUS:
+        case SIGFPE:
+        case SIGUSR1:
+        case SIGSEGV:
+        case SIGUSR2:
+        case SIGPIPE:
+        case SIGALRM:
+        case SIGTERM:
+        case SIGXCPU:
+        case SIGXFSZ:
+        case SIGVTALRM:
+        case SIGPROF:
+        case SIGIO:
+        case SIGSYS:
 #ifdef SIGSTKFLT
         case SIGSTKFLT:
 #endif
@@ -30,8 +46,7 @@ bool EndsByDefault(int sig) {
         case SIGPWR:
 #endif
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -82,7 +97,7 @@ void OnEnding(int sig, siginfo_t* info, void*) {
 }
 
 void Catch(int sig, struct sigaction& action) {
-    struct sigaction before{};
+    struct sigaction before {};
     sigaction(sig, nullptr, &before);
     // A signal ignored when the program started (nohup, a background job) stays ignored.
     if (before.sa_handler == SIG_IGN && (before.sa_flags & SA_SIGINFO) == 0) return;
@@ -148,7 +163,7 @@ void Install(int screen, int flags, int keyboard, const termios& modes) {
     ClearEvents();
     active = 1;
 
-    struct sigaction ending{};
+    struct sigaction ending {};
     ending.sa_sigaction = OnEnding;
     ending.sa_flags = SA_SIGINFO;
     sigfillset(&ending.sa_mask);
@@ -156,7 +171,7 @@ void Install(int screen, int flags, int keyboard, const termios& modes) {
         if (EndsByDefault(sig)) Catch(sig, ending);
     }
 
-    struct sigaction event{};
+    struct sigaction event {};
     event.sa_handler = OnEvent;
     event.sa_flags = SA_RESTART;
     sigemptyset(&event.sa_mask);
@@ -193,10 +208,10 @@ Events TakeEvents() {
 }
 
 void StopSelf() {
-    struct sigaction stop{};
+    struct sigaction stop {};
     stop.sa_handler = SIG_DFL;
     sigemptyset(&stop.sa_mask);
-    struct sigaction ours{};
+    struct sigaction ours {};
     sigaction(SIGTSTP, &stop, &ours);
     sigset_t tstp;
     sigemptyset(&tstp);

@@ -14,8 +14,8 @@ namespace semator::terminal_signals {
 struct Events {
     bool interrupt = false;  // SIGINT from outside: the break key
     bool resize = false;
-    bool suspend = false;    // the stop key
-    bool resumed = false;    // continued after a stop
+    bool suspend = false;  // the stop key
+    bool resumed = false;  // continued after a stop
 };
 
 // Starts catching the signals that are not ignored. An ending signal writes the reset bytes to

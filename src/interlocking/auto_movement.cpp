@@ -22,16 +22,11 @@ struct AutoMovement {
 // The first fitting row of the train's location wins. A train from ZR bound for RL has no row
 // for P2: it goes there only by the signalman's order.
 constexpr AutoMovement kAutoMovements[] = {
-    {kOnP1, kP1CC, kExitCC},
-    {kOnP2, kP2ZR, kExitZR},
-    {kOnP2, kP2CC, kExitCC},
-    {kOnP2, kP2RL, kExitRL},
-    {kOnP3, kP3RL, kExitRL},
-    {kBeforeZR, kZRP1, kExitCC},
-    {kBeforeZR, kZRP3, kExitRL},
-    {kBeforeCC, kCCP2, kNoCondition},
-    {kBeforeRL, kRLP3, kExitRL},
-    {kBeforeRL, kRLP2, kAnyTrainStanding},
+    {kOnP1, kP1CC, kExitCC},     {kOnP2, kP2ZR, kExitZR},
+    {kOnP2, kP2CC, kExitCC},     {kOnP2, kP2RL, kExitRL},
+    {kOnP3, kP3RL, kExitRL},     {kBeforeZR, kZRP1, kExitCC},
+    {kBeforeZR, kZRP3, kExitRL}, {kBeforeCC, kCCP2, kNoCondition},
+    {kBeforeRL, kRLP3, kExitRL}, {kBeforeRL, kRLP2, kAnyTrainStanding},
 };
 
 bool OccupantFits(Byte occupant, Byte condition) {

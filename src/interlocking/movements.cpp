@@ -37,8 +37,8 @@ inline constexpr Byte kNoExitTest = 0;
 struct Movement {
     MovementCode code;
     Kind kind;
-    int source;        // holding place the train leaves
-    int needFree;      // holding place that must be empty
+    int source;                // holding place the train leaves
+    int needFree;              // holding place that must be empty
     LocationCode destination;  // where the train is afterwards
     Byte exitCode;             // the exit code the train must have, or kNoExitTest
     RefusalCode exitRefusal;
@@ -81,8 +81,7 @@ constexpr MovementCode kReverseMovements[] = {kP3ZR, kP1ZR, kCCP1};
 RefusalCode Refusal(const Movement& m, Check check) {
     const Byte train = OccupantOf(m.source);
     switch (check) {
-        case kNone:
-            return kNoRefusal;
+        case kNone: return kNoRefusal;
         case kExitTest:
             // Only a train that is there can have the wrong exit; an empty place is left to the
             // later checks.

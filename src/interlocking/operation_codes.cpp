@@ -22,7 +22,7 @@ struct CodeRow {
     TextView code;
     TextView otherCode;  // empty when the row has one spelling
     Action action;
-    Byte argument;  // the segment or switch of a toggle, the movement of a move
+    Byte argument;   // the segment or switch of a toggle, the movement of a move
     Byte readyFlag;  // 0: no flag needed
 };
 

@@ -151,7 +151,8 @@ std::optional<SegmentCode> NextToggleTowards(MovementCode movement) {
 }
 
 void SetStartUpRoutes() {
-    for (SegmentCode code : {kSegTrackP1, kSegTrackP2, kSegTrackP3, kSegZR_R3, kSegL4_CC, kSegL1_RL, kSegR1_P1, kSegP2_L2}) {
+    for (SegmentCode code :
+         {kSegTrackP1, kSegTrackP2, kSegTrackP3, kSegZR_R3, kSegL4_CC, kSegL1_RL, kSegR1_P1, kSegP2_L2}) {
         ToggleSegment(code);
     }
 }

@@ -14,8 +14,8 @@ namespace semator {
 namespace {
 
 struct StationLine {
-    int place;          // the waiting place of the holding line
-    int approach;       // the approach line
+    int place;               // the waiting place of the holding line
+    int approach;            // the approach line
     LocationCode neighbour;  // the neighbour station on that side
     TextView holdingLabel;
     TextView approachLabel;
@@ -141,7 +141,8 @@ void PaintSignalLabels() {
 
 void PaintSegments() {
     for (int code = 1; code <= 22; ++code) {
-        PaintSegment(static_cast<SegmentCode>(code), game.segments[code] ? scheme.segmentOnAttr : scheme.segmentOffAttr);
+        PaintSegment(static_cast<SegmentCode>(code),
+                     game.segments[code] ? scheme.segmentOnAttr : scheme.segmentOffAttr);
     }
 }
 
@@ -159,7 +160,8 @@ void ComputeReadyFlags() {
 
 void PaintIndicators() {
     for (int m = 1; m <= 14; ++m) {
-        PaintMovementIndicator(static_cast<MovementCode>(m), game.movementReady[m] ? scheme.movementOnAttr : scheme.movementOffAttr);
+        PaintMovementIndicator(static_cast<MovementCode>(m),
+                               game.movementReady[m] ? scheme.movementOnAttr : scheme.movementOffAttr);
     }
 }
 

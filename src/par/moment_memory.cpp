@@ -51,7 +51,8 @@ MomentKey MomentKey::Of(Moment at, bool refreshed, std::uint16_t firstMoves, boo
     for (int track = kPlaceP1; track <= kPlaceP3; ++track) {
         const Byte t = game.holdingPlaces[track].occupant;
         if (t == kNoTrain) continue;
-        const std::uint64_t waits = relaxed ? (game.trains[t].arrivalLateness >= 2 ? 1 : 0) : ShortWaitsLeft(game.trains[t]);
+        const std::uint64_t waits =
+            relaxed ? (game.trains[t].arrivalLateness >= 2 ? 1 : 0) : ShortWaitsLeft(game.trains[t]);
         key.words[2] |= waits << (3 + (track - kPlaceP1) * 10);
     }
     return key;

@@ -23,9 +23,9 @@ struct MomentKey {
 };
 
 struct MomentValue {
-    long delay = 0;    // the least delay still to come, or a bound below it
+    long delay = 0;  // the least delay still to come, or a bound below it
     bool exact = false;
-    int choice = 0;    // when exact: the choice that reaches it
+    int choice = 0;  // when exact: the choice that reaches it
 };
 
 class MomentMemory {

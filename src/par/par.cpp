@@ -42,7 +42,7 @@ private:
     struct Choice {
         enum Kind { kFirstMove, kRefresh, kMove, kLeave, kNoWait } kind;
         MovementCode movement = kZRP3;  // of a movement
-        RouteSet routes = 0;  // of routes left: those set, of those that matter
+        RouteSet routes = 0;            // of routes left: those set, of those that matter
         RouteSet matter = 0;
     };
     // A state passed in place on the way to the next choice.
@@ -119,7 +119,8 @@ bool PossibleWithItsRoute(MovementCode movement) {
 }
 
 // Departures first, then arrivals: a track freed is a train taken in.
-constexpr std::array<MovementCode, 11> kTryOrder = {kP2ZR, kP1CC, kP2CC, kP2RL, kP3RL, kZRP1, kZRP3, kZRP2, kCCP2, kRLP3, kRLP2};
+constexpr std::array<MovementCode, 11> kTryOrder = {kP2ZR, kP1CC, kP2CC, kP2RL, kP3RL, kZRP1,
+                                                    kZRP3, kZRP2, kCCP2, kRLP3, kRLP2};
 
 void ParSearch::FindRouteSetsThatGoTogether() {
     // With the interlocking's own toggles: a set of routes goes together when, set one after the
@@ -148,7 +149,8 @@ void ParSearch::FindRouteSetsThatGoTogether() {
 std::uint16_t ParSearch::MovementsNow() const {
     std::uint16_t movements = 0;
     for (MovementCode m : kTryOrder) {
-        if (MovementRefusal(m) == kNoRefusal && MovementPossible(m)) movements = static_cast<std::uint16_t>(movements | 1u << m);
+        if (MovementRefusal(m) == kNoRefusal && MovementPossible(m))
+            movements = static_cast<std::uint16_t>(movements | 1u << m);
     }
     return movements;
 }
@@ -283,8 +285,7 @@ ParSearch::Node ParSearch::Make(const Node& node, const Choice& choice, std::vec
             RefreshInThought();
             return {at, Stage::kRefreshed};
         case Choice::kLeave:
-        case Choice::kNoWait:
-            break;
+        case Choice::kNoWait: break;
     }
     if (choice.kind == Choice::kNoWait) return {Advance(at), Stage::kOpening};
     LeaveRoutes(at, choice.routes, choice.matter, plan);
@@ -492,7 +493,8 @@ std::vector<TrainAgainstPar> TrainsAgainstPar(const Par& par) {
     for (int i = 1; i <= kTrainCount; ++i) {
         const long minutes = CountedMinutes(game.trains[i].departureLateness);
         if (minutes == 0) continue;
-        trains.push_back({static_cast<Byte>(i), minutes, CountedMinutes(par.outcome.lateness[i]), par.outcome.sentAt[i]});
+        trains.push_back(
+            {static_cast<Byte>(i), minutes, CountedMinutes(par.outcome.lateness[i]), par.outcome.sentAt[i]});
     }
     return trains;
 }

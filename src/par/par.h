@@ -41,10 +41,10 @@ struct ShiftOutcome {
 struct Par {
     long minutes = 0;
     std::vector<PlannedCode> plan;
-    ShiftOutcome outcome;         // what the plan reaches, train by train
-    long signalmanMinutes = 0;    // what the game's signalman reaches in thought
-    std::size_t momentsSeen = 0;  // the size of the search
-    bool searchedExactly = false; // the relaxed search's plan fell short of its bound
+    ShiftOutcome outcome;          // what the plan reaches, train by train
+    long signalmanMinutes = 0;     // what the game's signalman reaches in thought
+    std::size_t momentsSeen = 0;   // the size of the search
+    bool searchedExactly = false;  // the relaxed search's plan fell short of its bound
 };
 
 // How the search goes about it; the par is the same either way (the tests hold it to that), the

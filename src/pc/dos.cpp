@@ -101,7 +101,9 @@ void Dos::Idle(std::uint32_t untilTimeOfDay) {
     host().IdleUntil(untilTimeOfDay);
 }
 
-void Dos::ServeNoKeysUntil(std::uint32_t untilTimeOfDay) { host().ServesNoKeysUntil(untilTimeOfDay % kHundredthsPerDay); }
+void Dos::ServeNoKeysUntil(std::uint32_t untilTimeOfDay) {
+    host().ServesNoKeysUntil(untilTimeOfDay % kHundredthsPerDay);
+}
 
 bool Dos::GetExtendedCountryInfo(std::span<std::uint8_t> buffer) {
     if (buffer.size() < 7) return false;

@@ -1,7 +1,7 @@
 #include "pc/machine.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "pc/host.h"

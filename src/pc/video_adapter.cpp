@@ -42,7 +42,8 @@ struct Overlap {
 };
 Overlap OverlapOf(std::uint64_t linear, std::size_t count) {
     const std::uint64_t begin = std::max<std::uint64_t>(linear, VideoAdapter::kMemoryStart);
-    const std::uint64_t end = std::min<std::uint64_t>(linear + count, VideoAdapter::kMemoryStart + VideoAdapter::kMemorySize);
+    const std::uint64_t end =
+        std::min<std::uint64_t>(linear + count, VideoAdapter::kMemoryStart + VideoAdapter::kMemorySize);
     if (begin >= end) return {};
     return {static_cast<std::size_t>(begin - linear), static_cast<std::size_t>(end - linear)};
 }

@@ -68,18 +68,18 @@ public:
     void GreyDac(int first, int count);
     void ClearMemory(std::uint32_t linear, std::uint32_t bytes, Byte character, Byte attribute);
 
-    Byte mode = 3;                       // the mode the adapter is programmed for
+    Byte mode = 3;                         // the mode the adapter is programmed for
     std::uint32_t displayStart = 0xB8000;  // linear address of the displayed page
-    Byte cursorColumn = 0;               // 0-based hardware cursor
+    Byte cursorColumn = 0;                 // 0-based hardware cursor
     Byte cursorRow = 0;
-    Word cursorShape = 0x0607;           // start scan line (high byte), end scan line (low byte)
-    bool blink = true;                   // bit 7 blinks (true) or selects a bright background
-    std::array<Byte, 16> palette{};      // attribute palette registers
-    std::array<Rgb, 256> dac{};          // DAC colour registers
-    unsigned changes = 0;                // bumped by every mode, palette or blink change
-    std::uint64_t droppedStores = 0;     // stores that fell outside video memory
-    std::uint64_t memoryWrites = 0;      // stores and block stores into video memory
-    unsigned modeSets = 0;               // video mode sets since power-on
+    Word cursorShape = 0x0607;        // start scan line (high byte), end scan line (low byte)
+    bool blink = true;                // bit 7 blinks (true) or selects a bright background
+    std::array<Byte, 16> palette{};   // attribute palette registers
+    std::array<Rgb, 256> dac{};       // DAC colour registers
+    unsigned changes = 0;             // bumped by every mode, palette or blink change
+    std::uint64_t droppedStores = 0;  // stores that fell outside video memory
+    std::uint64_t memoryWrites = 0;   // stores and block stores into video memory
+    unsigned modeSets = 0;            // video mode sets since power-on
 
     // True while the cursor shape shows no cursor (start line above end line or bit 5 set).
     bool CursorHidden() const {

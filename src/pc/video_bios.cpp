@@ -66,7 +66,8 @@ std::uint8_t ReadPaletteRegister(std::uint8_t colour) { return machine().video.p
 
 void SetDacRegister(std::uint8_t index, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     Machine& m = machine();
-    m.video.dac[index] = Rgb{static_cast<Byte>(red & 0x3F), static_cast<Byte>(green & 0x3F), static_cast<Byte>(blue & 0x3F)};
+    m.video.dac[index] =
+        Rgb{static_cast<Byte>(red & 0x3F), static_cast<Byte>(green & 0x3F), static_cast<Byte>(blue & 0x3F)};
     ++m.video.changes;
 }
 

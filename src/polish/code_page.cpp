@@ -54,9 +54,7 @@ constexpr TranslationTable BuildTranslation() {
 
 constexpr TranslationTable translationTable = BuildTranslation();
 
-void ReadCountryInfo() {
-    polish.countryInfoRead = pc::machine().dos.GetExtendedCountryInfo(polish.countryInfo);
-}
+void ReadCountryInfo() { polish.countryInfoRead = pc::machine().dos.GetExtendedCountryInfo(polish.countryInfo); }
 
 void ChooseCodePage() {
     ReadCountryInfo();
@@ -70,7 +68,8 @@ void ChooseCodePage() {
             return;
         }
     }
-    const Word dosCodePage = polish.countryInfoRead ? static_cast<Word>(polish.countryInfo[5] | polish.countryInfo[6] << 8) : 0;
+    const Word dosCodePage =
+        polish.countryInfoRead ? static_cast<Word>(polish.countryInfo[5] | polish.countryInfo[6] << 8) : 0;
     polish.codePage = static_cast<Byte>(dosCodePage == 852 ? CodePage::Latin2 : CodePage::Npl);
 }
 

@@ -5,9 +5,9 @@
 #include "console/keyboard.h"
 #include "console/language.h"
 #include "console/video.h"
+#include "display/layout.h"
 #include "interlocking/operation_codes.h"
 #include "pc/machine.h"
-#include "display/layout.h"
 #include "shell/command_keys.h"
 #include "state/game_state.h"
 
@@ -37,7 +37,8 @@ void ShowSummary() {
     // The summary waits for the player, whoever played the shift.
     pc::machine().dos.SetResident(nullptr);
     const auto total = static_cast<std::int32_t>(TotalDelayMinutes());
-    WriteText(1, kSummaryRow, kQuestionAttr, GameText(TextId::TotalDelay) + Thousands(total) + GameText(TextId::TotalDelayMinutes));
+    WriteText(1, kSummaryRow, kQuestionAttr,
+              GameText(TextId::TotalDelay) + Thousands(total) + GameText(TextId::TotalDelayMinutes));
     WriteText(1, kBottomRow, kQuestionAttr, GameText(TextId::PressAnyKey) + Spaces(28));
     WaitAnyKey();
     // A changed palette is put back by setting the mode again.

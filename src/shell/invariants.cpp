@@ -134,7 +134,8 @@ std::string BrokenStationRule() {
 }
 
 std::string BrokenInvariant(const InvariantBaseline& before, Checkpoint at) {
-    for (std::string broken : {BrokenStationRule(), BrokenClock(before, at), BrokenLateness(before, at), BrokenScreen()}) {
+    for (std::string broken :
+         {BrokenStationRule(), BrokenClock(before, at), BrokenLateness(before, at), BrokenScreen()}) {
         if (!broken.empty()) return broken;
     }
     return {};

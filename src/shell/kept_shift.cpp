@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "host/recording_host.h"
-#include "par/par.h"
 #include "host/state_files.h"
+#include "par/par.h"
 #include "shell/ending.h"
 #include "shell/program.h"
 #include "shell/score_table.h"
@@ -27,7 +27,8 @@ constexpr std::size_t kLargestScoreTable = 16 << 20;
 KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& stateFolder,
                     const std::optional<std::string>& dataFolder, int processId) {
     KeptShift kept;
-    const std::string noFolder = "semator: no folder to keep the shift in: neither XDG_STATE_HOME nor HOME is an absolute path";
+    const std::string noFolder =
+        "semator: no folder to keep the shift in: neither XDG_STATE_HOME nor HOME is an absolute path";
     if (shift.recording.empty()) {
         kept.faults.push_back("semator: the shift was too long to be recorded");
     } else if (!stateFolder) {
@@ -46,7 +47,8 @@ KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& 
     }
     if (!shift.ranToItsEnd) return kept;
     if (!dataFolder) {
-        kept.faults.push_back("semator: no folder for the score table: neither XDG_DATA_HOME nor HOME is an absolute path");
+        kept.faults.push_back(
+            "semator: no folder for the score table: neither XDG_DATA_HOME nor HOME is an absolute path");
     } else if (auto fault = MakeFolders(*dataFolder)) {
         kept.faults.push_back("semator: the score was not kept: " + *fault);
     } else {
@@ -112,7 +114,8 @@ RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::str
             ended = true;
             return exitCode;
         }
-        RecordingHost recorder(host, {std::string(Version()), seedCode.value_or(""), DateTimeText(shift.started, true)});
+        RecordingHost recorder(host,
+                               {std::string(Version()), seedCode.value_or(""), DateTimeText(shift.started, true)});
         const int exitCode = RunProgram(recorder, seedCode);
         ended = true;
         shift.recording = recorder.Finish().value_or(std::vector<std::uint8_t>{});
@@ -122,7 +125,8 @@ RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::str
     // terminal that went away leaves nothing to keep.
     if (!ended || !shiftTally.begun) return {code, std::nullopt};
     shift.ended = LocalTimeNow();
-    shift.seconds = static_cast<long>(std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count());
+    shift.seconds = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count());
     shift.ranToItsEnd = game.clock > game.shiftEnd;
     shift.totalDelay = TotalDelayMinutes();
     shift.speeds = SpeedsText(shiftTally.speedsUsed);
@@ -132,10 +136,12 @@ RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::str
 
 int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo) {
     const RecordedShift played = PlayRecordedShift(
-        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); }, seedCode, demo);
+        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); }, seedCode,
+        demo);
     if (!played.shift) return played.code;
     const PlayedShift& shift = *played.shift;
-    const KeptShift kept = demo ? KeptShift{} : KeepShift(shift, StateFolder(), DataFolder(), static_cast<int>(getpid()));
+    const KeptShift kept =
+        demo ? KeptShift{} : KeepShift(shift, StateFolder(), DataFolder(), static_cast<int>(getpid()));
     // The result goes with the shifts to share, and wherever standard output is no terminal: a
     // plain game leaves the terminal as it found it.
     if (seedCode || isatty(STDOUT_FILENO) != 1) {
@@ -149,7 +155,8 @@ int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedC
 int PrintScores(const std::optional<std::string>& seedCode) {
     const std::optional<std::string> folder = DataFolder();
     if (!folder) {
-        std::fprintf(stderr, "semator: no folder for the score table: neither XDG_DATA_HOME nor HOME is an absolute path\n");
+        std::fprintf(stderr,
+                     "semator: no folder for the score table: neither XDG_DATA_HOME nor HOME is an absolute path\n");
         return 1;
     }
     const std::string path = *folder + "/" + kScoresName;

@@ -23,15 +23,15 @@ struct PlayedShift {
     std::optional<std::string> seedCode;
     LocalTime started;
     LocalTime ended;
-    long seconds = 0;                  // real time from the start to the end
-    bool ranToItsEnd = false;          // the clock passed 12:05
+    long seconds = 0;          // real time from the start to the end
+    bool ranToItsEnd = false;  // the clock passed 12:05
     long totalDelay = 0;
     std::string speeds;
     std::vector<std::uint8_t> recording;  // empty: the shift was too long to record
     std::optional<long> par;              // the least total any player could have reached in it
     std::string costliestTrain;           // the train that lost the most minutes against the par
     long costliestLost = 0;
-    bool demo = false;                    // the signalman played it: watched, not kept
+    bool demo = false;  // the signalman played it: watched, not kept
 };
 
 struct KeptShift {

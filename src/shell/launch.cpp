@@ -19,7 +19,8 @@ bool SameLetters(std::string_view a, std::string_view b) {
 
 // The value of an argument "NAME=value" whose name matches, in any case.
 std::optional<std::string_view> ValueOf(std::string_view argument, std::string_view nameWithEquals) {
-    if (argument.size() < nameWithEquals.size() || !SameLetters(argument.substr(0, nameWithEquals.size()), nameWithEquals)) {
+    if (argument.size() < nameWithEquals.size() ||
+        !SameLetters(argument.substr(0, nameWithEquals.size()), nameWithEquals)) {
         return std::nullopt;
     }
     return argument.substr(nameWithEquals.size());

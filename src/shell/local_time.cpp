@@ -14,8 +14,8 @@ LocalTime LocalTimeNow() {
 
 std::string DateTimeText(const LocalTime& t, bool withSeconds) {
     char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year % 10000, t.month % 100, t.day % 100, t.hour % 100,
-                  t.minute % 100);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d", t.year % 10000, t.month % 100, t.day % 100,
+                  t.hour % 100, t.minute % 100);
     std::string result = text;
     if (withSeconds) {
         std::snprintf(text, sizeof text, ":%02d", t.second % 100);
@@ -26,8 +26,8 @@ std::string DateTimeText(const LocalTime& t, bool withSeconds) {
 
 std::string FileStamp(const LocalTime& t) {
     char text[40];
-    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year % 10000, t.month % 100, t.day % 100, t.hour % 100,
-                  t.minute % 100, t.second % 100);
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year % 10000, t.month % 100, t.day % 100,
+                  t.hour % 100, t.minute % 100, t.second % 100);
     return text;
 }
 

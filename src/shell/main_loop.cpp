@@ -6,8 +6,8 @@
 #include "shell/invariants.h"
 #include "shell/shift_tally.h"
 #include "simulation/game_clock.h"
-#include "state/game_state.h"
 #include "simulation/train_progress.h"
+#include "state/game_state.h"
 
 namespace semator {
 

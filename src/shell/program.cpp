@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "pc/machine.h"
 #include "pc/host.h"
+#include "pc/machine.h"
 #include "pc/program_exit.h"
 #include "shell/reset.h"
 #include "shell/start_up.h"

@@ -11,8 +11,8 @@
 #include "shell/shift_words.h"
 #include "shell/terminal_main.h"
 #include "shell/usage.h"
-#include "state/game_state.h"
 #include "simulation/shift_seed.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -35,8 +35,9 @@ std::variant<RecordingReader, std::string> LoadRecording(const std::string& path
     RecordingReader& reader = std::get<RecordingReader>(opened);
     // Another version may play the shift otherwise: its recording would only go out of step.
     if (reader.Header().programVersion != Version()) {
-        return "semator: " + path + ": a recording of semator " + reader.Header().programVersion + ", and this is semator " +
-               std::string(Version()) + ", which replays the recordings of its own version only";
+        return "semator: " + path + ": a recording of semator " + reader.Header().programVersion +
+               ", and this is semator " + std::string(Version()) +
+               ", which replays the recordings of its own version only";
     }
     const std::string& seed = reader.Header().seedCode;
     if (!seed.empty() && SeedCodeOf(seed) != seed) return "semator: " + path + ": damaged: its seed is no code";

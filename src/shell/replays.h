@@ -19,8 +19,8 @@ inline constexpr int kExitBadRecording = 2;
 std::variant<RecordingReader, std::string> LoadRecording(const std::string& path);
 
 struct ReplayOutcome {
-    int exitCode = 0;                     // the program's
-    std::optional<OutOfStep> outOfStep;   // where the program and the recording parted
+    int exitCode = 0;                    // the program's
+    std::optional<OutOfStep> outOfStep;  // where the program and the recording parted
 };
 // Plays the recording to the game with its seed; afterwards the game's state is the shift's.
 ReplayOutcome ReplayRecording(RecordingReader& recording, ReplayViewer* viewer);

@@ -7,9 +7,9 @@
 #include "pc/machine.h"
 #include "polish/code_page.h"
 #include "shell/shift_tally.h"
-#include "state/game_state.h"
 #include "simulation/random.h"
 #include "simulation/train_progress.h"
+#include "state/game_state.h"
 
 namespace semator {
 

@@ -28,7 +28,8 @@ std::vector<std::string_view> Fields(std::string_view text) {
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 
 std::optional<long> Number(std::string_view text) {
-    if (text.empty() || text.size() > kLongestNumber || !std::all_of(text.begin(), text.end(), Digit)) return std::nullopt;
+    if (text.empty() || text.size() > kLongestNumber || !std::all_of(text.begin(), text.end(), Digit))
+        return std::nullopt;
     return std::stol(std::string(text));
 }
 
@@ -50,7 +51,8 @@ bool IsSpeeds(std::string_view text) {
 
 bool IsFileName(std::string_view text) {
     return !text.empty() && text.size() <= 255 && text != "." && text != ".." &&
-           std::none_of(text.begin(), text.end(), [](char c) { return c == '/' || static_cast<unsigned char>(c) < 0x20; });
+           std::none_of(text.begin(), text.end(),
+                        [](char c) { return c == '/' || static_cast<unsigned char>(c) < 0x20; });
 }
 
 std::string Duration(long seconds) {
@@ -140,8 +142,8 @@ std::string ScoreTableText(std::vector<ScoreLine> lines) {
         const std::string par = line.par ? std::to_string(*line.par) : "-";
         const std::string avoidable = line.par ? std::to_string(line.totalDelay - *line.par) : "-";
         char row[512];
-        std::snprintf(row, sizeof row, "%8ld  %4s  %9s  %s  %-8s %7s  %s\n", line.totalDelay, par.c_str(), avoidable.c_str(),
-                      line.ended.c_str(), line.speeds.c_str(), Duration(line.seconds).c_str(),
+        std::snprintf(row, sizeof row, "%8ld  %4s  %9s  %s  %-8s %7s  %s\n", line.totalDelay, par.c_str(),
+                      avoidable.c_str(), line.ended.c_str(), line.speeds.c_str(), Duration(line.seconds).c_str(),
                       line.recording.empty() ? "-" : line.recording.c_str());
         text += row;
         previous = &line;

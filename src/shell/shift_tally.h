@@ -10,8 +10,8 @@
 namespace semator {
 
 struct ShiftTally {
-    bool begun = false;             // the game took the screen
-    std::uint16_t speedsUsed = 0;   // bit n: a tick was waited at speed n
+    bool begun = false;            // the game took the screen
+    std::uint16_t speedsUsed = 0;  // bit n: a tick was waited at speed n
     friend bool operator==(const ShiftTally&, const ShiftTally&) = default;
 };
 extern ShiftTally shiftTally;

@@ -18,8 +18,8 @@
 #include "shell/main_loop.h"
 #include "shell/shift_tally.h"
 #include "simulation/timetable.h"
-#include "state/game_state.h"
 #include "simulation/train_progress.h"
+#include "state/game_state.h"
 
 namespace semator {
 

@@ -14,8 +14,8 @@
 #include "polish/code_page.h"
 #include "shell/kept_shift.h"
 #include "shell/launch.h"
-#include "shell/replays.h"
 #include "shell/program.h"
+#include "shell/replays.h"
 #include "shell/usage.h"
 
 namespace semator {

@@ -74,8 +74,9 @@ void RunOnce(WebHost& host, const std::vector<std::string>& arguments, const std
     }
     const Launch& launch = std::get<Launch>(parsed);
     if (launch.mode != LaunchMode::kPlay) {
-        host.Write("semator: replays and the score table are shown by the program in a terminal; "
-                   "the page offers the latest recording to download\r\n");
+        host.Write(
+            "semator: replays and the score table are shown by the program in a terminal; "
+            "the page offers the latest recording to download\r\n");
         return;
     }
     // A demo is the signalman's shift: watched, not kept.

@@ -9,9 +9,7 @@ namespace {
 
 // The speed keys and Q stay the watcher's own during a demo: they wait for the end of the code
 // being typed, since the entry would swallow them.
-bool KeptFromTheEntry(std::uint8_t c) {
-    return c == '+' || c == '=' || c == '-' || c == '_' || c == 'Q' || c == 'q';
-}
+bool KeptFromTheEntry(std::uint8_t c) { return c == '+' || c == '=' || c == '-' || c == '_' || c == 'Q' || c == 'q'; }
 
 HostKey KeyOf(char c) { return KeyOfCharacter(static_cast<std::uint8_t>(c)); }
 
@@ -71,7 +69,8 @@ std::optional<HostKey> SignalmanAtTheKeys::NextOwnKey() {
         if (endAnswered_) return std::nullopt;
         if (manner_.hundredthsPerKey != 0) {
             if (!endSeenAt_) endSeenAt_ = Now();
-            if ((Now() + kHundredthsPerDay - *endSeenAt_) % kHundredthsPerDay < kEndNoticeHundredths) return std::nullopt;
+            if ((Now() + kHundredthsPerDay - *endSeenAt_) % kHundredthsPerDay < kEndNoticeHundredths)
+                return std::nullopt;
         }
         endAnswered_ = true;
         return KeyOf('Q');

@@ -46,8 +46,8 @@ private:
 
     TypingManner manner_;
     Signalman signalman_;
-    std::string code_;       // the keys of the code being typed, the space and Enter with them
-    std::size_t typed_ = 0;  // how many of them are typed
+    std::string code_;          // the keys of the code being typed, the space and Enter with them
+    std::size_t typed_ = 0;     // how many of them are typed
     std::deque<HostKey> held_;  // the player's keys that wait for the end of a code, in order
     bool handedOver_ = false;
     bool awaitingAnswer_ = false;  // the player's Q asks a question that only the player answers

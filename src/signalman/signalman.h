@@ -31,7 +31,7 @@ private:
     };
     static View Look();
 
-    View idleAt_{};          // the last view in which he found nothing to do
+    View idleAt_{};  // the last view in which he found nothing to do
     bool idle_ = false;
     Tick clockSeen_ = 0;
     int codesThisTick_ = 0;  // so that a code the game refuses is not typed without end

@@ -8,9 +8,9 @@
 #include "display/colour_scheme.h"
 #include "display/layout.h"
 #include "interlocking/station_refresh.h"
-#include "state/game_state.h"
 #include "simulation/late_running.h"
 #include "simulation/random.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -56,8 +56,9 @@ ClockAdvance AdvanceClock() {
 void ShowTimeOfDay() {
     ReadTime();
     WriteText(scheme.timeOfDayColumn, scheme.timeOfDayRow, scheme.timeOfDayAttr,
-              TwoWide(static_cast<Byte>(timeOfDay.timeHours)) + ":"_cp + TwoDigits(static_cast<Byte>(timeOfDay.timeMinutes)) +
-                  ":"_cp + TwoDigits(static_cast<Byte>(timeOfDay.timeSeconds)));
+              TwoWide(static_cast<Byte>(timeOfDay.timeHours)) + ":"_cp +
+                  TwoDigits(static_cast<Byte>(timeOfDay.timeMinutes)) + ":"_cp +
+                  TwoDigits(static_cast<Byte>(timeOfDay.timeSeconds)));
 }
 
 void DrawSpeedGauge() {

@@ -5,9 +5,9 @@
 #include "console/formatting.h"
 #include "console/language.h"
 #include "simulation/announcement.h"
-#include "state/game_state.h"
 #include "simulation/random.h"
 #include "simulation/timetable.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -19,9 +19,7 @@ constexpr std::uint32_t kCosineDraws = 141;
 constexpr Byte kAnnouncementAttr = 0x0A;
 }  // namespace
 
-Byte PostponementFor(std::uint32_t r) {
-    return static_cast<Byte>(5 + std::lround(std::cos(static_cast<double>(r))));
-}
+Byte PostponementFor(std::uint32_t r) { return static_cast<Byte>(5 + std::lround(std::cos(static_cast<double>(r)))); }
 
 void PostponeDueTrains(void (*postponed)(Byte train, Byte ticks)) {
     for (int i = 1; i <= kTrainCount; ++i) {

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "console/formatting.h"
 #include "base/text.h"
+#include "console/formatting.h"
 #include "support/fixture.h"
 
 namespace semator::testing {

@@ -26,7 +26,8 @@ TEST(UpperCase, ChangesOnlyTheAsciiSmallLetters) {
         EXPECT_EQ(UpperCase(TextView::Of(c.given)).Bytes(), c.expected) << c.given;
         for (std::size_t i = 0; i < c.given.size(); ++i) {
             EXPECT_EQ(UpperCase(c.given[i]), c.expected[i]) << c.given << " at " << i;
-            EXPECT_EQ(UpperCase(static_cast<Byte>(c.given[i])), static_cast<Byte>(c.expected[i])) << c.given << " at " << i;
+            EXPECT_EQ(UpperCase(static_cast<Byte>(c.given[i])), static_cast<Byte>(c.expected[i]))
+                << c.given << " at " << i;
         }
     }
 }

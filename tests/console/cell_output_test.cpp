@@ -4,8 +4,8 @@
 
 #include "console/drawing.h"
 #include "console/video.h"
-#include "support/fixture.h"
 #include "polish/code_page.h"
+#include "support/fixture.h"
 #include "support/screen_snapshot.h"
 
 namespace semator::testing {
@@ -33,7 +33,8 @@ TEST_F(CellOutput, WritesExactlyTheCellsItIsAskedFor) {
         {"PutCell", [] { PutCell(80, 25, 0x70, 'Z'); }, {{80, 25, 'Z', 0x70}}},
         {"PutChar at column 81 is column 1 of the next row", [] { PutChar(81, 4, 'A'); }, {{1, 5, 'A', 0x11}}},
         {"WriteText of an empty text", [] { WriteText(10, 10, 0x0F, TextView{}); }, {}},
-        {"WriteText", [] { WriteText(10, 10, 0x0F, "P1 ZR"_cp); },
+        {"WriteText",
+         [] { WriteText(10, 10, 0x0F, "P1 ZR"_cp); },
          {{10, 10, 'P', 0x0F}, {11, 10, '1', 0x0F}, {12, 10, ' ', 0x0F}, {13, 10, 'Z', 0x0F}, {14, 10, 'R', 0x0F}}},
         {"WriteText of 100 characters writes 80", [&] { WriteText(1, 3, 0x02, hundredText); },
          Cells(1, 80, 3, 'x', 0x02)},
@@ -46,14 +47,12 @@ TEST_F(CellOutput, WritesExactlyTheCellsItIsAskedFor) {
         {"FillAttr", [] { FillAttr(1, 5, 80, 0x4E); }, Cells(1, 80, 5, '.', 0x4E)},
         {"FillChars with first after last", [] { FillChars(10, 5, 9, '#'); }, {}},
         {"FillChars", [] { FillChars(20, 5, 22, '#'); }, Cells(20, 22, 5, '#', 0x11)},
-        {"FillAttrBox", [] { FillAttrBox(2, 3, 3, 4, 0x30); },
-         Cells(2, 3, 3, '.', 0x30) + Cells(2, 3, 4, '.', 0x30)},
+        {"FillAttrBox", [] { FillAttrBox(2, 3, 3, 4, 0x30); }, Cells(2, 3, 3, '.', 0x30) + Cells(2, 3, 4, '.', 0x30)},
         {"FillAttrBox with first row after last", [] { FillAttrBox(2, 4, 3, 3, 0x30); }, {}},
         {"FillCharBox", [] { FillCharBox(5, 1, 5, 3, '|'); },
          Cells(5, 5, 1, '|', 0x11) + Cells(5, 5, 2, '|', 0x11) + Cells(5, 5, 3, '|', 0x11)},
         {"FillCharBox with first column after last", [] { FillCharBox(6, 1, 5, 3, '|'); }, {}},
-        {"FillBox blanks the bottom line only", [] { FillBox(1, 25, 80, 25, 0x0F, ' '); },
-         Cells(1, 80, 25, ' ', 0x0F)},
+        {"FillBox blanks the bottom line only", [] { FillBox(1, 25, 80, 25, 0x0F, ' '); }, Cells(1, 80, 25, ' ', 0x0F)},
         {"FillBox", [] { FillBox(40, 10, 41, 11, 0x1E, '*'); },
          Cells(40, 41, 10, '*', 0x1E) + Cells(40, 41, 11, '*', 0x1E)},
     };
@@ -100,14 +99,15 @@ TEST_F(CellOutput, EveryOperationStoresPolishLettersInTheChosenCodePage) {
         {"WriteChars", [](Byte c) { WriteChars(5, 6, TextView(&c, 1)); }},
         {"FillSpan", [](Byte c) { FillSpan(5, 6, 5, 0x07, c); }},
         {"DrawGauge", [](Byte c) { DrawGauge(5, 6, 0, 0x07, 0x07, c, c, 0); }},
-        {"WriteStatusLine", [](Byte c) {
+        {"WriteStatusLine",
+         [](Byte c) {
              const Byte text[] = {'~', ' ', ' ', ' ', ' ', c};
              WriteStatusLine(6, 0x07, 0x70, TextView(text, 6));
          }},
     };
     struct Case {
         CodePage page;
-        Byte smallL;  // ł
+        Byte smallL;   // ł
         Byte bigZDot;  // Ż
     };
     const std::vector<Case> cases = {{CodePage::Latin2, 0x88, 0xBD}, {CodePage::Mazovia, 0x92, 0xA1},

@@ -3,8 +3,8 @@
 #include "console/drawing.h"
 #include "console/keyboard.h"
 #include "console/video.h"
-#include "support/fixture.h"
 #include "pc/video_bios.h"
+#include "support/fixture.h"
 #include "support/screen_snapshot.h"
 
 namespace semator::testing {
@@ -42,8 +42,8 @@ TEST_F(Console, ScreenInitPicksTheSegmentAndCursorShapesOfTheMode) {
             Word shape;
         };
         const std::vector<Selector> selectors = {
-            {kCursorBlock, c.blockShape}, {kCursorHidden, 0x0F00}, {kCursorNormal, c.normalShape},
-            {'|', c.normalShape},  // no shape of its own: unchanged
+            {kCursorBlock, c.blockShape},   {kCursorHidden, 0x0F00},
+            {kCursorNormal, c.normalShape}, {'|', c.normalShape},  // no shape of its own: unchanged
             {'x', c.normalShape},
         };
         for (const auto& s : selectors) {

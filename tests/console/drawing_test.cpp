@@ -28,17 +28,28 @@ TEST_F(Drawing, HighlightStringsSwitchAttributesAtTildesAndRowsAtNul) {
     const std::vector<Case> cases = {
         {"empty", "", 0x01, 0x02, {}},
         {"no tilde", "ab", 0x01, 0x02, {{10, 3, 'a', 0x01}, {11, 3, 'b', 0x01}}},
-        {"one tilde splits the line", "ab~cd", 0x01, 0x02,
+        {"one tilde splits the line",
+         "ab~cd",
+         0x01,
+         0x02,
          {{10, 3, 'a', 0x01}, {11, 3, 'b', 0x01}, {12, 3, 'c', 0x02}, {13, 3, 'd', 0x02}}},
         {"a tilde first", "~ab", 0x01, 0x02, {{10, 3, 'a', 0x02}, {11, 3, 'b', 0x02}}},
         {"a double tilde changes nothing", "a~~b", 0x01, 0x02, {{10, 3, 'a', 0x01}, {11, 3, 'b', 0x01}}},
-        {"tildes switch back and forth", "a~b~c", 0x01, 0x02,
+        {"tildes switch back and forth",
+         "a~b~c",
+         0x01,
+         0x02,
          {{10, 3, 'a', 0x01}, {11, 3, 'b', 0x02}, {12, 3, 'c', 0x01}}},
-        {"A equal to B: the tilde is still not written", "a~b", 0x05, 0x05,
-         {{10, 3, 'a', 0x05}, {11, 3, 'b', 0x05}}},
-        {"NUL goes back to the start column of the next row", std::string("ab\0cd", 5), 0x01, 0x02,
+        {"A equal to B: the tilde is still not written", "a~b", 0x05, 0x05, {{10, 3, 'a', 0x05}, {11, 3, 'b', 0x05}}},
+        {"NUL goes back to the start column of the next row",
+         std::string("ab\0cd", 5),
+         0x01,
+         0x02,
          {{10, 3, 'a', 0x01}, {11, 3, 'b', 0x01}, {10, 4, 'c', 0x01}, {11, 4, 'd', 0x01}}},
-        {"NUL keeps the current attribute", std::string("a~b\0c", 5), 0x01, 0x02,
+        {"NUL keeps the current attribute",
+         std::string("a~b\0c", 5),
+         0x01,
+         0x02,
          {{10, 3, 'a', 0x01}, {11, 3, 'b', 0x02}, {10, 4, 'c', 0x02}}},
         {"two NULs skip a row", std::string("a\0\0b", 4), 0x01, 0x02, {{10, 3, 'a', 0x01}, {10, 5, 'b', 0x01}}},
     };
@@ -100,8 +111,8 @@ TEST_F(Drawing, GaugeHasWidthPlusTwoCellsWithAtLeastOneInEachStyle) {
         int full;  // cells in the full style, from the column on
     };
     const std::vector<Case> cases = {
-        {68, 10, 0, 1},    {68, 10, 50, 6},  {68, 10, 90, 10}, {68, 10, 100, 11},
-        {68, 10, 4, 1},    {68, 10, 5, 2},  // halves round up
+        {68, 10, 0, 1},    {68, 10, 50, 6},  {68, 10, 90, 10},
+        {68, 10, 100, 11}, {68, 10, 4, 1},   {68, 10, 5, 2},  // halves round up
         {1, 20, 33, 8},    {1, 20, 100, 21}, {30, 0, 100, 1},
     };
     for (const auto& c : cases) {

@@ -78,8 +78,8 @@ TEST(RepeatChar, GivesCountCopiesUpToEighty) {
         Byte character;
         std::size_t length;
     };
-    const std::vector<Case> cases = {{0, '*', 0},     {1, '*', 1},    {3, 0xC4, 3},   {78, ' ', 78},
-                                     {80, 0xCD, 80},  {81, '-', 80},  {200, ' ', 80}, {255, 0xFE, 80}};
+    const std::vector<Case> cases = {{0, '*', 0},    {1, '*', 1},   {3, 0xC4, 3},   {78, ' ', 78},
+                                     {80, 0xCD, 80}, {81, '-', 80}, {200, ' ', 80}, {255, 0xFE, 80}};
     for (const auto& c : cases) {
         EXPECT_EQ(RepeatChar(c.count, c.character).Bytes(), std::string(c.length, static_cast<char>(c.character)))
             << int{c.count};

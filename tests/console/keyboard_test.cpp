@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "console/keyboard.h"
-#include "support/fixture.h"
 #include "interlocking/operation_codes.h"
+#include "support/fixture.h"
 
 namespace semator::testing {
 namespace {
@@ -21,8 +21,8 @@ TEST_F(Keyboard, ReadKeyDeliversCharactersAndZeroThenTheScanCode) {
          {ScriptedHost::Char('a'), ScriptedHost::Scan(59), ScriptedHost::Char('b')},
          {'a', 0, 59, 'b'}},
         {"F12 and Up", {ScriptedHost::Scan(134), ScriptedHost::Scan(72)}, {0, 134, 0, 72}},
-        {"Enter, Backspace, Esc, Tab", {ScriptedHost::Char(13), ScriptedHost::Char(8), ScriptedHost::Char(27),
-                                        ScriptedHost::Char(9)},
+        {"Enter, Backspace, Esc, Tab",
+         {ScriptedHost::Char(13), ScriptedHost::Char(8), ScriptedHost::Char(27), ScriptedHost::Char(9)},
          {13, 8, 27, 9}},
         {"Ctrl-C is a character to ReadKey", {ScriptedHost::Char(3)}, {3}},
         {"a Polish letter", {ScriptedHost::Char("ą"_cp[0])}, {0xA5}},
@@ -61,7 +61,9 @@ void ReturningBreak() { ++breaksRun; }
 TEST_F(Keyboard, CtrlCWaitingRunsTheBreakHandlerFromKeyPressed) {
     breaksRun = 0;
     pc::machine().dos.SetBreakVector(ThrowingBreak);
-    host.Type("a\x03" "b");
+    host.Type(
+        "a\x03"
+        "b");
     EXPECT_TRUE(KeyPressed());  // "a" is first: no break yet
     EXPECT_EQ(ReadKey(), 'a');
     EXPECT_EQ(breaksRun, 0);
@@ -140,7 +142,8 @@ TEST_F(Keyboard, CommandKeysAreUpperCasedOnlyForAsciiLetters) {
         Byte typed;
         Byte read;
     };
-    const Case cases[] = {{'a', 'A'}, {'d', 'D'}, {'q', 'Q'}, {'z', 'Z'}, {'A', 'A'}, {0xA5, 0xA5}, {'+', '+'}, {'{', '{'}};
+    const Case cases[] = {{'a', 'A'}, {'d', 'D'},   {'q', 'Q'}, {'z', 'Z'},
+                          {'A', 'A'}, {0xA5, 0xA5}, {'+', '+'}, {'{', '{'}};
     for (const Case& c : cases) {
         host.Type(ScriptedHost::Char(c.typed));
         EXPECT_EQ(ReadCommandKey(), c.read) << int{c.typed};

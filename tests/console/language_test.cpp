@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "support/fixture.h"
-#include "support/screen_dump.h"
 #include "support/language_words.h"
+#include "support/screen_dump.h"
 
 namespace semator::testing {
 namespace {
@@ -19,12 +19,9 @@ TEST_F(LanguageChoice, SlashEnInAnyCaseAsAWholeArgumentChoosesEnglish) {
         Language expected;
     };
     const std::vector<Case> cases = {
-        {{}, Language::Polish},
-        {{"/EN"}, Language::English},
-        {{"/en"}, Language::English},
-        {{"/MONO", "/En"}, Language::English},
-        {{"/ENGLISH"}, Language::Polish},
-        {{"EN"}, Language::Polish},
+        {{}, Language::Polish},           {{"/EN"}, Language::English},
+        {{"/en"}, Language::English},     {{"/MONO", "/En"}, Language::English},
+        {{"/ENGLISH"}, Language::Polish}, {{"EN"}, Language::Polish},
         {{"/E"}, Language::Polish},
     };
     for (const Case& c : cases) {

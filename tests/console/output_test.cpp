@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "support/fixture.h"
 #include "polish/code_page.h"
+#include "support/fixture.h"
 
 namespace semator::testing {
 namespace {

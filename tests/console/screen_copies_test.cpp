@@ -80,7 +80,10 @@ TEST_F(ScreenCopies, ACopyGivenBackLeavesItsMemoryForTheNext) {
     EXPECT_EQ(ExitCodeOf([] {
                   for (int i = 0; i < 3; ++i) {
                       PushScreen();
-                      if (i % 2 == 0) PopScreen(); else DropScreen();
+                      if (i % 2 == 0)
+                          PopScreen();
+                      else
+                          DropScreen();
                   }
               }),
               -1);

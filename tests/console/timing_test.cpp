@@ -50,7 +50,9 @@ TEST_F(Timing, PauseEndsAtTheFirstReadingMoreThanNHundredthsOnEvenAcrossMidnight
 TEST_F(Timing, KeysTypedDuringAPauseWaitForLaterInOrder) {
     host.TypeAfter(50, "ab");
     host.TypeAfter(120, ScriptedHost::Scan(59));
-    host.TypeAfter(150, "\x03" "c");  // not a break: Pause does not look at the keys
+    host.TypeAfter(150,
+                   "\x03"
+                   "c");  // not a break: Pause does not look at the keys
     Pause(200);
     const std::vector<Byte> expected = {'a', 'b', 0, 59, 3, 'c'};
     for (Byte key : expected) EXPECT_EQ(ReadKey(), key);

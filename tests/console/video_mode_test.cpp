@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "console/video.h"
-#include "support/fixture.h"
 #include "pc/video_bios.h"
 #include "polish/code_page.h"
+#include "support/fixture.h"
 #include "support/screen_snapshot.h"
 
 namespace semator::testing {
@@ -24,8 +24,14 @@ struct MachineView {
 
     static MachineView Now() {
         const auto& m = pc::machine();
-        MachineView v{{}, m.bios.ActivePage(), m.video.displayStart, m.video.cursorColumn, m.video.cursorRow,
-                      m.video.cursorShape, m.video.blink, m.dos.BreakVector()};
+        MachineView v{{},
+                      m.bios.ActivePage(),
+                      m.video.displayStart,
+                      m.video.cursorColumn,
+                      m.video.cursorRow,
+                      m.video.cursorShape,
+                      m.video.blink,
+                      m.dos.BreakVector()};
         for (std::uint32_t i = 0; i < pc::VideoAdapter::kMemorySize; ++i)
             v.memory.push_back(m.video.Load(pc::VideoAdapter::kMemoryStart + i));
         return v;
@@ -54,7 +60,7 @@ TEST_F(VideoModeCheck, AcceptsEightyColumnTextOfUpTo43Rows) {
         Byte mode;
         int rows;
     };
-    const std::vector<Case> cases = {{3, 25}, {3, 43}, {0, 25},  {1, 25},  {2, 25},  {7, 25},  {8, 25},
+    const std::vector<Case> cases = {{3, 25}, {3, 43},  {0, 25},  {1, 25},  {2, 25},  {7, 25},  {8, 25},
                                      {9, 25}, {10, 25}, {11, 25}, {12, 25}, {20, 25}, {84, 43}, {255, 25}};
     for (const auto& c : cases) {
         Describe(c.mode, 80, c.rows);
@@ -74,11 +80,20 @@ TEST_F(VideoModeCheck, RefusesOtherModesWithItsMessageAndCode255TouchingNothing)
         std::string shown;  // after the fixed beginning of the message
     };
     const std::vector<Case> cases = {
-        {3, 80, 50, "03 (80x50)"},  {3, 80, 44, "03 (80x44)"},  {0, 40, 25, "00 (40x25)"},
-        {1, 40, 25, "01 (40x25)"},  {4, 80, 25, "04 (80x25)"},
-        {5, 80, 25, "05 (80x25)"},  {6, 80, 25, "06 (80x25)"},  {13, 80, 25, "13 (80x25)"},
-        {14, 80, 25, "14 (80x25)"}, {15, 80, 25, "15 (80x25)"}, {16, 80, 25, "16 (80x25)"},
-        {17, 80, 25, "17 (80x25)"}, {18, 80, 30, "18 (80x30)"}, {19, 80, 25, "19 (80x25)"},
+        {3, 80, 50, "03 (80x50)"},
+        {3, 80, 44, "03 (80x44)"},
+        {0, 40, 25, "00 (40x25)"},
+        {1, 40, 25, "01 (40x25)"},
+        {4, 80, 25, "04 (80x25)"},
+        {5, 80, 25, "05 (80x25)"},
+        {6, 80, 25, "06 (80x25)"},
+        {13, 80, 25, "13 (80x25)"},
+        {14, 80, 25, "14 (80x25)"},
+        {15, 80, 25, "15 (80x25)"},
+        {16, 80, 25, "16 (80x25)"},
+        {17, 80, 25, "17 (80x25)"},
+        {18, 80, 30, "18 (80x30)"},
+        {19, 80, 25, "19 (80x25)"},
         // The whole column word counts, though the message shows its low byte.
         {3, 0x0150, 25, "03 (80x25)"},
     };
@@ -99,7 +114,7 @@ TEST_F(VideoModeCheck, TheMessageIsInTheChosenCodePage) {
     };
     const std::vector<Case> cases = {
         {std::nullopt, 852, CP852("ł")}, {std::nullopt, 437, "l"}, {"NPL", 852, "l"},
-        {"WINDOWS", 852, "\xB3"},       {"mazovia", 852, "\x92"},
+        {"WINDOWS", 852, "\xB3"},        {"mazovia", 852, "\x92"},
     };
     for (const auto& c : cases) {
         host.environment.clear();

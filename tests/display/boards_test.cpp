@@ -6,10 +6,10 @@
 
 #include "console/video.h"
 #include "display/colour_scheme.h"
-#include "support/fixture.h"
-#include "support/screen_dump.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
+#include "support/screen_dump.h"
 
 namespace semator::testing {
 namespace {
@@ -68,8 +68,8 @@ TEST_F(DrawBoardsTest, ShowsTheFirstFiveTrainsOfEachBoard) {
          },
          {LateArrival(" 05:40   3264  Cisna        "), kFirstArrivals[1], kFirstArrivals[2], kFirstArrivals[3],
           kFirstArrivals[4]},
-         {LateDeparture(" 05:50   3264  Sanok        "), kFirstDepartures[1], kFirstDepartures[2],
-          kFirstDepartures[3], kFirstDepartures[4]}},
+         {LateDeparture(" 05:50   3264  Sanok        "), kFirstDepartures[1], kFirstDepartures[2], kFirstDepartures[3],
+          kFirstDepartures[4]}},
         {"arrived trains leave the arrivals board only",
          [] { ArriveTrains(1, 3); },
          {kFirstArrivals[3], kFirstArrivals[4], Arrival(" 07:20  E 314  Cisna        "),

@@ -3,26 +3,58 @@
 #include <string>
 #include <vector>
 
-#include "support/fixture.h"
 #include "pc/machine.h"
+#include "support/fixture.h"
 
 namespace semator::testing {
 namespace {
 
 constexpr ColourScheme kExpectedColour = {
-    .diagramAttr = 0x07, .diagramAltAttr = 0x03, .holdingAttr = 0x30, .segmentOffAttr = 0x07,
-    .timeOfDayAttr = 0x07, .segmentOnAttr = 0x0E, .signalWaitAttr = 0xE0, .arrivalAttr = 0x7F,
-    .arrivalPlaceAttr = 0x70, .departureAttr = 0xE0, .departurePlaceAttr = 0xE1, .arrivalLateAttr = 0x74,
-    .departureLateAttr = 0xE4, .arrivalsHeadAttr = 0x8F, .departuresHeadAttr = 0x8E, .movementOnAttr = 0x0A,
-    .movementOffAttr = 0x04, .holdingRow = 8, .diagramTop = 12, .timeOfDayColumn = 70, .timeOfDayRow = 1,
+    .diagramAttr = 0x07,
+    .diagramAltAttr = 0x03,
+    .holdingAttr = 0x30,
+    .segmentOffAttr = 0x07,
+    .timeOfDayAttr = 0x07,
+    .segmentOnAttr = 0x0E,
+    .signalWaitAttr = 0xE0,
+    .arrivalAttr = 0x7F,
+    .arrivalPlaceAttr = 0x70,
+    .departureAttr = 0xE0,
+    .departurePlaceAttr = 0xE1,
+    .arrivalLateAttr = 0x74,
+    .departureLateAttr = 0xE4,
+    .arrivalsHeadAttr = 0x8F,
+    .departuresHeadAttr = 0x8E,
+    .movementOnAttr = 0x0A,
+    .movementOffAttr = 0x04,
+    .holdingRow = 8,
+    .diagramTop = 12,
+    .timeOfDayColumn = 70,
+    .timeOfDayRow = 1,
 };
 
 constexpr ColourScheme kExpectedMonochrome = {
-    .diagramAttr = 0x02, .diagramAltAttr = 0x02, .holdingAttr = 0x70, .segmentOffAttr = 0x02,
-    .timeOfDayAttr = 0x0A, .segmentOnAttr = 0x0A, .signalWaitAttr = 0x70, .arrivalAttr = 0x0A,
-    .arrivalPlaceAttr = 0x02, .departureAttr = 0x0A, .departurePlaceAttr = 0x02, .arrivalLateAttr = 0x70,
-    .departureLateAttr = 0x70, .arrivalsHeadAttr = 0x70, .departuresHeadAttr = 0x70, .movementOnAttr = 0x0A,
-    .movementOffAttr = 0x02, .holdingRow = 8, .diagramTop = 12, .timeOfDayColumn = 70, .timeOfDayRow = 1,
+    .diagramAttr = 0x02,
+    .diagramAltAttr = 0x02,
+    .holdingAttr = 0x70,
+    .segmentOffAttr = 0x02,
+    .timeOfDayAttr = 0x0A,
+    .segmentOnAttr = 0x0A,
+    .signalWaitAttr = 0x70,
+    .arrivalAttr = 0x0A,
+    .arrivalPlaceAttr = 0x02,
+    .departureAttr = 0x0A,
+    .departurePlaceAttr = 0x02,
+    .arrivalLateAttr = 0x70,
+    .departureLateAttr = 0x70,
+    .arrivalsHeadAttr = 0x70,
+    .departuresHeadAttr = 0x70,
+    .movementOnAttr = 0x0A,
+    .movementOffAttr = 0x02,
+    .holdingRow = 8,
+    .diagramTop = 12,
+    .timeOfDayColumn = 70,
+    .timeOfDayRow = 1,
 };
 
 bool PaletteIsGrey() {

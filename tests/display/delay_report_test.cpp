@@ -1,9 +1,9 @@
-#include "support/fixture.h"
+#include "display/delay_report.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
-#include "display/delay_report.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
 #include "support/play.h"
 
 namespace semator::testing {
@@ -50,8 +50,8 @@ TEST_F(DelayReport, FiguresAppearAboveTheirThresholds) {
         const char* departure;  // columns 70 to 77
     };
     const Case cases[] = {
-        {0, "        ", "        "}, {1, "        ", "        "}, {2, "       0", "        "},
-        {3, "       1", "       1"}, {4, "       1", "       1"}, {5, "       2", "       2"},
+        {0, "        ", "        "}, {1, "        ", "        "},   {2, "       0", "        "},
+        {3, "       1", "       1"}, {4, "       1", "       1"},   {5, "       2", "       2"},
         {6, "       2", "       2"}, {241, "     120", "     120"},
     };
     for (const Case& c : cases) {

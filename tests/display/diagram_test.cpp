@@ -9,11 +9,11 @@
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/static_screen.h"
-#include "support/fixture.h"
-#include "support/screen_dump.h"
 #include "shell/start_up.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
+#include "support/screen_dump.h"
 #include "support/screen_snapshot.h"
 
 namespace semator::testing {
@@ -47,7 +47,8 @@ TEST_F(DiagramTest, SegmentsCoverEveryTrackCharacterExactlyOnce) {
     }
     for (const auto& [cell, count] : owners) {
         EXPECT_EQ(count, 1) << "column " << cell.column << " row " << cell.row;
-        EXPECT_TRUE(IsTrackCharacter(host.CharAt(cell.column, cell.row))) << "column " << cell.column << " row " << cell.row;
+        EXPECT_TRUE(IsTrackCharacter(host.CharAt(cell.column, cell.row)))
+            << "column " << cell.column << " row " << cell.row;
     }
     for (int row = 13; row <= 22; ++row) {
         for (int column = 1; column <= 80; ++column) {
@@ -100,9 +101,8 @@ TEST_F(DiagramTest, EachSegmentPaintsItsOwnCellsAndKeepsTheCharacters) {
         for (const Span& s : c.spans) {
             for (int column = s.first; column <= s.last; ++column) expected.push_back({column, s.row});
         }
-        std::sort(expected.begin(), expected.end(), [](CellPosition a, CellPosition b) {
-            return a.row != b.row ? a.row < b.row : a.column < b.column;
-        });
+        std::sort(expected.begin(), expected.end(),
+                  [](CellPosition a, CellPosition b) { return a.row != b.row ? a.row < b.row : a.column < b.column; });
         DrawStaticScreen();
         const ScreenSnapshot before = Snapshot();
         PaintSegment(static_cast<SegmentCode>(c.segment), kMarker);
@@ -163,14 +163,19 @@ TEST_F(DiagramTest, ApproachTextShowsTheNextTrainExpected) {
          CP852("E 371  05:48 Zagórz─Cisna       ")},
         {"odd tick shows the minute before", [] { game.trains[2].arrivalTime = 691; }, kAtSzczawne,
          CP852("E 371  05:45 Zagórz─Cisna       ")},
-        {"a train gone to its signal is skipped", [] { game.trains[2].location = kBeforeZR; }, kAtSzczawne, CP852("E 309  05:50 Sanok─Łupków      ")},
+        {"a train gone to its signal is skipped", [] { game.trains[2].location = kBeforeZR; }, kAtSzczawne,
+         CP852("E 309  05:50 Sanok─Łupków      ")},
         {"a departed train back at the neighbour is skipped",
          [] {
              game.trains[2].arrived = true;
              game.trains[2].departed = true;
          },
          kAtSzczawne, CP852("E 309  05:50 Sanok─Łupków      ")},
-        {"twelve-character origin", [] { game.trains[2].location = kOnP1; game.trains[3].location = kOnP2; },
+        {"twelve-character origin",
+         [] {
+             game.trains[2].location = kOnP1;
+             game.trains[3].location = kOnP2;
+         },
          kAtSzczawne, CP852("E 311  06:25 Ustrzyki Dln─Cisna       ")},
         {"no train left",
          [] {

@@ -1,6 +1,6 @@
-#include "support/fixture.h"
 #include "display/help_text.h"
 #include "polish/code_page.h"
+#include "support/fixture.h"
 
 namespace semator::testing {
 namespace {

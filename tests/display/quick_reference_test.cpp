@@ -1,8 +1,8 @@
-#include "support/fixture.h"
+#include "display/quick_reference.h"
 #include "console/language.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
-#include "display/quick_reference.h"
+#include "support/fixture.h"
 #include "support/fixture_file.h"
 #include "support/screen_dump.h"
 

@@ -11,14 +11,14 @@
 #include "display/boards.h"
 #include "display/colour_scheme.h"
 #include "display/static_screen.h"
-#include "support/fixture.h"
 #include "interlocking/station_refresh.h"
 #include "polish/code_page.h"
-#include "support/fixture_file.h"
-#include "support/screen_dump.h"
 #include "shell/start_up.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
+#include "support/fixture_file.h"
+#include "support/screen_dump.h"
 
 namespace semator::testing {
 namespace {

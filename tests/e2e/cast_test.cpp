@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <variant>
 #include <fstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "base/text.h"
@@ -63,7 +63,8 @@ std::vector<CastEvent> EventsOf(const std::string& cast, std::string& header) {
 }
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string ReadFile(const std::string& path) {
@@ -89,7 +90,8 @@ public:
         for (int row = 1; row <= 25; ++row) {
             for (int column = 1; column <= 80; ++column) {
                 const std::uint8_t attribute = adapter.ShownAttr(column, row);
-                cells.push_back({font[adapter.ShownChar(column, row)].unicode, FromDac(adapter.ColourOf(attribute & 0x0F)),
+                cells.push_back({font[adapter.ShownChar(column, row)].unicode,
+                                 FromDac(adapter.ColourOf(attribute & 0x0F)),
                                  FromDac(adapter.ColourOf(attribute >> 4 & (adapter.blink ? 0x07 : 0x0F)))});
             }
         }

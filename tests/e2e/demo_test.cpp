@@ -65,8 +65,9 @@ TEST(Demo, AKeyHandsTheGameToThePlayer) {
     EXPECT_FALSE(session.WaitFor(CodeBeingTyped, 3s)) << session.Screen().Text();
     // The player's own code works as in any game.
     session.Type(" L3L4");
-    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.RowText(25).find("L3L4_") != std::string::npos; }))
-        << session.Screen().Text();
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) {
+        return t.RowText(25).find("L3L4_") != std::string::npos;
+    })) << session.Screen().Text();
     session.Type("\r\x03");
     ASSERT_TRUE(session.WaitForText("Naciśnij dowolny klawisz...")) << session.Screen().Text();
     session.Type("x");

@@ -47,9 +47,11 @@ protected:
                 const CellLook look = LookOf(attribute, adapter, ColourDepth::Direct);
                 const char32_t character = look.invisible ? U' ' : Utf8Character(font[adapter.ShownChar(column, row)]);
                 const ScreenCell cell = terminal.CellAt(column, row);
-                const Colour fore{static_cast<std::uint8_t>(look.foreground >> 16), static_cast<std::uint8_t>(look.foreground >> 8),
+                const Colour fore{static_cast<std::uint8_t>(look.foreground >> 16),
+                                  static_cast<std::uint8_t>(look.foreground >> 8),
                                   static_cast<std::uint8_t>(look.foreground)};
-                const Colour back{static_cast<std::uint8_t>(look.background >> 16), static_cast<std::uint8_t>(look.background >> 8),
+                const Colour back{static_cast<std::uint8_t>(look.background >> 16),
+                                  static_cast<std::uint8_t>(look.background >> 8),
                                   static_cast<std::uint8_t>(look.background)};
                 const bool right = cell.character == character && cell.foreground == fore && cell.background == back &&
                                    cell.blink == look.blink;

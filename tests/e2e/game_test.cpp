@@ -22,12 +22,14 @@ ProgramRun Game(std::vector<std::string> arguments = {}, std::string lang = "C.U
     run.program = SEMATOR_PROGRAM;
     run.arguments = std::move(arguments);
     run.environment = {{"TERM", "xterm-256color"}, {"LANG", lang}, {"LC_ALL", std::nullopt},
-                       {"LC_CTYPE", std::nullopt}, {"PL", pl}, {"NO_COLOR", std::nullopt},
+                       {"LC_CTYPE", std::nullopt}, {"PL", pl},     {"NO_COLOR", std::nullopt},
                        {"COLORTERM", std::nullopt}};
     return run;
 }
 
-bool RowStartsWith(const VirtualTerminal& t, int row, const std::string& text) { return t.RowText(row).rfind(text, 0) == 0; }
+bool RowStartsWith(const VirtualTerminal& t, int row, const std::string& text) {
+    return t.RowText(row).rfind(text, 0) == 0;
+}
 
 // Waits for the start screen: the boards, the gauge and the diagram are drawn.
 void AwaitStartScreen(PtySession& session) {
@@ -69,8 +71,8 @@ TEST(Game, HelpAndVersionAsAUnixProgram) {
         std::string firstLine;
     };
     for (const Case& c : std::vector<Case>{{{"--version"}, "semator " SEMATOR_VERSION},
-                                          {{"--help"}, "Usage: semator [SWITCH]..."},
-                                          {{"/MONO", "-h"}, "Usage: semator [SWITCH]..."}}) {
+                                           {{"--help"}, "Usage: semator [SWITCH]..."},
+                                           {{"/MONO", "-h"}, "Usage: semator [SWITCH]..."}}) {
         SCOPED_TRACE(c.arguments.back());
         const PipedResult result = RunPiped(Game(c.arguments));
         ASSERT_TRUE(result.finished);
@@ -84,7 +86,8 @@ TEST(Game, HelpAndVersionAsAUnixProgram) {
     const auto status = session.WaitForExit();
     ASSERT_TRUE(status);
     EXPECT_EQ(status->code, 0);
-    EXPECT_TRUE(session.Screen().Contains("  Ctrl-Z        suspend the game; fg brings it back")) << session.Screen().Text();
+    EXPECT_TRUE(session.Screen().Contains("  Ctrl-Z        suspend the game; fg brings it back"))
+        << session.Screen().Text();
     EXPECT_EQ(session.Output().find("\x1b["), std::string::npos) << "plain text, no screen";
 }
 
@@ -96,7 +99,8 @@ TEST(Game, InEnglishFromTheStartScreenToTheSummary) {
     const auto step = [&](const char* keys, const std::string& bottom) {
         session.Type(keys);
         EXPECT_TRUE(session.WaitFor([&](const VirtualTerminal& t) { return RowStartsWith(t, 25, bottom); }))
-            << keys << "\n" << session.Screen().Text();
+            << keys << "\n"
+            << session.Screen().Text();
     };
     step(" ", "Operation code:");
     step("zrp3\r", " The route is not set.");
@@ -137,8 +141,9 @@ TEST(Game, StartScreen) {
     PtySession session(Game());
     AwaitStartScreen(session);
     // The game clock shows from the first tick on.
-    EXPECT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return RowStartsWith(t, 1, " Przyjazdy            05:1"); }))
-        << session.Screen().RowText(1);
+    EXPECT_TRUE(session.WaitFor([](const VirtualTerminal& t) {
+        return RowStartsWith(t, 1, " Przyjazdy            05:1");
+    })) << session.Screen().RowText(1);
     const VirtualTerminal& t = session.Screen();
     EXPECT_TRUE(t.RowText(2).find("■■■■■■■■■■■■") != std::string::npos) << t.RowText(2);
     EXPECT_TRUE(t.Contains("╔═══╗"));
@@ -153,8 +158,9 @@ TEST(Game, TypedOperationCodeIsEchoedAndItsRefusalShownThenCleared) {
     session.Type(" ");
     ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return RowStartsWith(t, 25, "Podaj kod operacji:"); }));
     session.Type("zrp3");
-    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return RowStartsWith(t, 25, "Podaj kod operacji: ZRP3_"); }))
-        << session.Screen().RowText(25);
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) {
+        return RowStartsWith(t, 25, "Podaj kod operacji: ZRP3_");
+    })) << session.Screen().RowText(25);
     session.Type("\r");
     const std::string refusal = " Nie ustawiona droga dla pociągu.";
     ASSERT_TRUE(session.WaitFor([&](const VirtualTerminal& t) { return RowStartsWith(t, 25, refusal); }))
@@ -175,15 +181,15 @@ TEST(Game, StartScreenColours) {
         const char* background;
     };
     const Case cases[] = {
-        {2, 1, U'P', "231", "240"},    // arrivals heading, white on dark grey
-        {32, 1, U'O', "227", "240"},   // departures heading, yellow on dark grey
-        {2, 2, U'0', "231", "248"},    // an on-time arrival, white on light grey
-        {16, 2, U'C', "16", "248"},    // its station, black on light grey
-        {2, 8, U'Z', "16", "37"},      // the ZR holding line, black on cyan
-        {78, 13, U'■', "124", "16"},   // CCP2 not possible: red
-        {5, 22, U'_', "227", "16"},    // ZR - R3 set at start: yellow
-        {13, 22, U'_', "248", "16"},   // R3 - P3 not set: grey
-        {68, 5, U'╚', "227", "16"},    // the logo's yellow line
+        {2, 1, U'P', "231", "240"},   // arrivals heading, white on dark grey
+        {32, 1, U'O', "227", "240"},  // departures heading, yellow on dark grey
+        {2, 2, U'0', "231", "248"},   // an on-time arrival, white on light grey
+        {16, 2, U'C', "16", "248"},   // its station, black on light grey
+        {2, 8, U'Z', "16", "37"},     // the ZR holding line, black on cyan
+        {78, 13, U'■', "124", "16"},  // CCP2 not possible: red
+        {5, 22, U'_', "227", "16"},   // ZR - R3 set at start: yellow
+        {13, 22, U'_', "248", "16"},  // R3 - P3 not set: grey
+        {68, 5, U'╚', "227", "16"},   // the logo's yellow line
     };
     for (const Case& c : cases) {
         const ScreenCell cell = session.Screen().CellAt(c.column, c.row);
@@ -199,9 +205,9 @@ TEST(Game, ColourBlindPaletteGivesBlueAndOrangeForGreenAndRed) {
     ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.CellAt(78, 13).character == U'■'; }));
     const VirtualTerminal& t = session.Screen();
     EXPECT_EQ(t.CellAt(78, 13).foreground, ColourOfSequence("48;5;166"));  // CCP2 not possible: orange
-    EXPECT_EQ(t.CellAt(68, 2).foreground, ColourOfSequence("48;5;74"));   // the gauge's bright green: blue
-    EXPECT_EQ(t.CellAt(5, 22).foreground, ColourOfSequence("48;5;227"));  // yellow stays yellow
-    EXPECT_EQ(t.CellAt(2, 2).foreground, ColourOfSequence("48;5;231"));   // and white white
+    EXPECT_EQ(t.CellAt(68, 2).foreground, ColourOfSequence("48;5;74"));    // the gauge's bright green: blue
+    EXPECT_EQ(t.CellAt(5, 22).foreground, ColourOfSequence("48;5;227"));   // yellow stays yellow
+    EXPECT_EQ(t.CellAt(2, 2).foreground, ColourOfSequence("48;5;231"));    // and white white
 }
 
 struct ConventionCase {
@@ -212,7 +218,8 @@ struct ConventionCase {
 
 TEST(Game, TheTerminalConventionsOfTheEnvironment) {
     const std::vector<ConventionCase> cases = {
-        {"8 colours: white on light grey keeps its own pair", {{"TERM", "xterm"}},
+        {"8 colours: white on light grey keeps its own pair",
+         {{"TERM", "xterm"}},
          [](const VirtualTerminal& t, const std::string&) {
              // The arrival times and train numbers, white on light grey: bold light grey on light grey.
              EXPECT_EQ(t.CellAt(2, 2).character, U'0');
@@ -221,18 +228,21 @@ TEST(Game, TheTerminalConventionsOfTheEnvironment) {
              EXPECT_TRUE(t.CellAt(2, 2).bold);
              EXPECT_EQ(t.CellAt(16, 2).foreground, ColourOfSequence("40"));  // the station: black
          }},
-        {"NO_COLOR: the monochrome scheme and no colour at all", {{"NO_COLOR", "1"}},
+        {"NO_COLOR: the monochrome scheme and no colour at all",
+         {{"NO_COLOR", "1"}},
          [](const VirtualTerminal& t, const std::string& output) {
              EXPECT_TRUE(t.CellAt(2, 1).reverse);  // the heading, inverse
              EXPECT_EQ(output.find("38;5;"), std::string::npos);
              EXPECT_EQ(output.find("48;5;"), std::string::npos);
          }},
-        {"COLORTERM=truecolor: direct colour", {{"COLORTERM", "truecolor"}},
+        {"COLORTERM=truecolor: direct colour",
+         {{"COLORTERM", "truecolor"}},
          [](const VirtualTerminal&, const std::string& output) {
              EXPECT_NE(output.find("48:2::85:85:85"), std::string::npos);  // the headings' dark grey
              EXPECT_EQ(output.find("48;5;"), std::string::npos);
          }},
-        {"a UTF-8 locale that is not installed", {{"LANG", "xx_XX.UTF-8"}},
+        {"a UTF-8 locale that is not installed",
+         {{"LANG", "xx_XX.UTF-8"}},
          [](const VirtualTerminal& t, const std::string&) { EXPECT_TRUE(t.Contains("Łupków")); }},
     };
     for (const ConventionCase& c : cases) {
@@ -255,9 +265,11 @@ TEST(Game, OperationCodesChangeTheDiagramColours) {
     // Throwing R3 twice lays R3 - P3: the segment turns yellow and ZRP3 becomes possible.
     for (int i = 0; i < 2; ++i) {
         session.Type(" ");
-        ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return RowStartsWith(t, 25, "Podaj kod operacji:"); }));
+        ASSERT_TRUE(
+            session.WaitFor([](const VirtualTerminal& t) { return RowStartsWith(t, 25, "Podaj kod operacji:"); }));
         session.Type("r3\r");
-        ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return !RowStartsWith(t, 25, "Podaj kod operacji:"); }));
+        ASSERT_TRUE(
+            session.WaitFor([](const VirtualTerminal& t) { return !RowStartsWith(t, 25, "Podaj kod operacji:"); }));
     }
     EXPECT_TRUE(session.WaitFor([&](const VirtualTerminal& t) {
         return t.CellAt(13, 22).foreground == yellow && t.CellAt(20, 22).foreground == yellow &&
@@ -326,7 +338,8 @@ TEST(Game, TooSmallATerminalStopsTheClockAndKeepsTheKeysTypedMeanwhile) {
     ASSERT_TRUE(session.WaitForText("60 x 20")) << session.Screen().Text();
     session.WaitFor([](const VirtualTerminal&) { return false; }, kThinking);
     session.Resize(25, 80);
-    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return ShownMinutes(t) >= 0; })) << session.Screen().Text();
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return ShownMinutes(t) >= 0; }))
+        << session.Screen().Text();
     EXPECT_LE(ShownMinutes(session.Screen()) - before, kAtMostMinutesOn) << session.Screen().RowText(1);
 
     session.Resize(20, 60);
@@ -343,9 +356,11 @@ struct EndingCase {
 
 TEST(Game, EveryWayToTheSummaryEndsWithZeroAndTheTerminalBack) {
     const std::vector<EndingCase> cases = {
-        {"Q, then Y", [](PtySession& s) {
+        {"Q, then Y",
+         [](PtySession& s) {
              s.Type("q");
-             ASSERT_TRUE(s.WaitFor([](const VirtualTerminal& t) { return RowStartsWith(t, 25, " Zakończyć grę? [yn]"); }));
+             ASSERT_TRUE(
+                 s.WaitFor([](const VirtualTerminal& t) { return RowStartsWith(t, 25, " Zakończyć grę? [yn]"); }));
              s.Type("y");
          }},
         {"Ctrl-C", [](PtySession& s) { s.Type("\x03"); }},

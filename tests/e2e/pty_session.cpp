@@ -59,9 +59,12 @@ std::vector<std::string> EnvironmentOf(const ProgramRun& run) {
     std::vector<std::pair<std::string, std::optional<std::string>>> changes = {
         {"XDG_STATE_HOME", ScratchFolder() + "/state"}, {"XDG_DATA_HOME", ScratchFolder() + "/data"}};
     for (const auto& change : run.environment) {
-        auto same = std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.first == change.first; });
-        if (same != changes.end()) same->second = change.second;
-        else changes.push_back(change);
+        auto same =
+            std::find_if(changes.begin(), changes.end(), [&](const auto& c) { return c.first == change.first; });
+        if (same != changes.end())
+            same->second = change.second;
+        else
+            changes.push_back(change);
     }
     std::vector<std::string> environment;
     for (char** e = environ; *e != nullptr; ++e) {

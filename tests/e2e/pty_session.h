@@ -41,7 +41,7 @@ struct ProgramRun {
 };
 
 struct ExitStatus {
-    bool exited = false;   // ended by itself, with code
+    bool exited = false;  // ended by itself, with code
     int code = -1;
     bool signalled = false;  // ended by signal
     int signal = 0;
@@ -84,7 +84,8 @@ public:
     // false when patience ran out first.
     bool Paste(std::string_view bytes, std::chrono::milliseconds patience = kPatience);
     // Reads the program's output until the screen satisfies the test or patience runs out.
-    bool WaitFor(const std::function<bool(const VirtualTerminal&)>& test, std::chrono::milliseconds patience = kPatience);
+    bool WaitFor(const std::function<bool(const VirtualTerminal&)>& test,
+                 std::chrono::milliseconds patience = kPatience);
     bool WaitForText(std::string_view utf8, std::chrono::milliseconds patience = kPatience);
     void Resize(int rows, int columns);
     // Tells the program of a new size, the screen read back staying as it is.

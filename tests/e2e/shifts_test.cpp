@@ -5,8 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "host/recording.h"
@@ -49,10 +49,11 @@ std::vector<std::string> RecordingsIn(const std::string& folder) {
 // Plays into the shift at the fastest speed until the game clock shows the time, then breaks
 // off with Ctrl-C; the summary's row.
 std::string PlayUntil(PtySession& session, const std::string& gameTime) {
-    EXPECT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.Contains("przez Szczawne"); })) << session.Screen().Text();
+    EXPECT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.Contains("przez Szczawne"); }))
+        << session.Screen().Text();
     session.Type("++++");
-    EXPECT_TRUE(session.WaitFor([&](const VirtualTerminal& t) { return t.RowText(1).find(gameTime) != std::string::npos; },
-                                60s))
+    EXPECT_TRUE(session.WaitFor(
+        [&](const VirtualTerminal& t) { return t.RowText(1).find(gameTime) != std::string::npos; }, 60s))
         << session.Screen().Text();
     session.Type("\x03");
     EXPECT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return Shows(t, 25, "Naciśnij dowolny klawisz..."); }))
@@ -86,8 +87,9 @@ TEST(Shifts, ASeededShiftIsRecordedAndItsVerifyGivesTheSummarysTotal) {
     PtySession session(Game({"/seed=tatry"}, folder));
     const std::string summary = PlayUntil(session, "05:56");
     ASSERT_EQ(summary.rfind("Opóźnienie ogółem ", 0), 0u) << summary;
-    const std::string total = summary.substr(summary.find("ogółem ") + std::string("ogółem ").size(),
-                                             summary.find(" minut") - summary.find("ogółem ") - std::string("ogółem ").size());
+    const std::string total =
+        summary.substr(summary.find("ogółem ") + std::string("ogółem ").size(),
+                       summary.find(" minut") - summary.find("ogółem ") - std::string("ogółem ").size());
     EXPECT_NE(total, "0") << "trains were kept waiting";
 
     const std::vector<std::string> recordings = RecordingsIn(folder);
@@ -101,22 +103,26 @@ TEST(Shifts, ASeededShiftIsRecordedAndItsVerifyGivesTheSummarysTotal) {
     const std::size_t result = output.find("semator: total delay " + total + " minutes, seed TATRY, recording ");
     ASSERT_NE(result, std::string::npos) << session.Screen().Text();
     EXPECT_GT(result, back);
-    EXPECT_TRUE(session.Screen().Contains(fs::path(recording).filename().string().substr(0, 20))) << session.Screen().Text();
+    EXPECT_TRUE(session.Screen().Contains(fs::path(recording).filename().string().substr(0, 20)))
+        << session.Screen().Text();
     // Not played to its end: no score.
     EXPECT_FALSE(fs::exists(folder + "/data/semator/scores"));
 
     const PipedResult verified = RunPiped(Game({"/VERIFY=" + recording}, folder));
     ASSERT_TRUE(verified.finished);
     EXPECT_EQ(verified.status.code, 0) << verified.errors;
-    EXPECT_NE(verified.output.find("\nSeed: TATRY\nTotal delay: " + total + " minutes\n"), std::string::npos) << verified.output;
+    EXPECT_NE(verified.output.find("\nSeed: TATRY\nTotal delay: " + total + " minutes\n"), std::string::npos)
+        << verified.output;
     EXPECT_NE(verified.output.find("\n3264   "), std::string::npos) << verified.output;
     EXPECT_EQ(verified.errors, "");
 
     // The replay in the terminal shows the same game to the same summary.
     PtySession replay(Game({"/replay=" + recording}, folder));
-    ASSERT_TRUE(replay.WaitFor([](const VirtualTerminal& t) { return t.Contains("przez Szczawne"); })) << replay.Screen().Text();
+    ASSERT_TRUE(replay.WaitFor([](const VirtualTerminal& t) { return t.Contains("przez Szczawne"); }))
+        << replay.Screen().Text();
     replay.Type("++++");
-    ASSERT_TRUE(replay.WaitFor([&](const VirtualTerminal& t) { return t.RowText(24) == summary; }, 60s)) << replay.Screen().Text();
+    ASSERT_TRUE(replay.WaitFor([&](const VirtualTerminal& t) { return t.RowText(24) == summary; }, 60s))
+        << replay.Screen().Text();
     const auto status = replay.WaitForExit(60s);
     ASSERT_TRUE(status);
     EXPECT_EQ(status->code, 0);
@@ -189,8 +195,11 @@ TEST(Shifts, ABadRecordingIsOneLineAndExitTwo) {
         const char* says;
     };
     const Case cases[] = {
-        {folder + "/none.rec", "cannot read it"}, {folder, "a folder"},          {folder + "/text.rec", "not a recording"},
-        {folder + "/cut.rec", "cut short"},       {folder + "/other.rec", "format 9"},
+        {folder + "/none.rec", "cannot read it"},
+        {folder, "a folder"},
+        {folder + "/text.rec", "not a recording"},
+        {folder + "/cut.rec", "cut short"},
+        {folder + "/other.rec", "format 9"},
         {folder + "/older.rec", "a recording of semator 0.0.1, and this is semator "},
     };
     for (const Case& c : cases) {

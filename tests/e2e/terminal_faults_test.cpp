@@ -31,9 +31,9 @@ using namespace std::chrono_literals;
 ProgramRun Game() {
     ProgramRun run;
     run.program = SEMATOR_PROGRAM;
-    run.environment = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", std::nullopt},
-                       {"LC_CTYPE", std::nullopt}, {"PL", std::nullopt},
-                       {"NO_COLOR", std::nullopt}, {"COLORTERM", std::nullopt}};
+    run.environment = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"},  {"LC_ALL", std::nullopt},
+                       {"LC_CTYPE", std::nullopt}, {"PL", std::nullopt}, {"NO_COLOR", std::nullopt},
+                       {"COLORTERM", std::nullopt}};
     return run;
 }
 
@@ -145,9 +145,9 @@ pid_t ChildOf(pid_t parent) {
 
 // Every signal whose default action ends the process, the real-time ones included.
 std::vector<int> EndingSignals() {
-    std::vector<int> signals = {SIGHUP,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,  SIGUSR1,
-                                SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM, SIGTERM,   SIGXCPU, SIGXFSZ, SIGVTALRM,
-                                SIGPROF, SIGIO,   SIGSYS,  SIGPWR,  SIGSTKFLT};
+    std::vector<int> signals = {SIGHUP,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,
+                                SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGXCPU,
+                                SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGSYS,  SIGPWR,  SIGSTKFLT};
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
     return signals;
 }
@@ -326,7 +326,7 @@ TEST(TerminalFaults, TheGameKeepsTimeWhileTheTerminalDoesNotRead) {
 
 struct SizeCase {
     const char* what;
-    std::pair<int, int> shownSize;               // rows and columns of the terminal read back
+    std::pair<int, int> shownSize;                // rows and columns of the terminal read back
     std::optional<std::pair<int, int>> reported;  // what it tells the program, where not that
     std::optional<std::string> lines, columns;    // LINES and COLUMNS
     const char* shown;
@@ -338,7 +338,11 @@ TEST(TerminalFaults, TheSizeComesFromTheTerminalBeforeTheEnvironment) {
         {"a real 80 x 25 with LINES=24", {25, 80}, std::nullopt, "24", "79", kMainScreen},
         {"a real 60 x 20 with LINES=30 COLUMNS=100", {20, 60}, std::nullopt, "30", "100", "This one is 60 x 20."},
         {"no size reported, LINES=25 COLUMNS=80", {25, 80}, std::make_pair(0, 0), "25", "80", kMainScreen},
-        {"no size at all: the description's 80 x 24", {25, 80}, std::make_pair(0, 0), std::nullopt, std::nullopt,
+        {"no size at all: the description's 80 x 24",
+         {25, 80},
+         std::make_pair(0, 0),
+         std::nullopt,
+         std::nullopt,
          "This one is 80 x 24."},
     };
     for (const SizeCase& c : cases) {
@@ -390,8 +394,9 @@ TEST(TerminalFaults, AHugeTerminalNeitherCrashesNorTakesMuchMemory) {
         EXPECT_LT(StatusKib(session.Pid(), "VmHWM") - usual, 8 * 1024) << "KiB more than usual";
         session.ReportSize(25, 80);
         session.Type("x");
-        EXPECT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.Contains(kMainScreen) && !ReportShown(t); }))
-            << session.Screen().Text();
+        EXPECT_TRUE(session.WaitFor([](const VirtualTerminal& t) {
+            return t.Contains(kMainScreen) && !ReportShown(t);
+        })) << session.Screen().Text();
         QuitAndExpectZero(session);
     }
 }
@@ -464,8 +469,15 @@ struct NamedCause {
 // a code that is not 0, the terminal as it was.
 TEST(TerminalFaults, WriteErrorsAndResourceLimitsNameTheirCause) {
     const NamedCause cases[] = {
-        {"the help to a full disk", {"/?"}, "/dev/full", {}, "semator: cannot write to standard output: No space left on device"},
-        {"too few file descriptors", {}, std::nullopt, {{RLIMIT_NOFILE, 8}},
+        {"the help to a full disk",
+         {"/?"},
+         "/dev/full",
+         {},
+         "semator: cannot write to standard output: No space left on device"},
+        {"too few file descriptors",
+         {},
+         std::nullopt,
+         {{RLIMIT_NOFILE, 8}},
          "semator: cannot set up the terminal: Too many open files"},
     };
     for (const NamedCause& c : cases) {
@@ -494,8 +506,8 @@ TEST(TerminalFaults, TooLittleMemoryIsNamedWhereverItRunsOut) {
         usual = StatusKib(session.Pid(), "VmPeak");
     }
     ASSERT_GT(usual, 0);
-    const std::vector<std::string> causes = {"semator: out of memory", "semator: cannot set up the terminal: ",
-                                             "error while loading shared libraries"};
+    const std::vector<std::string> causes = {
+        "semator: out of memory", "semator: cannot set up the terminal: ", "error while loading shared libraries"};
     for (long kib = usual - 1536; kib <= usual + 512; kib += 64) {
         SCOPED_TRACE("ulimit -v " + std::to_string(kib));
         ProgramRun run = Game();
@@ -522,8 +534,9 @@ TEST(TerminalFaults, TooLittleMemoryIsNamedWhereverItRunsOut) {
         if (plays) {
             EXPECT_TRUE(KilledBy(*status, SIGTERM)) << "code " << status->code << " signal " << status->signal;
         } else {
-            EXPECT_TRUE(status->exited && status->code != 0) << "code " << status->code << " signal " << status->signal
-                                                             << "\n" << session.Screen().Text();
+            EXPECT_TRUE(status->exited && status->code != 0)
+                << "code " << status->code << " signal " << status->signal << "\n"
+                << session.Screen().Text();
         }
         ExpectTerminalBack(session);
     }

@@ -23,8 +23,12 @@ ProgramRun Probe(std::vector<std::string> arguments = {}, std::string term = "xt
     ProgramRun run;
     run.program = SEMATOR_PROBE;
     run.arguments = std::move(arguments);
-    run.environment = {{"TERM", term},           {"LANG", lang},           {"LC_ALL", std::nullopt},
-                       {"LC_CTYPE", std::nullopt}, {"PL", std::nullopt},      {"NO_COLOR", std::nullopt},
+    run.environment = {{"TERM", term},
+                       {"LANG", lang},
+                       {"LC_ALL", std::nullopt},
+                       {"LC_CTYPE", std::nullopt},
+                       {"PL", std::nullopt},
+                       {"NO_COLOR", std::nullopt},
                        {"COLORTERM", std::nullopt}};
     run.environment.insert(run.environment.end(), more.begin(), more.end());
     return run;
@@ -121,7 +125,10 @@ TEST(TerminalHost, KeysArriveAsDosDeliversThem) {
         {"Del", "\x1b[3~", "0,83"},
         {"Alt+X", "\x1bx", "0,45"},
         {"Polish letter", "ś", "152"},
-        {"Ctrl-Z is the stop key, not a character", "\x1a" "b", "98"},
+        {"Ctrl-Z is the stop key, not a character",
+         "\x1a"
+         "b",
+         "98"},
     };
     int count = 0;
     for (const KeyCase& c : cases) {
@@ -189,14 +196,27 @@ TEST(TerminalHost, ShowsTheAdapterInTheColoursAndGlyphsTheTerminalHas) {
          [](const VirtualTerminal& t) { EXPECT_EQ(t.RowText(1), "Lupkow ┌─┐ # v"); }},
         {"UTF-8 by its name, although that locale is not installed", "xterm-256color", "xx_XX.UTF-8",
          [](const VirtualTerminal& t) { EXPECT_EQ(t.RowText(1), "Łupków ╔═╗ ■ √"); }},
-        {"UTF-8 by name, but LC_ALL says otherwise", "xterm-256color", "xx_XX.UTF-8",
-         [](const VirtualTerminal& t) { EXPECT_EQ(t.RowText(1), "Lupkow ┌─┐ # v"); }, {{"LC_ALL", "C"}}},
-        {"NO_COLOR: the monochrome adapter on a colour terminal", "xterm-256color", "C.UTF-8", ExpectMonochromeAdapter,
-         {{"NO_COLOR", "1"}}, [](const std::string& output) { EXPECT_FALSE(SetsAColour(output)); }},
-        {"NO_COLOR empty: colours as ever", "xterm-256color", "C.UTF-8",
-         [](const VirtualTerminal& t) { EXPECT_EQ(t.CellAt(1, 1).background, Indexed(19)); }, {{"NO_COLOR", ""}},
+        {"UTF-8 by name, but LC_ALL says otherwise",
+         "xterm-256color",
+         "xx_XX.UTF-8",
+         [](const VirtualTerminal& t) { EXPECT_EQ(t.RowText(1), "Lupkow ┌─┐ # v"); },
+         {{"LC_ALL", "C"}}},
+        {"NO_COLOR: the monochrome adapter on a colour terminal",
+         "xterm-256color",
+         "C.UTF-8",
+         ExpectMonochromeAdapter,
+         {{"NO_COLOR", "1"}},
+         [](const std::string& output) { EXPECT_FALSE(SetsAColour(output)); }},
+        {"NO_COLOR empty: colours as ever",
+         "xterm-256color",
+         "C.UTF-8",
+         [](const VirtualTerminal& t) { EXPECT_EQ(t.CellAt(1, 1).background, Indexed(19)); },
+         {{"NO_COLOR", ""}},
          [](const std::string& output) { EXPECT_TRUE(SetsAColour(output)); }},
-        {"COLORTERM=truecolor: direct colour", "xterm-256color", "C.UTF-8", [](const VirtualTerminal&) {},
+        {"COLORTERM=truecolor: direct colour",
+         "xterm-256color",
+         "C.UTF-8",
+         [](const VirtualTerminal&) {},
          {{"COLORTERM", "truecolor"}},
          [](const std::string& output) {
              // White on blue and yellow on red in the adapter's own shades.
@@ -206,7 +226,10 @@ TEST(TerminalHost, ShowsTheAdapterInTheColoursAndGlyphsTheTerminalHas) {
              EXPECT_NE(output.find("48:2::170:0:0"), std::string::npos);
              EXPECT_EQ(output.find("38;5;"), std::string::npos);
          }},
-        {"COLORTERM=24bit: direct colour", "tmux-256color", "C.UTF-8", [](const VirtualTerminal&) {},
+        {"COLORTERM=24bit: direct colour",
+         "tmux-256color",
+         "C.UTF-8",
+         [](const VirtualTerminal&) {},
          {{"COLORTERM", "24bit"}},
          [](const std::string& output) { EXPECT_NE(output.find("48:2::0:0:170"), std::string::npos); }},
         {"no colour: the monochrome adapter", "vt100", "C.UTF-8", ExpectMonochromeAdapter},
@@ -225,8 +248,9 @@ TEST(TerminalHost, TooSmallATerminalShowsWhatIsNeededUntilItFits) {
     ProgramRun run = Probe();
     run.rows = 24;
     PtySession session(run);
-    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.Contains("80 x 25") && t.Contains("80 x 24"); }))
-        << session.Screen().Text();
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) {
+        return t.Contains("80 x 25") && t.Contains("80 x 24");
+    })) << session.Screen().Text();
     session.Resize(25, 80);
     EXPECT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return Shows(t, 25, "bottom"); }))
         << session.Screen().Text();

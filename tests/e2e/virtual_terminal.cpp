@@ -35,14 +35,10 @@ VirtualTerminal::VirtualTerminal(int rows, int columns) : rows_(rows), columns_(
     vterm_output_set_callback(terminal_, OnOutput, this);
     screen_ = vterm_obtain_screen(terminal_);
     static const VTermScreenCallbacks callbacks = {
-        nullptr,
-        nullptr,
-        nullptr,
-        [](VTermProp property, VTermValue* value, void* self) { return OnProperty(property, value, self); },
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
+        nullptr, nullptr,
+        nullptr, [](VTermProp property, VTermValue* value, void* self) { return OnProperty(property, value, self); },
+        nullptr, nullptr,
+        nullptr, nullptr,
     };
     vterm_screen_set_callbacks(screen_, &callbacks, this);
     vterm_screen_enable_altscreen(screen_, 1);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/fixture.h"
 #include "polish/code_page.h"
+#include "support/fixture.h"
 
 namespace semator::testing {
 namespace {
@@ -64,8 +64,8 @@ TEST(AdapterFont, ShowsCodePage437WithTheChosenPolishLetters) {
 }
 
 TEST(AdapterFont, EveryByteHasAPrintableGlyph) {
-    for (CodePage page : {CodePage::Latin2, CodePage::Mazovia, CodePage::Npl, CodePage::Windows, CodePage::Dhn,
-                          CodePage::Cyfromat}) {
+    for (CodePage page :
+         {CodePage::Latin2, CodePage::Mazovia, CodePage::Npl, CodePage::Windows, CodePage::Dhn, CodePage::Cyfromat}) {
         const AdapterFont font(LettersOf(page));
         for (int b = 0; b < 256; ++b) {
             const Glyph& g = font[static_cast<std::uint8_t>(b)];

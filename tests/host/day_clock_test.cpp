@@ -52,7 +52,7 @@ TEST(DayClock, NextStepBeginsWhereTheCountGoesUp) {
 
 struct FollowCase {
     const char* what;
-    std::int64_t wall;        // the wall clock's time of day, a minute after the start
+    std::int64_t wall;  // the wall clock's time of day, a minute after the start
     bool setRight;
     std::uint32_t timeOfDay;  // given then
 };

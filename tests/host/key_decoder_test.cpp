@@ -79,13 +79,34 @@ TEST(KeyDecoder, DeliversKeysAsThePcKeyboardDoes) {
         {"Shift+Tab", "\x1b[Z", {Scan(15)}},
         {"keypad Enter", "\x1bOM", {{13, 28}}},
         {"keypad digit", "\x1bOr", {{'2', 3}}},
-        {"Alt+letter", "\x1b" "a", {Scan(30)}},
-        {"Alt+capital letter", "\x1b" "Q", {Scan(16)}},
-        {"Alt+digit", "\x1b" "1", {Scan(120)}},
-        {"Alt+0", "\x1b" "0", {Scan(129)}},
-        {"Alt+Shift+3 is Alt+3", "\x1b" "#", {Scan(122)}},
-        {"Alt+Shift+0 is Alt+0", "\x1b" ")", {Scan(129)}},
-        {"Alt+Shift+= is Alt+=", "\x1b" "+", {Scan(131)}},
+        {"Alt+letter",
+         "\x1b"
+         "a",
+         {Scan(30)}},
+        {"Alt+capital letter",
+         "\x1b"
+         "Q",
+         {Scan(16)}},
+        {"Alt+digit",
+         "\x1b"
+         "1",
+         {Scan(120)}},
+        {"Alt+0",
+         "\x1b"
+         "0",
+         {Scan(129)}},
+        {"Alt+Shift+3 is Alt+3",
+         "\x1b"
+         "#",
+         {Scan(122)}},
+        {"Alt+Shift+0 is Alt+0",
+         "\x1b"
+         ")",
+         {Scan(129)}},
+        {"Alt+Shift+= is Alt+=",
+         "\x1b"
+         "+",
+         {Scan(131)}},
         {"Polish letter", "ł", {{0x88, 0}}},
         {"Polish capital", "Ż", {{0xBD, 0}}},
         {"other character dropped", "€", {}},
@@ -103,12 +124,9 @@ TEST(KeyDecoder, DeliversKeysAsThePcKeyboardDoes) {
 
 TEST(KeyDecoder, WhatStopsShortWaitsThenStandsAlone) {
     const std::vector<KeyCase> cases = {
-        {"Esc", "\x1b", {{27, 1}}},
-        {"Alt+[", "\x1b[", {Scan(26)}},
-        {"Alt+O", "\x1bO", {Scan(24)}},
-        {"cut-off sequence", "\x1b[1;", {}},
-        {"cut-off letter", "\xc5", {}},
-        {"key, then Esc", "q\x1b", {{'q', 16}, {27, 1}}},
+        {"Esc", "\x1b", {{27, 1}}},     {"Alt+[", "\x1b[", {Scan(26)}},
+        {"Alt+O", "\x1bO", {Scan(24)}}, {"cut-off sequence", "\x1b[1;", {}},
+        {"cut-off letter", "\xc5", {}}, {"key, then Esc", "q\x1b", {{'q', 16}, {27, 1}}},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,7 +161,8 @@ TEST(KeyDecoder, SequencesTooLongForAKeyAreDroppedWhereverTheBytesAreCut) {
         {"control sequence of 40 parameter bytes, then a key", longSequence + "a", {{'a', 30}}},
         {"control sequence cut off long, then a key", "\x1b[" + std::string(40, ';') + "\x03", {{3, 46}}},
         {"control sequence too long, broken off after its intermediate byte",
-         "\x1b[" + std::string(40, '0') + "+0a", {{'0', 11}, {'a', 30}}},
+         "\x1b[" + std::string(40, '0') + "+0a",
+         {{'0', 11}, {'a', 30}}},
         {"single shift with three digits: dropped, the rest typed", "\x1bO1239P", {{'9', 10}, {'P', 25}}},
         {"single shift with its modifier digit", "\x1bO5P", {Scan(94)}},
     };

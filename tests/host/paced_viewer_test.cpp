@@ -61,7 +61,8 @@ TEST_F(PacedReplay, PlusAndMinusChangeThePace) {
 }
 
 TEST_F(PacedReplay, QEscAndTheBreakKeyLeave) {
-    for (const HostKey key : {ScriptedHost::Char('q'), ScriptedHost::Char('Q'), ScriptedHost::Char(27), ScriptedHost::Char(3)}) {
+    for (const HostKey key :
+         {ScriptedHost::Char('q'), ScriptedHost::Char('Q'), ScriptedHost::Char(27), ScriptedHost::Char(3)}) {
         viewer.Show(adapter, at);
         screen.TypeAfter(50, key);
         EXPECT_THROW(RealTimeFor(1000), ReplayLeft) << int{key.character};

@@ -10,7 +10,9 @@ namespace {
 
 Event Clock(std::uint32_t delta) { return Event(EventKind::kClock, delta); }
 Event NoKey() { return Event(EventKind::kNoKey); }
-Event Key(std::uint8_t c, std::uint8_t scan) { return Event(EventKind::kKey, std::uint32_t{c} | std::uint32_t{scan} << 8); }
+Event Key(std::uint8_t c, std::uint8_t scan) {
+    return Event(EventKind::kKey, std::uint32_t{c} | std::uint32_t{scan} << 8);
+}
 Event Same() { return Event(EventKind::kScreenSame); }
 Event Screen(std::uint32_t check) { return Event(EventKind::kScreen, check); }
 
@@ -25,9 +27,24 @@ std::vector<Event> EveryKind() {
     unset.name = "PL";
     Event arguments(EventKind::kArguments);
     arguments.list = {"/MONO", "", "PL=NPL", std::string("a\0b", 3)};
-    return {Event(EventKind::kVideoMode, 7), Event(EventKind::kCodePage, 852), environment, unset, arguments,
-            Clock(29'000'000), Clock(0), Clock(159), Clock(160), Clock(0xFFFFFFFFu), NoKey(), Key(0, 59), Key(255, 255),
-            Event(EventKind::kKeyWait, 0), Event(EventKind::kKeyWait, 123456), Screen(0), Screen(0xDEADBEEF), Same()};
+    return {Event(EventKind::kVideoMode, 7),
+            Event(EventKind::kCodePage, 852),
+            environment,
+            unset,
+            arguments,
+            Clock(29'000'000),
+            Clock(0),
+            Clock(159),
+            Clock(160),
+            Clock(0xFFFFFFFFu),
+            NoKey(),
+            Key(0, 59),
+            Key(255, 255),
+            Event(EventKind::kKeyWait, 0),
+            Event(EventKind::kKeyWait, 123456),
+            Screen(0),
+            Screen(0xDEADBEEF),
+            Same()};
 }
 
 std::vector<Event> ReadBack(const std::vector<std::uint8_t>& bytes, RecordingHeader* header = nullptr) {
@@ -102,7 +119,8 @@ std::string FaultOf(const std::vector<std::uint8_t>& bytes) {
 std::vector<std::uint8_t> Rechecked(std::vector<std::uint8_t> bytes) {
     if (bytes.size() < 4) return bytes;
     const std::uint32_t crc = Crc32(bytes.data(), bytes.size() - 4);
-    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
+    for (int i = 0; i < 4; ++i)
+        bytes[bytes.size() - 4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
     return bytes;
 }
 
@@ -129,7 +147,8 @@ TEST(Recording, WhatIsWrongWithABadFileIsOneLine) {
     const Case cases[] = {
         {"empty", {}, "not a recording"},
         {"text", {'h', 'e', 'l', 'l', 'o', '\n'}, "not a recording"},
-        {"only the magic", std::vector<std::uint8_t>(kRecordingMagic.begin(), kRecordingMagic.end()), "not a recording"},
+        {"only the magic", std::vector<std::uint8_t>(kRecordingMagic.begin(), kRecordingMagic.end()),
+         "not a recording"},
         {"another format", otherVersion, "format 9"},
         {"a byte changed", flipped, "damaged or cut short"},
         {"cut short", std::vector<std::uint8_t>(good.begin(), good.end() - 9), "damaged or cut short"},

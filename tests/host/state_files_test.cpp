@@ -33,14 +33,15 @@ TEST(StateFiles, FoldersFollowTheXdgRules) {
         {"/x", "relative", "/x/semator"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(XdgFolder(c.xdg, c.home, "/.local/state"), c.folder) << (c.xdg ? c.xdg : "(unset)") << ", " << (c.home ? c.home : "(unset)");
+        EXPECT_EQ(XdgFolder(c.xdg, c.home, "/.local/state"), c.folder)
+            << (c.xdg ? c.xdg : "(unset)") << ", " << (c.home ? c.home : "(unset)");
     }
 }
 
 class StateFilesInFolder : public ::testing::Test {
 protected:
     static unsigned ModeOf(const std::string& path) {
-        struct stat info{};
+        struct stat info {};
         stat(path.c_str(), &info);
         return info.st_mode & 0777;
     }
@@ -98,7 +99,9 @@ TEST_F(StateFilesInFolder, LinesAppendedTogetherAllLand) {
         const pid_t pid = fork();
         if (pid == 0) {
             for (int i = 0; i < kLines; ++i) {
-                if (AppendLine(path, "writer " + std::to_string(w) + " line " + std::to_string(i) + std::string(200, '.'))) _exit(1);
+                if (AppendLine(path,
+                               "writer " + std::to_string(w) + " line " + std::to_string(i) + std::string(200, '.')))
+                    _exit(1);
             }
             _exit(0);
         }

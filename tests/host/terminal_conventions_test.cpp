@@ -9,9 +9,12 @@ namespace {
 
 TEST(TerminalConventions, AUtf8LocaleIsKnownByItsName) {
     const std::vector<std::pair<const char*, bool>> cases = {
-        {"en_US.UTF-8", true}, {"pl_PL.utf8", true},    {"C.UTF-8", true},       {"de_DE.UTF-8@euro", true},
-        {"en_US.Utf-8", true}, {"C", false},            {"POSIX", false},        {"pl_PL.ISO-8859-2", false},
-        {"pl_PL", false},      {"en_US.UTF-16", false}, {"UTF-8", false},        {"", false},
+        {"en_US.UTF-8", true},  {"pl_PL.utf8", true},
+        {"C.UTF-8", true},      {"de_DE.UTF-8@euro", true},
+        {"en_US.Utf-8", true},  {"C", false},
+        {"POSIX", false},       {"pl_PL.ISO-8859-2", false},
+        {"pl_PL", false},       {"en_US.UTF-16", false},
+        {"UTF-8", false},       {"", false},
         {"pl_PL@UTF-8", false},
     };
     for (const auto& [name, utf8] : cases) EXPECT_EQ(NamesUtf8(name), utf8) << name;

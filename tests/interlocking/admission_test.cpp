@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
-#include "support/fixture.h"
 #include "interlocking/admission.h"
-#include "support/interlocking_fixture.h"
 #include "interlocking/movements.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
+#include "support/interlocking_fixture.h"
 
 namespace semator::testing {
 namespace {

@@ -1,12 +1,12 @@
 #include <string>
 #include <vector>
 
-#include "support/fixture.h"
 #include "interlocking/auto_movement.h"
-#include "support/interlocking_fixture.h"
 #include "interlocking/movements.h"
-#include "support/track_state.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
+#include "support/interlocking_fixture.h"
+#include "support/track_state.h"
 
 namespace semator::testing {
 

@@ -4,11 +4,11 @@
 
 #include "console/keyboard.h"
 #include "console/video.h"
+#include "interlocking/movements.h"
+#include "state/game_state.h"
 #include "support/fixture.h"
 #include "support/interlocking_fixture.h"
-#include "interlocking/movements.h"
 #include "support/track_state.h"
-#include "state/game_state.h"
 
 namespace semator::testing {
 namespace {
@@ -37,24 +37,41 @@ TEST_F(Movements, EachStateGetsTheRefusalOfItsFirstFailingCheck) {
     const std::vector<RefusalCase> cases = {
         {"P3ZR with its route and a train", kP3ZR, kRouteSet, {{kBoundForZR, kOnP3}}, kLate, kRefusedReverseDirection},
         {"P1ZR with its route and a train", kP1ZR, kRouteSet, {{kBoundForZR, kOnP1}}, kLate, kRefusedReverseDirection},
-        {"CCP1 with its route and a train", kCCP1, kRouteSet, {{kBoundForCC, kBeforeCC}}, kLate, kRefusedReverseDirection},
+        {"CCP1 with its route and a train",
+         kCCP1,
+         kRouteSet,
+         {{kBoundForCC, kBeforeCC}},
+         kLate,
+         kRefusedReverseDirection},
         {"P3ZR on an empty station", kP3ZR, kNoRoute, {}, kLate, kRefusedReverseDirection},
 
         {"ZRP3 wrong exit before the route", kZRP3, kNoRoute, {{kBoundForCC, kBeforeZR}}, kLate, kRefusedWrongWay},
         {"ZRP3 without route", kZRP3, kNoRoute, {{kBoundForRL, kBeforeZR}}, kLate, kRefusedNoRoute},
         {"ZRP3 tests the train before the track", kZRP3, kRouteSet, {{kBoundForZR, kOnP3}}, kLate, kRefusedNoTrain},
-        {"ZRP3 onto an occupied P3", kZRP3, kRouteSet, {{kBoundForRL, kBeforeZR}, {kBoundForZR, kOnP3}}, kLate,
+        {"ZRP3 onto an occupied P3",
+         kZRP3,
+         kRouteSet,
+         {{kBoundForRL, kBeforeZR}, {kBoundForZR, kOnP3}},
+         kLate,
          kRefusedTrackOccupied},
 
         {"ZRP2 wrong exit", kZRP2, kRouteSet, {{kBoundForCC, kBeforeZR}}, kLate, kRefusedWrongWay},
         {"ZRP2 without route", kZRP2, kNoRoute, {{kBoundForRL, kBeforeZR}}, kLate, kRefusedNoRoute},
-        {"ZRP2 tests the track before the train", kZRP2, kRouteSet, {{kBoundForZR, kOnP2}}, kLate,
+        {"ZRP2 tests the track before the train",
+         kZRP2,
+         kRouteSet,
+         {{kBoundForZR, kOnP2}},
+         kLate,
          kRefusedTrackOccupied},
         {"ZRP2 with nobody before ZR", kZRP2, kRouteSet, {}, kLate, kRefusedNoTrain},
 
         {"ZRP1 for a train bound for RL", kZRP1, kRouteSet, {{kBoundForRL, kBeforeZR}}, kLate, kRefusedWrongWay},
         {"ZRP1 with nobody and no route", kZRP1, kNoRoute, {}, kLate, kRefusedNoRoute},
-        {"ZRP1 tests the track before the train", kZRP1, kRouteSet, {{kBoundForZR, kOnP1}}, kLate,
+        {"ZRP1 tests the track before the train",
+         kZRP1,
+         kRouteSet,
+         {{kBoundForZR, kOnP1}},
+         kLate,
          kRefusedTrackOccupied},
         {"ZRP1 with nobody before ZR", kZRP1, kRouteSet, {}, kLate, kRefusedNoTrain},
 
@@ -63,7 +80,11 @@ TEST_F(Movements, EachStateGetsTheRefusalOfItsFirstFailingCheck) {
         {"CCP2 with nobody before CC", kCCP2, kRouteSet, {}, kLate, kRefusedNoTrain},
 
         {"RLP2 without route", kRLP2, kNoRoute, {{kBoundForRL, kBeforeRL}}, kLate, kRefusedNoRoute},
-        {"RLP2 onto an occupied P2", kRLP2, kRouteSet, {{kBoundForRL, kBeforeRL}, {kBoundForZR, kOnP2}}, kLate,
+        {"RLP2 onto an occupied P2",
+         kRLP2,
+         kRouteSet,
+         {{kBoundForRL, kBeforeRL}, {kBoundForZR, kOnP2}},
+         kLate,
          kRefusedTrackOccupied},
         {"RLP2 with nobody before RL", kRLP2, kRouteSet, {}, kLate, kRefusedNoTrain},
 
@@ -71,15 +92,27 @@ TEST_F(Movements, EachStateGetsTheRefusalOfItsFirstFailingCheck) {
         {"RLP3 for a train bound for CC", kRLP3, kRouteSet, {{kBoundForCC, kBeforeRL}}, kLate, kRefusedNoExitToZagorz},
         {"RLP3 without route", kRLP3, kNoRoute, {{kBoundForRL, kBeforeRL}}, kLate, kRefusedNoRoute},
         {"RLP3 skips the exit test for an empty place", kRLP3, kNoRoute, {}, kLate, kRefusedNoRoute},
-        {"RLP3 onto an occupied P3", kRLP3, kRouteSet, {{kBoundForRL, kBeforeRL}, {kBoundForZR, kOnP3}}, kLate,
+        {"RLP3 onto an occupied P3",
+         kRLP3,
+         kRouteSet,
+         {{kBoundForRL, kBeforeRL}, {kBoundForZR, kOnP3}},
+         kLate,
          kRefusedTrackOccupied},
         {"RLP3 with nobody before RL", kRLP3, kRouteSet, {}, kLate, kRefusedNoTrain},
 
         {"P2ZR wrong exit before the route", kP2ZR, kNoRoute, {{kBoundForCC, kOnP2}}, kLate, kRefusedWrongWay},
         {"P2ZR without route", kP2ZR, kNoRoute, {{kBoundForZR, kOnP2}}, kLate, kRefusedNoRoute},
-        {"P2ZR while a train waits before ZR", kP2ZR, kRouteSet, {{kBoundForZR, kOnP2}, {kBoundForRL, kBeforeZR}},
-         kLate, kRefusedTrackOccupied},
-        {"P2ZR tests the approach before the train", kP2ZR, kRouteSet, {{kBoundForRL, kBeforeZR}}, kLate,
+        {"P2ZR while a train waits before ZR",
+         kP2ZR,
+         kRouteSet,
+         {{kBoundForZR, kOnP2}, {kBoundForRL, kBeforeZR}},
+         kLate,
+         kRefusedTrackOccupied},
+        {"P2ZR tests the approach before the train",
+         kP2ZR,
+         kRouteSet,
+         {{kBoundForRL, kBeforeZR}},
+         kLate,
          kRefusedTrackOccupied},
         {"P2ZR with nobody on P2", kP2ZR, kRouteSet, {}, kLate, kRefusedNoTrain},
         {"P2ZR at its departure time", kP2ZR, kRouteSet, {{kBoundForZR, kOnP2}}, 700, kRefusedTooEarly},
@@ -87,29 +120,45 @@ TEST_F(Movements, EachStateGetsTheRefusalOfItsFirstFailingCheck) {
 
         {"P1CC wrong exit", kP1CC, kRouteSet, {{kBoundForRL, kOnP1}}, kLate, kRefusedWrongWay},
         {"P1CC without route", kP1CC, kNoRoute, {{kBoundForCC, kOnP1}}, kLate, kRefusedNoRoute},
-        {"P1CC while a train waits before CC", kP1CC, kRouteSet, {{kBoundForCC, kOnP1}, {kBoundForZR, kBeforeCC}},
-         kLate, kRefusedTrackOccupied},
+        {"P1CC while a train waits before CC",
+         kP1CC,
+         kRouteSet,
+         {{kBoundForCC, kOnP1}, {kBoundForZR, kBeforeCC}},
+         kLate,
+         kRefusedTrackOccupied},
         {"P1CC with nobody on P1", kP1CC, kRouteSet, {}, kLate, kRefusedNoTrain},
         {"P1CC at its departure time", kP1CC, kRouteSet, {{kBoundForCC, kOnP1}}, 710, kRefusedTooEarly},
 
         {"P2CC wrong exit", kP2CC, kRouteSet, {{kBoundForZR, kOnP2}}, kLate, kRefusedWrongWay},
         {"P2CC without route", kP2CC, kNoRoute, {{kBoundForCC, kOnP2}}, kLate, kRefusedNoRoute},
-        {"P2CC while a train waits before CC", kP2CC, kRouteSet, {{kBoundForCC, kOnP2}, {kBoundForRL, kBeforeCC}},
-         kLate, kRefusedTrackOccupied},
+        {"P2CC while a train waits before CC",
+         kP2CC,
+         kRouteSet,
+         {{kBoundForCC, kOnP2}, {kBoundForRL, kBeforeCC}},
+         kLate,
+         kRefusedTrackOccupied},
         {"P2CC with nobody on P2", kP2CC, kRouteSet, {}, kLate, kRefusedNoTrain},
         {"P2CC at its departure time", kP2CC, kRouteSet, {{kBoundForCC, kOnP2}}, 710, kRefusedTooEarly},
 
         {"P2RL wrong exit", kP2RL, kRouteSet, {{kBoundForZR, kOnP2}}, kLate, kRefusedWrongWay},
         {"P2RL without route", kP2RL, kNoRoute, {{kBoundForRL, kOnP2}}, kLate, kRefusedNoRoute},
-        {"P2RL while a train waits before RL", kP2RL, kRouteSet, {{kBoundForRL, kOnP2}, {kBoundForZR, kBeforeRL}},
-         kLate, kRefusedTrackOccupied},
+        {"P2RL while a train waits before RL",
+         kP2RL,
+         kRouteSet,
+         {{kBoundForRL, kOnP2}, {kBoundForZR, kBeforeRL}},
+         kLate,
+         kRefusedTrackOccupied},
         {"P2RL with nobody on P2", kP2RL, kRouteSet, {}, kLate, kRefusedNoTrain},
         {"P2RL at its departure time", kP2RL, kRouteSet, {{kBoundForRL, kOnP2}}, 720, kRefusedTooEarly},
 
         {"P3RL wrong exit", kP3RL, kRouteSet, {{kBoundForCC, kOnP3}}, kLate, kRefusedWrongWay},
         {"P3RL without route", kP3RL, kNoRoute, {{kBoundForRL, kOnP3}}, kLate, kRefusedNoRoute},
-        {"P3RL while a train waits before RL", kP3RL, kRouteSet, {{kBoundForRL, kOnP3}, {kBoundForZR, kBeforeRL}},
-         kLate, kRefusedTrackOccupied},
+        {"P3RL while a train waits before RL",
+         kP3RL,
+         kRouteSet,
+         {{kBoundForRL, kOnP3}, {kBoundForZR, kBeforeRL}},
+         kLate,
+         kRefusedTrackOccupied},
         {"P3RL with nobody on P3", kP3RL, kRouteSet, {}, kLate, kRefusedNoTrain},
         {"P3RL at its departure time", kP3RL, kRouteSet, {{kBoundForRL, kOnP3}}, 720, kRefusedTooEarly},
     };
@@ -213,7 +262,8 @@ TEST_F(Movements, RefusalMessagesAreTheGamesTexts) {
         EXPECT_EQ(RefusalMessage(code).Bytes(), text) << int{code};
         EXPECT_EQ(RefusalMessage(code).size, 39u) << int{code};
     }
-    for (int code : {0, 1, 200, 206, 209, 255}) EXPECT_TRUE(RefusalMessage(static_cast<RefusalCode>(code)).empty()) << code;
+    for (int code : {0, 1, 200, 206, 209, 255})
+        EXPECT_TRUE(RefusalMessage(static_cast<RefusalCode>(code)).empty()) << code;
 }
 
 TEST_F(Movements, RefusalStaysTwoSecondsThenTheLineIsBlanked) {

@@ -1,18 +1,18 @@
-#include "display/static_screen.h"
 #include "interlocking/operation_codes.h"
+#include "display/static_screen.h"
 
 #include <string>
 #include <vector>
 
 #include "console/video.h"
 #include "display/colour_scheme.h"
-#include "support/fixture.h"
 #include "interlocking/movements.h"
-#include "support/interlocking_fixture.h"
 #include "pc/machine.h"
-#include "support/screen_dump.h"
 #include "shell/start_up.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
+#include "support/interlocking_fixture.h"
+#include "support/screen_dump.h"
 #include "support/screen_snapshot.h"
 #include "support/track_state.h"
 
@@ -69,14 +69,47 @@ struct ToggleCase {
 
 TEST_F(OperationCodes, SegmentAndSwitchCodesToggle) {
     const std::vector<ToggleCase> cases = {
-        {"ZRR3", {1}},  {"R3ZR", {1}},  {"R3R2", {2}},  {"R2R3", {2}},   {"R2R1", {3}},   {"R1R2", {3}},
-        {"R1P1", {4}},  {"P1R1", {4}},  {"R2P2", {5}},  {"P2R2", {5}},   {"R3P3", {6}},   {"P3R3", {6}},
-        {"P3L1", {7}},  {"L1P3", {7}},  {"L1RL", {8}},  {"RLL1", {8}},   {"L1L2", {9}},   {"L2L1", {9}},
-        {"L3L4", {10}}, {"L4L3", {10}}, {"P1L4", {11}}, {"L4P1", {11}},  {"L4CC", {12}},  {"CCL4", {12}},
-        {"P2L2", {13}}, {"L2P2", {13}}, {"L2L3", {14}}, {"L3L2", {14}},  {"P1P1", {16}},  {"P2P2", {17}},
-        {"P3P3", {18}}, {"L4", {10}},   {"L2", {9}},    {"L1", {7}},     {"R2", {5}},     {"R3", {2}},
+        {"ZRR3", {1}},
+        {"R3ZR", {1}},
+        {"R3R2", {2}},
+        {"R2R3", {2}},
+        {"R2R1", {3}},
+        {"R1R2", {3}},
+        {"R1P1", {4}},
+        {"P1R1", {4}},
+        {"R2P2", {5}},
+        {"P2R2", {5}},
+        {"R3P3", {6}},
+        {"P3R3", {6}},
+        {"P3L1", {7}},
+        {"L1P3", {7}},
+        {"L1RL", {8}},
+        {"RLL1", {8}},
+        {"L1L2", {9}},
+        {"L2L1", {9}},
+        {"L3L4", {10}},
+        {"L4L3", {10}},
+        {"P1L4", {11}},
+        {"L4P1", {11}},
+        {"L4CC", {12}},
+        {"CCL4", {12}},
+        {"P2L2", {13}},
+        {"L2P2", {13}},
+        {"L2L3", {14}},
+        {"L3L2", {14}},
+        {"P1P1", {16}},
+        {"P2P2", {17}},
+        {"P3P3", {18}},
+        {"L4", {10}},
+        {"L2", {9}},
+        {"L1", {7}},
+        {"R2", {5}},
+        {"R3", {2}},
         // Typing: lower case, and Backspace, also on an empty entry.
-        {"r3zr", {1}},  {"l4", {10}},   {"ZRR4\b3", {1}}, {"\b\bP3P3", {18}},
+        {"r3zr", {1}},
+        {"l4", {10}},
+        {"ZRR4\b3", {1}},
+        {"\b\bP3P3", {18}},
     };
     for (const ToggleCase& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -181,7 +214,8 @@ TEST_F(OperationCodes, AHoldingPlaceOrdersItsFirstReadyMovement) {
 }
 
 TEST_F(OperationCodes, TextsThatAreNoCodeShowTheMessageForASecond) {
-    const std::vector<std::string> texts = {"R1", "L3", "ZRP3X", "ZRP", "P2P2P2", "P", "0", "ZRZR", std::string(300, 'A')};
+    const std::vector<std::string> texts = {
+        "R1", "L3", "ZRP3X", "ZRP", "P2P2P2", "P", "0", "ZRZR", std::string(300, 'A')};
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 10));
         Restart();
@@ -236,7 +270,8 @@ TEST_F(OperationCodes, EchoesTheEntryAfterThePrompt) {
         {" ,", blank80.substr(0, 60), "1-19:0E 20-80:07"},
         {"abc", "ABC_" + blank80.substr(0, 17 + 39), "1-19:0E 20-20:07 21-41:0F 42-80:07"},
         {"ABC\b", "AB_" + blank80.substr(0, 18 + 39), "1-19:0E 20-20:07 21-41:0F 42-80:07"},
-        {letters.substr(0, 20), letters.substr(0, 20) + "_" + blank80.substr(0, 39), "1-19:0E 20-20:07 21-41:0F 42-80:07"},
+        {letters.substr(0, 20), letters.substr(0, 20) + "_" + blank80.substr(0, 39),
+         "1-19:0E 20-20:07 21-41:0F 42-80:07"},
         {letters.substr(0, 25), letters.substr(0, 25) + "_" + blank80.substr(0, 34), "1-19:0E 20-20:07 21-80:0F"},
         {letters.substr(0, 59), letters.substr(0, 59) + "_", "1-19:0E 20-20:07 21-80:0F"},
         {letters, letters.substr(0, 60), "1-19:0E 20-20:07 21-80:0F"},

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "support/fixture.h"
 #include "interlocking/movements.h"
 #include "interlocking/segments.h"
-#include "support/track_state.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
+#include "support/track_state.h"
 
 namespace semator::testing {
 namespace {
@@ -44,7 +44,9 @@ TEST_F(Segments, SwitchThrowChangesItsLegs) {
         {"L1 from 7 with 14 set", {7, 14}, 27, {14}},
         {"L1 from neither", {}, 27, {7}},
         {"L1 from neither, 14 set", {14}, 27, {7, 14}},
-        {"R3 leaves the other segments alone", {1, 4, 5, 8, 12, 13, 16, 17, 18}, 29,
+        {"R3 leaves the other segments alone",
+         {1, 4, 5, 8, 12, 13, 16, 17, 18},
+         29,
          {1, 2, 4, 5, 8, 12, 13, 16, 17, 18}},
     };
     for (const ToggleCase& c : cases) {
@@ -189,8 +191,8 @@ TEST_F(Segments, NoSequenceOfTogglesSetsAConflictingPair) {
         }
         for (int step = 0; step < 400; ++step) {
             // Mostly the codes that do something, now and then any byte.
-            const Byte code = random() % 8 == 0 ? static_cast<Byte>(random() % 256)
-                                                : static_cast<Byte>(1 + random() % 29);
+            const Byte code =
+                random() % 8 == 0 ? static_cast<Byte>(random() % 256) : static_cast<Byte>(1 + random() % 29);
             ToggleSegment(static_cast<SegmentCode>(code));
             for (auto [a, b] : conflicting) {
                 ASSERT_FALSE(game.segments[a] && game.segments[b])
@@ -198,7 +200,9 @@ TEST_F(Segments, NoSequenceOfTogglesSetsAConflictingPair) {
             }
             for (int unused : {15, 19, 20, 21, 22}) ASSERT_FALSE(game.segments[unused]) << unused;
             for (int m = 1; m <= 14; m += 2) {
-                ASSERT_EQ(MovementPossible(static_cast<MovementCode>(m)), MovementPossible(static_cast<MovementCode>(m + 1))) << m;
+                ASSERT_EQ(MovementPossible(static_cast<MovementCode>(m)),
+                          MovementPossible(static_cast<MovementCode>(m + 1)))
+                    << m;
             }
         }
     }

@@ -1,5 +1,5 @@
-#include "display/static_screen.h"
 #include "interlocking/station_refresh.h"
+#include "display/static_screen.h"
 
 #include <functional>
 #include <string>
@@ -9,11 +9,11 @@
 #include "display/colour_scheme.h"
 #include "interlocking/movements.h"
 #include "interlocking/segments.h"
-#include "support/interlocking_fixture.h"
-#include "support/screen_dump.h"
 #include "shell/start_up.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
+#include "support/interlocking_fixture.h"
+#include "support/screen_dump.h"
 #include "support/screen_snapshot.h"
 #include "support/track_state.h"
 

@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "support/fixture.h"
 #include "interlocking/operation_codes.h"
 #include "par/par.h"
 #include "shell/ending.h"
 #include "shell/program.h"
-#include "state/game_state.h"
+#include "signalman/at_the_keys.h"
 #include "simulation/shift_seed.h"
+#include "state/game_state.h"
+#include "support/fixture.h"
 #include "support/plan_at_the_keys.h"
 #include "support/play.h"
 #include "support/sanitizers.h"
-#include "signalman/at_the_keys.h"
 #include "support/signalman.h"
 
 namespace semator::testing {
@@ -82,14 +82,16 @@ TEST_P(ParOverSeeds, ItsPlanReachesItInTheGameAndTheSignalmanIsNeitherBelowNorFa
         PlanAtTheKeys plan(par.plan);
         int momentsCompared = 0;
         plan.watch = [&](Moment at) {
-            ASSERT_TRUE(inThought.contains(at.Order())) << "no such moment in thought: " << at.clock << "/" << int{at.lateTrain};
+            ASSERT_TRUE(inThought.contains(at.Order()))
+                << "no such moment in thought: " << at.clock << "/" << int{at.lateTrain};
             EXPECT_EQ(WhereTheTrainsAre(), inThought[at.Order()]) << at.clock << "/" << int{at.lateTrain};
             ++momentsCompared;
         };
         EXPECT_EQ(PlayWith(plan, code, SpeedKeys(10)), par.minutes);
         EXPECT_TRUE(plan.missed.empty()) << plan.missed.front().code;
         EXPECT_GT(momentsCompared, 800);
-        for (int i = 1; i <= kTrainCount; ++i) EXPECT_EQ(game.trains[i].departureLateness, par.outcome.lateness[i]) << i;
+        for (int i = 1; i <= kTrainCount; ++i)
+            EXPECT_EQ(game.trains[i].departureLateness, par.outcome.lateness[i]) << i;
     }
 }
 INSTANTIATE_TEST_SUITE_P(Seeds, ParOverSeeds, ::testing::Range(0, kBlocks));
@@ -145,7 +147,8 @@ TEST_F(ParInThought, AnyCodeAtAnyMomentLeavesTheTrainsWhereTheGameLeavesThem) {
         const long minutesInThought = TotalDelayMinutes();
         PlanAtTheKeys keys(plan);
         keys.watch = [&](Moment at) {
-            ASSERT_TRUE(inThought.contains(at.Order())) << "no such moment in thought: " << at.clock << "/" << int{at.lateTrain};
+            ASSERT_TRUE(inThought.contains(at.Order()))
+                << "no such moment in thought: " << at.clock << "/" << int{at.lateTrain};
             ASSERT_EQ(WhereTheTrainsAre(), inThought[at.Order()]) << at.clock << "/" << int{at.lateTrain};
         };
         EXPECT_EQ(PlayWith(keys, code, SpeedKeys(10)), minutesInThought);

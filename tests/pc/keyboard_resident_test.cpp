@@ -3,10 +3,10 @@
 #include <optional>
 #include <string>
 
-#include "support/fixture.h"
 #include "console/keyboard.h"
 #include "console/timing.h"
 #include "pc/machine.h"
+#include "support/fixture.h"
 
 namespace semator::testing {
 namespace {

@@ -1,8 +1,8 @@
 #include <vector>
 
 #include "console/video.h"
-#include "support/fixture.h"
 #include "pc/video_bios.h"
+#include "support/fixture.h"
 
 namespace semator::testing {
 namespace {
@@ -63,10 +63,9 @@ TEST_F(Adapter, GreyPaletteGivesGreysOfTheSameBrightness) {
         Byte grey;  // 30 % red + 59 % green + 11 % blue, rounded
     };
     const std::vector<Case> cases = {
-        {{0, 0, 0}, 0},     {{63, 63, 63}, 63}, {{21, 21, 21}, 21}, {{0, 0, 42}, 5},  {{0, 42, 0}, 25},
-        {{42, 0, 0}, 13},   {{42, 21, 0}, 25},  {{0, 1, 0}, 1},     {{0, 0, 4}, 0},
-        {{0, 21, 1}, 13},  // 12.5: halves round up
-        {{0, 45, 45}, 32},  // 31.5
+        {{0, 0, 0}, 0},    {{63, 63, 63}, 63}, {{21, 21, 21}, 21}, {{0, 0, 42}, 5},  {{0, 42, 0}, 25}, {{42, 0, 0}, 13},
+        {{42, 21, 0}, 25}, {{0, 1, 0}, 1},     {{0, 0, 4}, 0},     {{0, 21, 1}, 13},  // 12.5: halves round up
+        {{0, 45, 45}, 32},                                                            // 31.5
         {{63, 0, 63}, 26},
     };
     auto& video = pc::machine().video;

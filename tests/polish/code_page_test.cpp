@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "support/fixture.h"
 #include "polish/code_page.h"
+#include "support/fixture.h"
 
 namespace semator::testing {
 namespace {
@@ -99,8 +99,8 @@ TEST_F(Translation, GivesEachPolishLetterInEachCodePage) {
         polish.codePage = page;
         for (const Letter& l : Letters()) {
             ASSERT_EQ(l.letter.size, 1u);
-            EXPECT_EQ(TranslateChar(l.letter[0]), l.codes[page - 1]) << "code page " << int{page} << ", letter 0x"
-                                                                     << std::hex << int{l.letter[0]};
+            EXPECT_EQ(TranslateChar(l.letter[0]), l.codes[page - 1])
+                << "code page " << int{page} << ", letter 0x" << std::hex << int{l.letter[0]};
         }
     }
 }

@@ -1,13 +1,13 @@
-#include "display/static_screen.h"
-#include "support/fixture.h"
+#include "shell/command_keys.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "display/static_screen.h"
 #include "interlocking/station_refresh.h"
-#include "shell/command_keys.h"
 #include "shell/start_up.h"
 #include "simulation/game_clock.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
 #include "support/play.h"
 
 namespace semator::testing {
@@ -28,7 +28,7 @@ TEST_F(CommandKeys, SpeedKeysStopAtTheirBounds) {
         Byte after;
     };
     const Case cases[] = {
-        {5, '+', 4}, {5, '=', 4}, {1, '+', 1}, {1, '=', 1}, {5, '-', 6},
+        {5, '+', 4}, {5, '=', 4},   {1, '+', 1},   {1, '=', 1}, {5, '-', 6},
         {5, '_', 6}, {10, '-', 10}, {10, '_', 10}, {2, '+', 1}, {9, '-', 10},
     };
     for (const Case& c : cases) {

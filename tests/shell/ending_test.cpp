@@ -1,11 +1,11 @@
-#include "display/static_screen.h"
-#include "support/fixture.h"
+#include "shell/ending.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
-#include "shell/ending.h"
+#include "display/static_screen.h"
 #include "shell/start_up.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
 #include "support/play.h"
 
 namespace semator::testing {

@@ -3,11 +3,11 @@
 #include <string>
 
 #include "console/language.h"
-#include "support/fixture.h"
-#include "support/screen_dump.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
 #include "support/language_words.h"
 #include "support/play.h"
+#include "support/screen_dump.h"
 #include "support/signalman.h"
 
 namespace semator::testing {

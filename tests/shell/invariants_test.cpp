@@ -1,14 +1,14 @@
 // The invariant checker: a sound game passes, and each broken rule is named.
 #include <functional>
 
-#include "support/fixture.h"
 #include "console/video.h"
 #include "interlocking/station_refresh.h"
-#include "support/track_state.h"
 #include "pc/machine.h"
 #include "shell/invariants.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
+#include "support/track_state.h"
 
 namespace semator::testing {
 namespace {
@@ -67,11 +67,16 @@ TEST_F(Invariants, EachBrokenRuleIsNamed) {
         std::string expected;
     };
     const Case cases[] = {
-        {Checkpoint::kAfterKey, [] { game.segments[2] = game.segments[6] = true; }, "segments 2 and 6 are set together"},
-        {Checkpoint::kAfterKey, [] { game.segments[3] = game.segments[5] = true; }, "segments 3 and 5 are set together"},
-        {Checkpoint::kAfterKey, [] { game.segments[7] = game.segments[9] = true; }, "segments 7 and 9 are set together"},
-        {Checkpoint::kAfterKey, [] { game.segments[9] = game.segments[14] = true; }, "segments 9 and 14 are set together"},
-        {Checkpoint::kAfterKey, [] { game.segments[10] = game.segments[11] = true; }, "segments 10 and 11 are set together"},
+        {Checkpoint::kAfterKey, [] { game.segments[2] = game.segments[6] = true; },
+         "segments 2 and 6 are set together"},
+        {Checkpoint::kAfterKey, [] { game.segments[3] = game.segments[5] = true; },
+         "segments 3 and 5 are set together"},
+        {Checkpoint::kAfterKey, [] { game.segments[7] = game.segments[9] = true; },
+         "segments 7 and 9 are set together"},
+        {Checkpoint::kAfterKey, [] { game.segments[9] = game.segments[14] = true; },
+         "segments 9 and 14 are set together"},
+        {Checkpoint::kAfterKey, [] { game.segments[10] = game.segments[11] = true; },
+         "segments 10 and 11 are set together"},
         {Checkpoint::kAfterKey, [] { game.trains[3].location = kOnP1; },
          "place 1 has occupant 0 but train 3 stands there"},
         {Checkpoint::kAfterKey, [] { game.holdingPlaces[kPlaceZR].occupant = 5; },
@@ -82,7 +87,8 @@ TEST_F(Invariants, EachBrokenRuleIsNamed) {
              game.trains[9].location = kOnP2;
          },
          "train 4 and train 9 both stand at place 2"},
-        {Checkpoint::kAfterKey, [] { game.holdingPlaces[kPlaceRL].occupant = 23; }, "place 6 has occupant 23, no such train"},
+        {Checkpoint::kAfterKey, [] { game.holdingPlaces[kPlaceRL].occupant = 23; },
+         "place 6 has occupant 23, no such train"},
         {Checkpoint::kAfterKey, [] { game.holdingPlaces[kPlaceCC].holdingText = "1234567890123456789012345678"_cp; },
          "the holding text of place 5 is longer than 27"},
         {Checkpoint::kAfterKey, [] { ++game.clock; }, "the clock went from 628 to 629 during a key"},
@@ -90,8 +96,10 @@ TEST_F(Invariants, EachBrokenRuleIsNamed) {
         {Checkpoint::kAfterPass, [] { game.clock += 2; }, "the clock went from 628 to 630 in one pass"},
         {Checkpoint::kAfterKey, [] { game.speedLevel = 0; }, "speed level 0 is outside 1..10"},
         {Checkpoint::kAfterKey, [] { game.speedLevel = 11; }, "speed level 11 is outside 1..10"},
-        {Checkpoint::kAfterKey, [] { game.trains[6].arrivalLateness = 0; }, "the arrival lateness of train 6 went down"},
-        {Checkpoint::kAfterKey, [] { game.trains[7].departureLateness = 2; }, "the departure lateness of train 7 went down"},
+        {Checkpoint::kAfterKey, [] { game.trains[6].arrivalLateness = 0; },
+         "the arrival lateness of train 6 went down"},
+        {Checkpoint::kAfterKey, [] { game.trains[7].departureLateness = 2; },
+         "the departure lateness of train 7 went down"},
         {Checkpoint::kAfterPass,
          [] {
              ++game.clock;

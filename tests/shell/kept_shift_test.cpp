@@ -14,7 +14,6 @@ namespace {
 
 class KeptShiftIn : public ::testing::Test {
 protected:
-
     static PlayedShift Shift(bool ranToItsEnd) {
         PlayedShift shift;
         shift.seedCode = "TATRY";
@@ -47,9 +46,11 @@ TEST_F(KeptShiftIn, AShiftToItsEndIsRecordedAndScored) {
     EXPECT_TRUE(std::filesystem::exists(*kept.recordingPath));
     const std::vector<ScoreLine> scores = Scores();
     ASSERT_EQ(scores.size(), 1u);
-    EXPECT_EQ(scores[0], (ScoreLine{"2025-03-07 09:45", "TATRY", 42, "4,5", 831, "shift-20250307-093112-4242.rec", 36}));
-    EXPECT_EQ(ResultLine(Shift(true), kept), "semator: total delay 42 minutes, par 36 (6 avoidable; E 319 lost 4), seed TATRY, recording " +
-                                                 root + "/state/semator/shift-20250307-093112-4242.rec");
+    EXPECT_EQ(scores[0],
+              (ScoreLine{"2025-03-07 09:45", "TATRY", 42, "4,5", 831, "shift-20250307-093112-4242.rec", 36}));
+    EXPECT_EQ(ResultLine(Shift(true), kept),
+              "semator: total delay 42 minutes, par 36 (6 avoidable; E 319 lost 4), seed TATRY, recording " + root +
+                  "/state/semator/shift-20250307-093112-4242.rec");
 }
 
 TEST_F(KeptShiftIn, AShiftQuitEarlyIsRecordedButNotScored) {
@@ -64,7 +65,8 @@ TEST_F(KeptShiftIn, TheResultLineSaysWhatWasAvoidable) {
     shift.totalDelay = 36;
     shift.costliestTrain.clear();
     shift.costliestLost = 0;
-    EXPECT_EQ(ResultLine(shift, {}), "semator: total delay 36 minutes, par 36 (none avoidable), seed TATRY, not recorded");
+    EXPECT_EQ(ResultLine(shift, {}),
+              "semator: total delay 36 minutes, par 36 (none avoidable), seed TATRY, not recorded");
     shift.demo = true;
     shift.seedCode.reset();
     EXPECT_EQ(ResultLine(shift, {}), "semator: total delay 36 minutes, par 36 (none avoidable), a demo, not kept");
@@ -73,8 +75,11 @@ TEST_F(KeptShiftIn, TheResultLineSaysWhatWasAvoidable) {
 }
 
 TEST_F(KeptShiftIn, TheNewestTwentyRecordingsAreKept) {
-    for (int pid = 1; pid <= 25; ++pid) KeepShift(Shift(true), root + "/state/semator", root + "/data/semator", 1000 + pid);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/state/semator"), std::filesystem::directory_iterator()), 20);
+    for (int pid = 1; pid <= 25; ++pid)
+        KeepShift(Shift(true), root + "/state/semator", root + "/data/semator", 1000 + pid);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(root + "/state/semator"),
+                            std::filesystem::directory_iterator()),
+              20);
     EXPECT_EQ(Scores().size(), 25u);
 }
 
@@ -87,7 +92,8 @@ TEST_F(KeptShiftIn, WhatCannotBeKeptIsALineEach) {
         EXPECT_EQ(fault.rfind("semator: ", 0), 0u) << fault;
         EXPECT_NE(fault.find(root + "/file/"), std::string::npos) << fault;
     }
-    EXPECT_EQ(ResultLine(Shift(true), kept), "semator: total delay 42 minutes, par 36 (6 avoidable; E 319 lost 4), seed TATRY, not recorded");
+    EXPECT_EQ(ResultLine(Shift(true), kept),
+              "semator: total delay 42 minutes, par 36 (6 avoidable; E 319 lost 4), seed TATRY, not recorded");
 
     const KeptShift nowhere = KeepShift(Shift(true), std::nullopt, std::nullopt, 1);
     EXPECT_EQ(nowhere.faults.size(), 2u);

@@ -2,10 +2,10 @@
 // result, and a replay that goes out of step is caught where it does.
 #include <variant>
 
-#include "support/fixture.h"
 #include "host/recording.h"
 #include "shell/replays.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
 #include "support/play.h"
 #include "support/recorded_play.h"
 #include "support/signalman.h"
@@ -25,7 +25,8 @@ RecordedShift SignalmanShift(int speed, bool sleeps, const std::optional<std::st
     host.environment["PL"] = "mazovia";
     Signalman signalman;
     signalman.WorkOn(host);
-    host.Type(speed < 5 ? std::string(static_cast<std::size_t>(5 - speed), '+') : std::string(static_cast<std::size_t>(speed - 5), '-'));
+    host.Type(speed < 5 ? std::string(static_cast<std::size_t>(5 - speed), '+')
+                        : std::string(static_cast<std::size_t>(speed - 5), '-'));
     return RecordShift(host, seed);
 }
 
@@ -105,7 +106,8 @@ TEST(RecordedShift, AReplayOutOfStepIsCaughtAtItsFirstWrongTick) {
     const ReplayedShift replayed = ReplayShift(Rewritten(wrongKey, header));
     EXPECT_FALSE(replayed.inStep);
     const Tick tick = notes.CheckedAfter(changed);
-    EXPECT_NE(replayed.outOfStep.find("at tick " + std::to_string(tick) + " "), std::string::npos) << replayed.outOfStep;
+    EXPECT_NE(replayed.outOfStep.find("at tick " + std::to_string(tick) + " "), std::string::npos)
+        << replayed.outOfStep;
 
     // A check of the screen that does not match, later on.
     std::size_t check = 0;
@@ -119,7 +121,8 @@ TEST(RecordedShift, AReplayOutOfStepIsCaughtAtItsFirstWrongTick) {
     std::vector<Event> wrongScreen = events;
     wrongScreen[check].value ^= 1;
     const ReplayedShift unlike = ReplayShift(Rewritten(wrongScreen, header));
-    EXPECT_NE(unlike.outOfStep.find("at tick " + std::to_string(notes.CheckedAfter(check - 1)) + " "), std::string::npos)
+    EXPECT_NE(unlike.outOfStep.find("at tick " + std::to_string(notes.CheckedAfter(check - 1)) + " "),
+              std::string::npos)
         << unlike.outOfStep;
     EXPECT_NE(unlike.outOfStep.find("the screen differs"), std::string::npos) << unlike.outOfStep;
 

@@ -1,7 +1,7 @@
 // Many whole shifts recorded and replayed: random keys at random moments and speeds, and the
 // scripted signalman at every speed with stray keys. Not one may go out of step.
-#include "support/fixture.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
 #include "support/play.h"
 #include "support/random_player.h"
 #include "support/recorded_play.h"
@@ -78,7 +78,8 @@ TEST_P(RecordedSoakSignalman, EveryShiftReplaysInStep) {
         AddStrayKeys(host, n, 300);
         // Every speed from the start.
         const int speed = static_cast<int>(n % 10) + 1;
-        host.Type(speed < 5 ? std::string(static_cast<std::size_t>(5 - speed), '+') : std::string(static_cast<std::size_t>(speed - 5), '-'));
+        host.Type(speed < 5 ? std::string(static_cast<std::size_t>(5 - speed), '+')
+                            : std::string(static_cast<std::size_t>(speed - 5), '-'));
         const RecordedShift played = RecordShift(host, SeedFor(n));
         EXPECT_TRUE(played.exited) << "shift " << n;
         EXPECT_LE(played.recording.size(), 64u * 1024) << "shift " << n;

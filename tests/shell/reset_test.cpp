@@ -8,13 +8,13 @@
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
-#include "support/fixture.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
 #include "shell/shift_tally.h"
 #include "simulation/random.h"
 #include "simulation/train_progress.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
 
 namespace semator::testing {
 namespace {

@@ -1,9 +1,9 @@
 // Whole games on the scripted host, checked as the player sees them.
-#include "support/fixture.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "shell/ending.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
 #include "support/play.h"
 #include "support/signalman.h"
 

@@ -64,14 +64,16 @@ TEST(ScoreTable, BestFirstForEachSeedAndShiftsWithoutASeedLast) {
         Line("2025-03-07 11:00", "BIES", 99, "d.rec"),
         Line("2025-03-05 10:00", "TATRY", 12, "e.rec"),
     });
-    const std::vector<std::string> order = {"Seed BIES", "d.rec", "Seed TATRY", "e.rec", "c.rec", "b.rec", "Without a seed", "a.rec"};
+    const std::vector<std::string> order = {"Seed BIES", "d.rec", "Seed TATRY",     "e.rec",
+                                            "c.rec",     "b.rec", "Without a seed", "a.rec"};
     std::size_t at = 0;
     for (const std::string& text : order) {
         const std::size_t found = table.find(text, at);
         ASSERT_NE(found, std::string::npos) << text << " after " << at << ":\n" << table;
         at = found;
     }
-    EXPECT_NE(table.find("      12     3          9  2025-03-05 10:00  1,5        13:43  e.rec"), std::string::npos) << table;
+    EXPECT_NE(table.find("      12     3          9  2025-03-05 10:00  1,5        13:43  e.rec"), std::string::npos)
+        << table;
     // A line without a par shows none.
     EXPECT_NE(ScoreTableText({Line("2025-03-05 10:00", "TATRY", 12, "e.rec", std::nullopt)})
                   .find("      12     -          -  2025-03-05 10:00"),

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "support/fixture.h"
-#include "state/game_state.h"
 #include "simulation/random.h"
 #include "simulation/shift_seed.h"
+#include "state/game_state.h"
+#include "support/fixture.h"
 #include "support/play.h"
 #include "support/sanitizers.h"
 #include "support/signalman.h"

@@ -2,14 +2,14 @@
 // late running, the trains' progress, the station and the messages, as the scripted host's
 // deterministic clock makes them. A rule of the tick that changes shows in the diff, at its tick.
 // SEMATOR_WRITE_FIXTURES=1 rewrites the logs (see screen_dump.h).
-#include "support/fixture.h"
-#include "support/fixture_file.h"
-#include "support/screen_dump.h"
+#include "support/shift_log.h"
 #include "simulation/random.h"
 #include "simulation/shift_seed.h"
+#include "support/fixture.h"
+#include "support/fixture_file.h"
 #include "support/play.h"
 #include "support/random_player.h"
-#include "support/shift_log.h"
+#include "support/screen_dump.h"
 #include "support/signalman.h"
 
 namespace semator::testing {
@@ -19,8 +19,8 @@ struct GoldenShift {
     const char* name;  // the log is tests/data/shift_<name>.log
     std::uint32_t startTimeOfDay;
     enum Player { kIdle, kSignalman, kRandomKeys } player;
-    int speed;                // 1 fastest .. 10 slowest
-    unsigned seed = 0;        // of the random keys
+    int speed;                       // 1 fastest .. 10 slowest
+    unsigned seed = 0;               // of the random keys
     const char* seedCode = nullptr;  // the shift's code (/SEED), or the time of day
 };
 
@@ -74,7 +74,9 @@ TEST_P(ShiftLogs, MatchTheGoldenLog) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shifts, ShiftLogs, ::testing::ValuesIn(kShifts),
-                         [](const ::testing::TestParamInfo<GoldenShift>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<GoldenShift>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace semator::testing

@@ -52,9 +52,10 @@ TEST_F(ParOfAShiftLeftAlone, VerifyTellsEachLateTrainAgainstThePar) {
     ASSERT_GT(total, par.minutes);
     auto opened = RecordingReader::Open(recording);
     const std::string report = VerifyReport("shift.rec", std::get<RecordingReader>(opened).Header());
-    EXPECT_NE(report.find("\nPar: " + std::to_string(par.minutes) + " minutes, the least any player could have reached; " +
-                          std::to_string(total - par.minutes) + " avoidable\n"),
-              std::string::npos)
+    EXPECT_NE(
+        report.find("\nPar: " + std::to_string(par.minutes) + " minutes, the least any player could have reached; " +
+                    std::to_string(total - par.minutes) + " avoidable\n"),
+        std::string::npos)
         << report;
     const std::vector<TrainAgainstPar> late = TrainsAgainstPar(par);
     EXPECT_EQ(late.size(), static_cast<std::size_t>(kTrainCount)) << "nobody left on time";

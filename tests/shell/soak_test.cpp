@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "support/fixture.h"
 #include "console/video.h"
 #include "pc/machine.h"
 #include "shell/invariants.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
 #include "support/play.h"
 #include "support/random_player.h"
 #include "support/sanitizers.h"
@@ -67,7 +67,8 @@ class SoakSignalman : public Soak, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SoakRandomKeys, NeverBreakTheStation) {
     int ended = 0;
-    for (unsigned seed = GetParam() * kRandomShiftsPerBlock + 1; seed <= (GetParam() + 1) * kRandomShiftsPerBlock; ++seed) {
+    for (unsigned seed = GetParam() * kRandomShiftsPerBlock + 1; seed <= (GetParam() + 1) * kRandomShiftsPerBlock;
+         ++seed) {
         ScriptedHost host;
         host.timeLimit = 2 * kShiftHundredths;
         const bool mayEnd = seed % 3 == 0;
@@ -98,7 +99,8 @@ TEST_P(SoakSignalman, BringsEveryTrainThrough) {
 INSTANTIATE_TEST_SUITE_P(EverySpeed, SoakSignalman, ::testing::Range(int{kFastestSpeed}, kSlowestSpeed + 1));
 
 TEST_P(SoakSignalmanAmidStrays, KeepsTheStationSound) {
-    for (unsigned seed = GetParam() * kStrayShiftsPerBlock + 1; seed <= (GetParam() + 1) * kStrayShiftsPerBlock; ++seed) {
+    for (unsigned seed = GetParam() * kStrayShiftsPerBlock + 1; seed <= (GetParam() + 1) * kStrayShiftsPerBlock;
+         ++seed) {
         ScriptedHost host;
         host.timeLimit = 2 * kShiftHundredths;
         Signalman signalman;

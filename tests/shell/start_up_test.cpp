@@ -1,12 +1,12 @@
-#include "support/fixture.h"
+#include "shell/start_up.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/help_text.h"
 #include "interlocking/segments.h"
 #include "interlocking/station_refresh.h"
 #include "shell/main_loop.h"
-#include "shell/start_up.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
 #include "support/play.h"
 
 namespace semator::testing {

@@ -28,7 +28,9 @@ Answer AnswerFor(const std::vector<std::string>& arguments) {
     return answer;
 }
 
-TEST(Usage, TheVersionIsThreeNumbers) { EXPECT_TRUE(std::regex_match(std::string(Version()), std::regex(R"(\d+\.\d+\.\d+)"))); }
+TEST(Usage, TheVersionIsThreeNumbers) {
+    EXPECT_TRUE(std::regex_match(std::string(Version()), std::regex(R"(\d+\.\d+\.\d+)")));
+}
 
 std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -42,8 +44,8 @@ bool IsEntryLine(const std::string& line, const UsageEntry& entry) {
     const std::string name = "  " + std::string(entry.name);
     if (line.rfind(name, 0) != 0 || line.size() < name.size() + 2 + entry.meaning.size()) return false;
     const std::size_t meaningAt = line.size() - entry.meaning.size();
-    return line.substr(meaningAt) == entry.meaning &&
-           line.find_first_not_of(' ', name.size()) == meaningAt && meaningAt >= name.size() + 2;
+    return line.substr(meaningAt) == entry.meaning && line.find_first_not_of(' ', name.size()) == meaningAt &&
+           meaningAt >= name.size() + 2;
 }
 
 TEST(Usage, EveryEntryIsOneLineOfAtMost79Columns) {
@@ -52,8 +54,9 @@ TEST(Usage, EveryEntryIsOneLineOfAtMost79Columns) {
     for (const UsageSection& section : UsageSections()) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), section.heading), lines.end()) << section.heading;
         for (const UsageEntry& entry : section.entries) {
-            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return IsEntryLine(l, entry); }))
-                << entry.name;
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+                return IsEntryLine(l, entry);
+            })) << entry.name;
         }
     }
 }

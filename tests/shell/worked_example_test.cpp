@@ -13,11 +13,11 @@
 #include "display/colour_scheme.h"
 #include "display/diagram.h"
 #include "display/static_screen.h"
-#include "support/fixture.h"
-#include "support/screen_dump.h"
 #include "shell/start_up.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
 #include "support/play.h"
+#include "support/screen_dump.h"
 #include "support/screen_snapshot.h"
 #include "support/station_names.h"
 
@@ -29,9 +29,9 @@ constexpr const char* kReadme = SEMATOR_SOURCE_DIR "/README.md";
 constexpr std::string_view kMarker = "<!-- The block below is played step by step by the test WorkedExample";
 
 struct Step {
-    int line = 0;         // in the README
-    std::string time;     // HH:MM of game time: the step is done once the screen shows it
-    std::string code;     // an operation code (space, the code, Enter), or "wait"
+    int line = 0;      // in the README
+    std::string time;  // HH:MM of game time: the step is done once the screen shows it
+    std::string code;  // an operation code (space, the code, Enter), or "wait"
     std::vector<std::string> outcomes;
 };
 
@@ -82,8 +82,10 @@ protected:
         // Where each segment and each square is: what painting them changes on a drawn diagram.
         TakeScreen();
         DrawStation();
-        for (int code = 1; code <= 18; ++code) segmentCells_[code] = CellsPainted([&] { PaintSegment(static_cast<SegmentCode>(code), 0x5B); });
-        for (int m = 1; m <= 14; ++m) squareCells_[m] = CellsPainted([&] { PaintMovementIndicator(static_cast<MovementCode>(m), 0x5B); });
+        for (int code = 1; code <= 18; ++code)
+            segmentCells_[code] = CellsPainted([&] { PaintSegment(static_cast<SegmentCode>(code), 0x5B); });
+        for (int m = 1; m <= 14; ++m)
+            squareCells_[m] = CellsPainted([&] { PaintMovementIndicator(static_cast<MovementCode>(m), 0x5B); });
         ResetEverything(host);
     }
 
@@ -151,10 +153,12 @@ constexpr ShownPlace kSignalLabels[] = {{"ZR", 3, 22}, {"CC", 75, 13}, {"RL", 75
 std::vector<std::string> WorkedExample::PlacesOf(const std::string& train) const {
     std::vector<std::string> places;
     for (const ShownPlace& p : kTracks) {
-        if (Trimmed(RowText(host, p.row, p.column, p.column + 4)) == train) places.push_back(std::string("on ") + p.name);
+        if (Trimmed(RowText(host, p.row, p.column, p.column + 4)) == train)
+            places.push_back(std::string("on ") + p.name);
     }
     for (const ShownPlace& p : kSignals) {
-        if (Trimmed(RowText(host, p.row, p.column, p.column + 4)) == train) places.push_back(std::string("before ") + p.name);
+        if (Trimmed(RowText(host, p.row, p.column, p.column + 4)) == train)
+            places.push_back(std::string("before ") + p.name);
     }
     for (int row = 2; row <= 6; ++row) {
         if (Trimmed(RowText(host, row, 39, 43)) == train) places.push_back("on the departures board");

@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "support/fixture.h"
 #include "shell/ending.h"
 #include "shell/program.h"
+#include "signalman/at_the_keys.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
 #include "support/play.h"
 #include "support/sanitizers.h"
-#include "signalman/at_the_keys.h"
 #include "support/signalman.h"
 
 namespace semator::testing {
@@ -42,7 +42,8 @@ TEST_F(AtTheKeys, NoCodeOfHisIsEverRefused) {
         std::vector<std::string> refusals;
         scripted.whenTimePasses = [&refusals](ScriptedHost& h) {
             const std::string row = h.Row(25);
-            for (const std::string& refused : {CP852("Nie ustawiona droga dla pociągu."), CP852("Nie ma takich zwrotnic.")}) {
+            for (const std::string& refused :
+                 {CP852("Nie ustawiona droga dla pociągu."), CP852("Nie ma takich zwrotnic.")}) {
                 if (row.find(refused) != std::string::npos && (refusals.empty() || refusals.back() != row)) {
                     refusals.push_back(row);
                 }
@@ -57,7 +58,7 @@ TEST_F(AtTheKeys, NoCodeOfHisIsEverRefused) {
 
 class Demo : public Fresh {
 protected:
-    std::uint64_t answerAt = 0;    // when the quit question was answered
+    std::uint64_t answerAt = 0;     // when the quit question was answered
     bool playerHasTheGame = false;  // the end of the shift is the player's to answer
     bool summaryShown = false;
 
@@ -136,7 +137,8 @@ TEST_F(Demo, AnyOtherKeyHandsTheGameOverAsItStands) {
     });
     EXPECT_TRUE(handedOver);
     EXPECT_TRUE(reportShown) << "the player's key did what it does";
-    EXPECT_FALSE(typedAfter) << "the entry he had opened was given up (the report shows over no entry), and he typed no more";
+    EXPECT_FALSE(typedAfter)
+        << "the entry he had opened was given up (the report shows over no entry), and he typed no more";
     EXPECT_FALSE(segmentsChanged) << "the station as he left it";
     EXPECT_TRUE(summaryShown);
 }

@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "support/fixture.h"
 #include "interlocking/movements.h"
 #include "interlocking/operation_codes.h"
 #include "interlocking/segments.h"
 #include "interlocking/station_refresh.h"
 #include "signalman/signalman.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
 #include "support/play.h"
 
 namespace semator::testing {
@@ -94,11 +94,11 @@ TEST_F(SignalmanAtWork, ChoosesTheTrackThatSuitsTheTrain) {
         MovementCode movement;  // the movement he makes
     };
     const Case cases[] = {
-        {2, kBeforeZR, {}, kZRP1},           // E 371 from Zagórz to Cisna
-        {3, kBeforeZR, {}, kZRP3},           // E 309 from Sanok to Łupków
-        {3, kBeforeZR, {kOnP3}, kZRP2},      // P3 taken: P2
-        {5, kBeforeRL, {}, kRLP3},           // 3208 back to Łupków
-        {8, kBeforeRL, {}, kRLP2},           // E 342 through to Zagórz
+        {2, kBeforeZR, {}, kZRP1},       // E 371 from Zagórz to Cisna
+        {3, kBeforeZR, {}, kZRP3},       // E 309 from Sanok to Łupków
+        {3, kBeforeZR, {kOnP3}, kZRP2},  // P3 taken: P2
+        {5, kBeforeRL, {}, kRLP3},       // 3208 back to Łupków
+        {8, kBeforeRL, {}, kRLP2},       // E 342 through to Zagórz
         {5, kBeforeRL, {kOnP3}, kRLP2},
     };
     for (const Case& c : cases) {

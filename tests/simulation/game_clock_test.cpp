@@ -1,18 +1,18 @@
-#include "display/static_screen.h"
-#include "support/fixture.h"
+#include "simulation/game_clock.h"
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "display/static_screen.h"
 #include "interlocking/station_refresh.h"
 #include "pc/machine.h"
-#include "support/screen_dump.h"
 #include "shell/command_keys.h"
 #include "shell/start_up.h"
-#include "simulation/game_clock.h"
+#include "simulation/random.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
-#include "simulation/random.h"
+#include "support/fixture.h"
 #include "support/play.h"
+#include "support/screen_dump.h"
 
 namespace semator::testing {
 namespace {

@@ -1,13 +1,13 @@
 #include <cmath>
 
-#include "display/static_screen.h"
-#include "support/fixture.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
-#include "simulation/timetable.h"
-#include "state/game_state.h"
+#include "display/static_screen.h"
 #include "simulation/late_running.h"
 #include "simulation/random.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
+#include "support/fixture.h"
 #include "support/play.h"
 
 namespace semator::testing {

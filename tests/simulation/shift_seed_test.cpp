@@ -3,12 +3,12 @@
 #include <set>
 #include <string>
 
-#include "support/fixture.h"
 #include "simulation/game_clock.h"
-#include "simulation/timetable.h"
-#include "state/game_state.h"
 #include "simulation/random.h"
 #include "simulation/shift_seed.h"
+#include "simulation/timetable.h"
+#include "state/game_state.h"
+#include "support/fixture.h"
 
 namespace semator::testing {
 namespace {
@@ -19,9 +19,17 @@ TEST(SeedCode, IsOneToTwelveLettersAndDigitsShownInUpperCase) {
         const char* shown;  // nullptr: refused
     };
     const Case cases[] = {
-        {"abc123", "ABC123"}, {"Z", "Z"},           {"7", "7"},        {"tatry2025XY", "TATRY2025XY"},
-        {"abcdefghijkl", "ABCDEFGHIJKL"},          {"", nullptr},     {"abcdefghijklm", nullptr},
-        {"ab-c", nullptr},    {"ab c", nullptr},    {"ąb", nullptr},   {"a/b", nullptr},
+        {"abc123", "ABC123"},
+        {"Z", "Z"},
+        {"7", "7"},
+        {"tatry2025XY", "TATRY2025XY"},
+        {"abcdefghijkl", "ABCDEFGHIJKL"},
+        {"", nullptr},
+        {"abcdefghijklm", nullptr},
+        {"ab-c", nullptr},
+        {"ab c", nullptr},
+        {"ąb", nullptr},
+        {"a/b", nullptr},
         {"x=1", nullptr},
     };
     for (const Case& c : cases) {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "support/fixture.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
+#include "support/fixture.h"
 
 namespace semator::testing {
 namespace {
@@ -46,8 +46,12 @@ TEST_F(Timetable, RowsAreLoadedWhole) {
 TEST_F(Timetable, EveryTrainStartsUnplayedAtTheNeighbourStationOfItsOrigin) {
     BuildTimetable();
     const std::map<std::string, Byte> sideOfOrigin = {
-        {CP852("Zagórz"), kAtSzczawne},   {"Sanok", kAtSzczawne},         {"Ustrzyki Dln", kAtSzczawne},
-        {CP852("Łupków"), kAtKomancza},   {CP852("Nowy Łupków"), kAtKomancza}, {"Medilaborce", kAtKomancza},
+        {CP852("Zagórz"), kAtSzczawne},
+        {"Sanok", kAtSzczawne},
+        {"Ustrzyki Dln", kAtSzczawne},
+        {CP852("Łupków"), kAtKomancza},
+        {CP852("Nowy Łupków"), kAtKomancza},
+        {"Medilaborce", kAtKomancza},
         {"Cisna", kAtDuszatyn},
     };
     const std::map<Byte, Byte> exitOfSide = {{kAtSzczawne, kExitZR}, {kAtKomancza, kExitRL}, {kAtDuszatyn, kExitCC}};

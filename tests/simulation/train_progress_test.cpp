@@ -1,4 +1,4 @@
-#include "support/fixture.h"
+#include "simulation/train_progress.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "interlocking/segments.h"
@@ -7,7 +7,7 @@
 #include "shell/start_up.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
-#include "simulation/train_progress.h"
+#include "support/fixture.h"
 #include "support/play.h"
 
 namespace semator::testing {
@@ -105,9 +105,8 @@ TEST_F(TrainProgress, ArrivalAnnouncementAtLatenessFourNamesWhereTheTrainWaits) 
         TextView words;
     };
     const Case cases[] = {
-        {kAtDuszatyn, "w Duszatyniu"_cp}, {kBeforeCC, "przed CC"_cp},
-        {kAtSzczawne, "w Szczawnem"_cp},  {kAtKomancza, "w Komańczy"_cp},
-        {kBeforeZR, "przed ZR"_cp},       {kBeforeRL, "przed RL"_cp},
+        {kAtDuszatyn, "w Duszatyniu"_cp}, {kBeforeCC, "przed CC"_cp}, {kAtSzczawne, "w Szczawnem"_cp},
+        {kAtKomancza, "w Komańczy"_cp},   {kBeforeZR, "przed ZR"_cp}, {kBeforeRL, "przed RL"_cp},
     };
     for (const Case& c : cases) {
         announcements.clear();
@@ -214,8 +213,8 @@ TEST_F(TrainProgress, ATrainThatEntersByItselfInThePassOfItsAnnouncementIsAnnoun
 }
 
 TEST_F(TrainProgress, TwoAnnouncementsOfOnePassFollowEachOtherInTrainOrder) {
-    Place(2, kOnP2, kPlaceP2);          // departure lateness 8 at 718
-    game.trains[3].arrivalTime = 714;   // arrival lateness 4 at 718, still at Szczawne
+    Place(2, kOnP2, kPlaceP2);         // departure lateness 8 at 718
+    game.trains[3].arrivalTime = 714;  // arrival lateness 4 at 718, still at Szczawne
     ProgressAt(718);
     ASSERT_EQ(announcements.size(), 2u);
     EXPECT_EQ(announcements[0].substr(19, 32), CP852("E 371 czeka na sygnał do odjazdu"));

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "console/language.h"
 #include "base/text.h"
+#include "console/language.h"
 
 namespace semator::testing {
 
@@ -55,8 +55,8 @@ std::vector<std::string> WordsOf(const std::string& cp852) {
 
 std::set<std::string> PolishOnlyWords() {
     // Codes, keys and switches in capitals, and the few words both languages write alike.
-    static const std::set<std::string> kCommon = {"Enter", "Esc", "Backspace", "Ctrl", "standard",
-                                                  "yn", "semator", "wektorium", "example"};
+    static const std::set<std::string> kCommon = {"Enter", "Esc",     "Backspace", "Ctrl",   "standard",
+                                                  "yn",    "semator", "wektorium", "example"};
     std::set<std::string> polish;
     for (const TextEntry& entry : kPolishTexts) {
         for (const std::string& w : WordsOf(WithoutNames(entry.text.Bytes()))) {

@@ -10,8 +10,8 @@
 
 #include "par/par.h"
 #include "pc/dos.h"
-#include "state/game_state.h"
 #include "simulation/train_progress.h"
+#include "state/game_state.h"
 
 namespace semator::testing {
 

@@ -7,10 +7,10 @@ namespace semator::testing {
 namespace {
 
 const char* const kCodes[] = {
-    "ZRR3", "R3R2", "R2R1", "R1P1", "R2P2", "R3P3", "P3L1", "L1RL", "L1L2", "L3L4", "P1L4", "L4CC", "P2L2",
-    "L2L3", "P1P1", "P2P2", "P3P3", "L4",   "L2",   "L1",   "R2",   "R3",   "ZRP3", "P3ZR", "ZRP2", "P2ZR",
-    "ZRP1", "P1ZR", "P1CC", "CCP1", "P2CC", "CCP2", "P2RL", "RLP2", "P3RL", "RLP3", "P1",   "P2",   "P3",
-    "CC",   "RL",   "ZR",   "rlp3", "X",    "",
+    "ZRR3", "R3R2", "R2R1", "R1P1", "R2P2", "R3P3", "P3L1", "L1RL", "L1L2", "L3L4", "P1L4", "L4CC",
+    "P2L2", "L2L3", "P1P1", "P2P2", "P3P3", "L4",   "L2",   "L1",   "R2",   "R3",   "ZRP3", "P3ZR",
+    "ZRP2", "P2ZR", "ZRP1", "P1ZR", "P1CC", "CCP1", "P2CC", "CCP2", "P2RL", "RLP2", "P3RL", "RLP3",
+    "P1",   "P2",   "P3",   "CC",   "RL",   "ZR",   "rlp3", "X",    "",
 };
 
 }  // namespace
@@ -54,8 +54,10 @@ void RandomPlayer::Act() {
     } else if (what < 90) {
         Key("daD?/"[Below(5)]);
         at_ += Below(500);
-        if (Chance(30)) Key(ScriptedHost::Scan(static_cast<std::uint8_t>(Below(256))));
-        else Key(static_cast<char>('a' + Below(26)));
+        if (Chance(30))
+            Key(ScriptedHost::Scan(static_cast<std::uint8_t>(Below(256))));
+        else
+            Key(static_cast<char>('a' + Below(26)));
     } else if (what < 99) {
         Key('q');
         at_ += Below(300);

@@ -14,7 +14,8 @@ struct Glyph {
 };
 
 // Each entry takes its code from the same conversion the game's texts use.
-#define SEMATOR_GLYPH(s) Glyph{(s##_cp)[0], s}
+#define SEMATOR_GLYPH(s) \
+    Glyph { (s##_cp)[0], s }
 constexpr Glyph kGlyphs[] = {
     SEMATOR_GLYPH("Ą"), SEMATOR_GLYPH("ą"), SEMATOR_GLYPH("Ć"), SEMATOR_GLYPH("ć"), SEMATOR_GLYPH("Ę"),
     SEMATOR_GLYPH("ę"), SEMATOR_GLYPH("Ł"), SEMATOR_GLYPH("ł"), SEMATOR_GLYPH("Ń"), SEMATOR_GLYPH("ń"),

@@ -18,5 +18,4 @@ std::string AttrRuns(const ScriptedHost& host, int row, int first = 1, int last 
 // The whole screen: per row its number and its 80 characters between quotes, then its runs.
 std::string ScreenDump(const ScriptedHost& host);
 
-
 }  // namespace semator::testing

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "display/colour_scheme.h"
-#include "support/screen_dump.h"
 #include "shell/ending.h"
 #include "state/game_state.h"
+#include "support/screen_dump.h"
 #include "support/station_names.h"
 
 namespace semator::testing {
@@ -78,7 +78,8 @@ void ShiftLog::Look(const ScriptedHost& host) {
         line += RowText(host, 1, 70, 77);
         line += " speed " + std::to_string(game.speedLevel) + " |";
         static const char* const kPlaces[] = {"", "P1", "P2", "P3", "ZR", "CC", "RL"};
-        for (int p = 1; p <= 6; ++p) line += std::string(" ") + kPlaces[p] + " " + TrainField(game.holdingPlaces[p].occupant);
+        for (int p = 1; p <= 6; ++p)
+            line += std::string(" ") + kPlaces[p] + " " + TrainField(game.holdingPlaces[p].occupant);
         line += " | seg";
         for (int s = 1; s <= 22; ++s) {
             if (!game.segments[s]) continue;
