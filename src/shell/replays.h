@@ -2,9 +2,11 @@
 // Recordings played back: checked without a terminal (/VERIFY=), watched in the terminal
 // (/REPLAY=), or written as a cast (/REPLAY= with /CAST=).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "host/recording.h"
 #include "host/replay_host.h"
@@ -15,6 +17,9 @@ namespace semator {
 inline constexpr int kExitOutOfStep = 1;
 inline constexpr int kExitBadRecording = 2;
 
+// The recording in the bytes, or what is wrong with them ("damaged: ...", "a recording of semator
+// 1.0.0, and this is ..."), without the file's name.
+std::variant<RecordingReader, std::string> OpenRecording(std::vector<std::uint8_t> bytes);
 // The recording in the file, or one line that names the file and says what is wrong with it.
 std::variant<RecordingReader, std::string> LoadRecording(const std::string& path);
 
@@ -24,6 +29,8 @@ struct ReplayOutcome {
 };
 // Plays the recording to the game with its seed; afterwards the game's state is the shift's.
 ReplayOutcome ReplayRecording(RecordingReader& recording, ReplayViewer* viewer);
+// The same on a replay host of the caller's (one that bounds the work of the replay, say).
+ReplayOutcome ReplayOn(ReplayHost& host, const RecordingHeader& header);
 // "semator: FILE: out of step at tick 845 (07:02): WHAT", the tick where the game stands now.
 std::string OutOfStepLine(const std::string& path, const OutOfStep& outOfStep);
 // What /VERIFY= prints of a shift replayed in step: the seed, the total delay, each train.
