@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shell/local_time.h"
+#include "shell/score_table.h"
 
 namespace semator {
 
@@ -42,6 +43,8 @@ struct KeptShift {
 // Keeps the shift in the folders (none: there is no folder for it).
 KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& stateFolder,
                     const std::optional<std::string>& dataFolder, int processId);
+// The shift's line in the score table, naming its recording (none: it was not kept).
+ScoreLine ScoreLineOf(const PlayedShift& shift, const std::optional<std::string>& recordingName);
 // "semator: total delay 42 minutes, par 36 (6 avoidable; E 319 lost 4), seed TATRY, recording
 // /home/.../shift-....rec"
 std::string ResultLine(const PlayedShift& shift, const KeptShift& kept);
