@@ -51,33 +51,29 @@ std::string WithCarriageReturns(const std::string& text) {
     return shown;
 }
 
-// The page's own lines, in the game's language.
+// The page's own lines, in the game's language; each fits a row of the screen.
 struct PageTexts {
     const char* ended;
     const char* terminalOnly;
     const char* tooLong;
-    const char* notKept;  // then what, why and, with a recording, the offer
-    const char* recording;
-    const char* score;
-    const char* recordingAndScore;
+    const char* shiftNotKept;  // the recording was not kept (nor, maybe, the score): then why
+    const char* scoreNotKept;  // the recording was kept, the score was not: then why
     const char* full;
     const char* unavailable;
     const char* failed;
-    const char* offered;
+    const char* offered;  // after the shift's line
 };
 
 constexpr PageTexts kPolishTexts{
     "Gra skończona. Naciśnij dowolny klawisz, aby zagrać ponownie.",
     "semator: powtórki i tabelę wyników pokazuje program w terminalu; strona daje do pobrania ostatnie nagranie",
     "Zmiana była za długa, by ją nagrać.",
-    "Przeglądarka nie zachowała ",
-    "nagrania",
-    "wyniku zmiany",
-    "nagrania ani wyniku zmiany",
-    " (nie ma w niej miejsca)",
-    " (nie przechowuje niczego dla tej strony)",
-    " (błąd jej pamięci)",
-    "; nagranie można pobrać pod ekranem.",
+    "Nie zachowano zmiany: ",
+    "Nie zachowano wyniku zmiany: ",
+    "przeglądarka nie ma miejsca",
+    "przeglądarka nic nie trzyma",
+    "błąd pamięci przeglądarki",
+    ". Nagranie jest pod ekranem.",
 };
 
 constexpr PageTexts kEnglishTexts{
@@ -85,14 +81,12 @@ constexpr PageTexts kEnglishTexts{
     "semator: replays and the score table are shown by the program in a terminal; "
     "the page offers the latest recording to download",
     "The shift was too long to be recorded.",
-    "The browser did not keep ",
-    "the recording",
-    "the shift's score",
-    "the recording or the shift's score",
-    " (it has no room left)",
-    " (it keeps nothing for this page)",
-    " (its storage failed)",
-    "; the recording can be downloaded below the screen.",
+    "The shift was not kept: ",
+    "The shift's score was not kept: ",
+    "the browser has no room left",
+    "the browser keeps nothing here",
+    "the browser's storage failed",
+    ". Its recording is below.",
 };
 
 const PageTexts& TextsFor(const std::vector<std::string>& arguments) {
@@ -139,14 +133,13 @@ void KeepInBrowser(WebHost& host, const PlayedShift& shift, const PageTexts& tex
                                 : StorageFault::kUnavailable;
     }
     if (!recordingFault && !scoreFault) return;
-    std::string line = texts.notKept;
-    line += recordingFault && scoreFault ? texts.recordingAndScore : recordingFault ? texts.recording : texts.score;
+    std::string line = recordingFault ? texts.shiftNotKept : texts.scoreNotKept;
     switch (recordingFault.value_or(scoreFault.value_or(StorageFault::kFailed))) {
         case StorageFault::kFull: line += texts.full; break;
         case StorageFault::kUnavailable: line += texts.unavailable; break;
         case StorageFault::kFailed: line += texts.failed; break;
     }
-    line += texts.offered;
+    line += recordingFault ? texts.offered : ".";
     host.Write(line + "\r\n");
     TellPage(line);
 }
