@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/local_time.h"
+#include "shell/shift_result.h"
 
 namespace semator {
 
@@ -45,8 +46,10 @@ KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& 
 // "semator: total delay 42 minutes, par 36 (6 avoidable; E 319 lost 4), seed TATRY, recording
 // /home/.../shift-....rec"
 std::string ResultLine(const PlayedShift& shift, const KeptShift& kept);
-// The par of the shift the game state holds, when it ran to its end, with its costliest train.
-void FindParOf(PlayedShift& shift);
+// The par of the shift, when it ran to its end, with its costliest train.
+void FindParOf(PlayedShift& shift, const ShiftResult& result);
+// What is kept of a shift, from what it came to.
+PlayedShift PlayedShiftOf(const ShiftResult& result);
 
 // Runs the program on a host it provides: the exit code of the program.
 using HostRun = std::function<int(const std::function<int(Host&)>& program)>;
