@@ -2,9 +2,10 @@
 # of the dependency rule. The build links each layer's library to the layers it may use and to
 # no other, and tools/check_layers.cmake (a test) holds every #include of src/ to this table;
 # docs/architecture.md shows it. A layer uses its own folder freely. src/main.cpp uses the shell.
-set(SEMATOR_LAYERS shell par signalman simulation interlocking display state console polish pc host base)
+set(SEMATOR_LAYERS shell coach par signalman simulation interlocking display state console polish pc host base)
 
-set(SEMATOR_USES_shell par signalman simulation interlocking display state console polish pc host base)
+set(SEMATOR_USES_shell coach par signalman simulation interlocking display state console polish pc host base)
+set(SEMATOR_USES_coach par simulation interlocking display state console base)
 set(SEMATOR_USES_par signalman simulation interlocking state base)
 set(SEMATOR_USES_signalman interlocking state pc base)
 set(SEMATOR_USES_simulation interlocking display state console base)
