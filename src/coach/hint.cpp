@@ -174,8 +174,8 @@ String HintText(const Hint& hint) {
         }
         text += "."_cp;
     }
-    text += GameText(TextId::HintLeast) + NumberText(static_cast<Word>(hint.leastMinutes)) +
-            GameText(TextId::HintMinutes);
+    text +=
+        GameText(TextId::HintLeast) + NumberText(static_cast<Word>(hint.leastMinutes)) + GameText(TextId::HintMinutes);
     return Text<kRowWidth>(text);
 }
 

@@ -46,9 +46,9 @@ void ShowSaidMessages() {
         WriteText(2, row, kTimeAttr, TwoDigits(ClockHours(said.clock)) + ":"_cp + TwoDigits(ClockMinutes(said.clock)));
         WriteText(kTextColumn, row, kTextAttr, said.text.View().First(80 - kTextColumn + 1));
     }
-    WriteStatusLine(kBottomRow, kStatusAttr, kStatusTailAttr,
-                    " "_cp + GameText(TextId::PressAnyKey) + Spaces(7) + "~"_cp + Spaces(16) +
-                        GameText(TextId::SaidClosing));
+    WriteStatusLine(
+        kBottomRow, kStatusAttr, kStatusTailAttr,
+        " "_cp + GameText(TextId::PressAnyKey) + Spaces(7) + "~"_cp + Spaces(16) + GameText(TextId::SaidClosing));
 }
 
 }  // namespace semator

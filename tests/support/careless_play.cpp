@@ -14,8 +14,8 @@ namespace semator::testing {
 namespace {
 
 std::vector<String> AllCodes() {
-    std::vector<String> codes = {"R1"_cp, "L4"_cp, "L2"_cp, "L1"_cp, "R2"_cp, "R3"_cp, "P1"_cp,
-                                 "P2"_cp, "P3"_cp, "ZR"_cp, "CC"_cp, "RL"_cp};
+    std::vector<String> codes = {"R1"_cp, "L4"_cp, "L2"_cp, "L1"_cp, "R2"_cp, "R3"_cp,
+                                 "P1"_cp, "P2"_cp, "P3"_cp, "ZR"_cp, "CC"_cp, "RL"_cp};
     for (Byte s = 1; s <= kSegTrackP3; ++s) {
         const TextView text = SegmentCodeText(static_cast<SegmentCode>(s));
         if (!text.empty()) codes.emplace_back(text);
@@ -26,7 +26,7 @@ std::vector<String> AllCodes() {
 
 }  // namespace
 
-Moment PlayCarelesslyInThought(const ShiftFacts& facts, unsigned seed, Tick until) {
+Moment PlayCarelesslyInThought(const ShiftFacts& facts, unsigned seed, Tick until, std::vector<PlannedCode>* typed) {
     static const std::vector<String> codes = AllCodes();
     std::mt19937 random(seed);
     // Numbers of the generator itself, which the standard fixes.
@@ -38,11 +38,15 @@ Moment PlayCarelesslyInThought(const ShiftFacts& facts, unsigned seed, Tick unti
     for (;;) {
         const bool there = at.clock >= until && (at.lateTrain != 0 || !stopAtAShortWait || at.clock > until + 60);
         if (there || (at.lateTrain == 0 && at.clock >= facts.lastTick)) break;
+        auto type = [&](TextView code) {
+            if (typed != nullptr) typed->push_back({at, code.Bytes()});
+            ServeInThought(code);
+        };
         const unsigned choice = below(10);
         if (choice < 5) {
-            for (TextView code = signalman.NextCode(); !code.empty(); code = signalman.NextCode()) ServeInThought(code);
+            for (TextView code = signalman.NextCode(); !code.empty(); code = signalman.NextCode()) type(code);
         } else if (choice < 7) {
-            ServeInThought(codes[below(static_cast<unsigned>(codes.size()))]);
+            type(codes[below(static_cast<unsigned>(codes.size()))]);
         }
         RefreshInThought();
         at = *NextMoment(at, facts.lastTick);
