@@ -34,8 +34,7 @@ protected:
 bool IsTrackCharacter(std::uint8_t c) { return c == '_' || c == '/' || c == '\\'; }
 
 const std::map<Byte, std::string> kPlaceNames = {{kPlaceP1, "P1"}, {kPlaceP2, "P2"}, {kPlaceP3, "P3"},
-                                                  {kPlaceZR, "ZR"}, {kPlaceCC, "CC"}, {kPlaceRL, "RL"}};
-
+                                                 {kPlaceZR, "ZR"}, {kPlaceCC, "CC"}, {kPlaceRL, "RL"}};
 
 TEST_F(StationElementsTest, EveryCellShowsOneElementAtMostAndEveryElementHasACell) {
     const std::vector<StationElement> shown = ShownElements();
@@ -107,15 +106,15 @@ struct CellCase {
 
 TEST_F(StationElementsTest, TheCellsOfEachKind) {
     const CellCase cases[] = {
-        {1, 22, {ElementKind::kMovement, kZRP3}},   {78, 13, {ElementKind::kMovement, kCCP2}},
-        {5, 22, {ElementKind::kSegment, kSegZR_R3}}, {12, 22, {ElementKind::kSegment, kSegR3_R2}},
+        {1, 22, {ElementKind::kMovement, kZRP3}},       {78, 13, {ElementKind::kMovement, kCCP2}},
+        {5, 22, {ElementKind::kSegment, kSegZR_R3}},    {12, 22, {ElementKind::kSegment, kSegR3_R2}},
         {30, 16, {ElementKind::kSegment, kSegTrackP1}}, {11, 23, {ElementKind::kSwitch, kSwitchR3}},
-        {12, 23, {ElementKind::kSwitch, kSwitchR3}}, {58, 16, {ElementKind::kSwitch, kSwitchL4}},
-        {3, 22, {ElementKind::kPlace, kPlaceZR}},    {76, 13, {ElementKind::kPlace, kPlaceCC}},
-        {75, 22, {ElementKind::kPlace, kPlaceRL}},   {22, 17, {ElementKind::kPlace, kPlaceP1}},
-        {30, 17, {ElementKind::kPlace, kPlaceP1}},   {49, 17, {ElementKind::kPlace, kPlaceP1}},
-        {30, 20, {ElementKind::kPlace, kPlaceP2}},   {30, 23, {ElementKind::kPlace, kPlaceP3}},
-        {1, 8, {ElementKind::kPlace, kPlaceZR}},     {32, 9, {ElementKind::kPlace, kPlaceCC}},
+        {12, 23, {ElementKind::kSwitch, kSwitchR3}},    {58, 16, {ElementKind::kSwitch, kSwitchL4}},
+        {3, 22, {ElementKind::kPlace, kPlaceZR}},       {76, 13, {ElementKind::kPlace, kPlaceCC}},
+        {75, 22, {ElementKind::kPlace, kPlaceRL}},      {22, 17, {ElementKind::kPlace, kPlaceP1}},
+        {30, 17, {ElementKind::kPlace, kPlaceP1}},      {49, 17, {ElementKind::kPlace, kPlaceP1}},
+        {30, 20, {ElementKind::kPlace, kPlaceP2}},      {30, 23, {ElementKind::kPlace, kPlaceP3}},
+        {1, 8, {ElementKind::kPlace, kPlaceZR}},        {32, 9, {ElementKind::kPlace, kPlaceCC}},
         {20, 10, {ElementKind::kPlace, kPlaceRL}},
     };
     for (const CellCase& c : cases) {
