@@ -1,13 +1,10 @@
 #include "app/kept_shift.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 
 #include "app/score_table.h"
 #include "app/shift_words.h"
-#include "app/terminal_main.h"
 #include "app/usage.h"
 #include "host/state_files.h"
 #include "par/par.h"
@@ -132,24 +129,6 @@ RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::str
     shift.speeds = SpeedsText(shiftTally.speedsUsed);
     FindParOf(shift);
     return {code, std::move(shift)};
-}
-
-int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo) {
-    const RecordedShift played = PlayRecordedShift(
-        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); }, seedCode,
-        demo);
-    if (!played.shift) return played.code;
-    const PlayedShift& shift = *played.shift;
-    const KeptShift kept =
-        demo ? KeptShift{} : KeepShift(shift, StateFolder(), DataFolder(), static_cast<int>(getpid()));
-    // The result goes with the shifts to share, and wherever standard output is no terminal: a
-    // plain game leaves the terminal as it found it.
-    if (seedCode || isatty(STDOUT_FILENO) != 1) {
-        std::printf("%s\n", ResultLine(shift, kept).c_str());
-        std::fflush(stdout);
-    }
-    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", fault.c_str());
-    return played.code;
 }
 
 int PrintScores(const std::optional<std::string>& seedCode) {

@@ -58,9 +58,6 @@ struct RecordedShift {
 // with its par when it ran to its end.
 RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::string>& seedCode, bool demo = false);
 
-// A shift in the terminal of this process, recorded and kept (a demo is neither); the program's
-// exit code.
-int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo = false);
 // /SCORES: the score table on standard output (with a seed, only that seed's shifts).
 int PrintScores(const std::optional<std::string>& seedCode);
 

@@ -3,12 +3,10 @@
 #include <cstdio>
 
 #include "app/shift_words.h"
-#include "app/terminal_main.h"
 #include "app/usage.h"
 #include "host/state_files.h"
 #include "polish/code_page.h"
 #include "recording/cast_writer.h"
-#include "recording/paced_viewer.h"
 #include "shell/ending.h"
 #include "shell/program.h"
 #include "simulation/shift_seed.h"
@@ -96,29 +94,6 @@ int VerifyRecordingFile(const std::string& path) {
     }
     std::fputs(VerifyReport(path, recording.Header()).c_str(), stdout);
     return 0;
-}
-
-int ReplayInTerminal(int argc, char** argv, const std::string& path) {
-    auto loaded = LoadRecording(path);
-    if (auto* fault = std::get_if<std::string>(&loaded)) {
-        std::fprintf(stderr, "%s\n", fault->c_str());
-        return kExitBadRecording;
-    }
-    RecordingReader& recording = std::get<RecordingReader>(loaded);
-    std::string message;
-    const int code = RunInTerminalWith(argc, argv, [&](Host& terminal) {
-        PacedViewer viewer(terminal);
-        try {
-            const ReplayOutcome outcome = ReplayRecording(recording, &viewer);
-            if (!outcome.outOfStep) return 0;
-            message = OutOfStepLine(path, *outcome.outOfStep);
-            return kExitOutOfStep;
-        } catch (const ReplayLeft&) {
-            return 0;
-        }
-    });
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
-    return code;
 }
 
 int WriteCastOf(const std::string& path, const std::string& castPath) {

@@ -31,7 +31,6 @@ std::string VerifyReport(const std::string& path, const RecordingHeader& header)
 
 // The switches' programs; each returns the exit code.
 int VerifyRecordingFile(const std::string& path);
-int ReplayInTerminal(int argc, char** argv, const std::string& path);
 int WriteCastOf(const std::string& path, const std::string& castPath);
 
 }  // namespace semator
