@@ -53,7 +53,8 @@ struct Shown {
 
 std::string CellsInAttribute(const ScriptedHost& host, int column, int row, std::uint8_t attribute) {
     std::string text;
-    for (int c = column; c <= 80 && host.AttrAt(c, row) == attribute; ++c) text += static_cast<char>(host.CharAt(c, row));
+    for (int c = column; c <= 80 && host.AttrAt(c, row) == attribute; ++c)
+        text += static_cast<char>(host.CharAt(c, row));
     return Trimmed(text);
 }
 
@@ -74,7 +75,8 @@ TEST_F(SaidMessagesPage, HoldsWhatWasShownInOrderInBothLanguages) {
             refusalShown = refusal;
             std::string announcement;
             for (std::uint8_t attribute : {0x0A, 0x0C}) {
-                if (console.screenCopy && h.AttrAt(20, 14) == attribute) announcement = CellsInAttribute(h, 20, 14, attribute);
+                if (console.screenCopy && h.AttrAt(20, 14) == attribute)
+                    announcement = CellsInAttribute(h, 20, 14, attribute);
             }
             if (!announcement.empty() && announcement != announcementShown) shown.push_back({game.clock, announcement});
             announcementShown = announcement;
@@ -85,7 +87,8 @@ TEST_F(SaidMessagesPage, HoldsWhatWasShownInOrderInBothLanguages) {
             if (!asked && game.clock >= 760) {
                 h.Type("M");
                 asked = true;
-            } else if (asked && page.empty() && h.Row(1).find(GameText(TextId::SaidHeading).Bytes()) != std::string::npos) {
+            } else if (asked && page.empty() &&
+                       h.Row(1).find(GameText(TextId::SaidHeading).Bytes()) != std::string::npos) {
                 for (int row = 3; row <= 22; ++row) page.push_back(Trimmed(h.Row(row)));
                 throw StopGame{};
             }
