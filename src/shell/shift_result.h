@@ -18,9 +18,9 @@ enum class ShiftEnding {
 };
 
 struct TrainResult {
-    std::string number;         // "E 371", "3264": the train's number without its spaces
-    Tick arrivalTime = 0;       // as it stood at the end, after every postponement
-    Word arrivalLateness = 0;   // in ticks
+    std::string number;          // "E 371", "3264": the train's number without its spaces
+    Tick arrivalTime = 0;        // as it stood at the end, after every postponement
+    Word arrivalLateness = 0;    // in ticks
     Word departureLateness = 0;  // in ticks
     friend bool operator==(const TrainResult&, const TrainResult&) = default;
 };
@@ -28,9 +28,9 @@ struct TrainResult {
 struct ShiftResult {
     int exitCode = 0;  // the program's
     ShiftEnding ending = ShiftEnding::kNotBegun;
-    Tick clock = kShiftStart;     // where the game's clock stood as the program ended
-    Tick shiftEnd = kShiftEnd;    // the last tick of the shift
-    long totalDelayMinutes = 0;   // the summary's total
+    Tick clock = kShiftStart;      // where the game's clock stood as the program ended
+    Tick shiftEnd = kShiftEnd;     // the last tick of the shift
+    long totalDelayMinutes = 0;    // the summary's total
     std::uint16_t speedsUsed = 0;  // bit n: a tick was waited at speed n
     OneBased<TrainResult, 1, kTrainCount> trains{};
     // What unwound the program from its host (a replay out of step, a viewer left, a terminal
