@@ -27,6 +27,13 @@ public:
 
 }  // namespace
 
+ShiftFacts FactsOfThisShift() {
+    ShiftFacts facts;
+    for (int i = 1; i <= kTrainCount; ++i) facts.arrivalTimes[i] = game.trains[i].arrivalTime;
+    facts.lastTick = game.clock < game.shiftEnd ? game.clock : game.shiftEnd;
+    return facts;
+}
+
 ShiftFacts FactsOfTheSeed(std::uint64_t seed) {
     ShiftFacts facts;
     facts.arrivalTimes = ArrivalTimesOfTheSeed(seed);

@@ -17,6 +17,9 @@ struct ShiftFacts {
     Tick lastTick = kShiftEnd;
 };
 
+// The facts of the shift in the game state: the trains' arrival times as they stand (at the end of
+// a shift, after all its postponements), up to the tick the clock has reached.
+ShiftFacts FactsOfThisShift();
 // The facts of the shift a seed code gives.
 ShiftFacts FactsOfTheSeed(std::uint64_t seed);
 // The facts of the shift under way, as far as they can be known now: with a seed, every
