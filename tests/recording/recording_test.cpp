@@ -296,9 +296,10 @@ TEST(Recording, ALongWaitTakesAFewBytesForEachRunAndReadsBack) {
 TEST(Recording, AHostileFileIsRefusedBeforeItCostsAReplayMoreThanItsSize) {
     // The arguments "aaa" "aaa", then a run of them; a clock reading and a run reaching them; a
     // clock reading and a run of it alone.
-    const std::vector<std::uint8_t> repeatedArguments = {0xA7, 2, 3, 'a', 'a', 'a', 3, 'a', 'a', 'a', 0xAA, 1, 0x80, 0x08};
-    const std::vector<std::uint8_t> argumentsBehindARun = {0xA7, 2, 3,    'a', 'a',  'a', 3,
-                                                           'a',  'a', 'a', 0,  0xAA, 2,  100};
+    const std::vector<std::uint8_t> repeatedArguments = {0xA7, 2,   3,   'a',  'a', 'a',  3,
+                                                         'a',  'a', 'a', 0xAA, 1,   0x80, 0x08};
+    const std::vector<std::uint8_t> argumentsBehindARun = {0xA7, 2,   3,   'a', 'a',  'a', 3,
+                                                           'a',  'a', 'a', 0,   0xAA, 2,   100};
     const std::vector<std::uint8_t> runAfterArguments = {0xA7, 2, 3, 'a', 'a', 'a', 3, 'a', 'a', 'a', 0, 0xAA, 1, 100};
     struct Case {
         const char* what;
@@ -312,8 +313,7 @@ TEST(Recording, AHostileFileIsRefusedBeforeItCostsAReplayMoreThanItsSize) {
         {"more events than a recorded shift", RunsOfEqualReadings(kMostRecordedEvents / kLongestRun, kLongestRun),
          "more events"},
         {"a run of the arguments", Crafted(kPlainHeader, repeatedArguments, 1 + 1024), "repeats a text"},
-        {"a run reaching back to the arguments", Crafted(kPlainHeader, argumentsBehindARun, 2 + 100),
-         "repeats a text"},
+        {"a run reaching back to the arguments", Crafted(kPlainHeader, argumentsBehindARun, 2 + 100), "repeats a text"},
         {"a run after the arguments", Crafted(kPlainHeader, runAfterArguments, 2 + 100), ""},
         {"a start time with escapes", Crafted({"1.2.3", "", "\x1b]0;owned\x07\x1b[2J"}, {0}, 1), "start time"},
         {"a start time over two lines", Crafted({"1.2.3", "", "2025-03-07\nSeed: FAKE"}, {0}, 1), "start time"},
