@@ -60,7 +60,7 @@ std::vector<Event> EventsOf(const std::vector<std::uint8_t>& recording, Recordin
 
 std::vector<std::uint8_t> Rewritten(const std::vector<Event>& events, const RecordingHeader& header) {
     RecordingWriter writer(header);
-    for (const Event& e : events) writer.Add(e);
+    for (const Event& e : events) EXPECT_TRUE(writer.Add(e));
     return writer.Finish();
 }
 
