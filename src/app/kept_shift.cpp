@@ -1,21 +1,17 @@
 #include "app/kept_shift.h"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
+#include <exception>
 
 #include "app/score_table.h"
 #include "app/shift_words.h"
-#include "app/terminal_main.h"
 #include "app/usage.h"
 #include "host/state_files.h"
 #include "par/par.h"
 #include "recording/recording_host.h"
-#include "shell/ending.h"
 #include "shell/program.h"
 #include "shell/shift_tally.h"
-#include "state/game_state.h"
 
 namespace semator {
 
@@ -98,65 +94,53 @@ std::string ResultLine(const PlayedShift& shift, const KeptShift& kept) {
     return line;
 }
 
-void FindParOf(PlayedShift& shift) {
+void FindParOf(PlayedShift& shift, const ShiftResult& result) {
     if (!shift.ranToItsEnd) return;
-    const Par par = FindPar(FactsOfThisShift());
+    const Par par = FindPar(FactsOf(result));
     shift.par = par.minutes;
-    if (const std::optional<TrainAgainstPar> costliest = CostliestTrain(TrainsAgainstPar(par))) {
-        shift.costliestTrain = TrainNumberText(costliest->train);
+    if (const std::optional<TrainAgainstPar> costliest = CostliestTrain(TrainsAgainstParOf(result, par))) {
+        shift.costliestTrain = result.trains[costliest->train].number;
         shift.costliestLost = costliest->Lost();
     }
 }
 
-RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::string>& seedCode, bool demo) {
+PlayedShift PlayedShiftOf(const ShiftResult& result) {
     PlayedShift shift;
-    shift.seedCode = seedCode;
-    shift.demo = demo;
-    shift.started = LocalTimeNow();
+    shift.ranToItsEnd = result.RanToItsEnd();
+    shift.totalDelay = result.totalDelayMinutes;
+    shift.speeds = SpeedsText(result.speedsUsed);
+    FindParOf(shift, result);
+    return shift;
+}
+
+RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::string>& seedCode, bool demo) {
+    const LocalTime started = LocalTimeNow();
     const auto start = std::chrono::steady_clock::now();
-    bool ended = false;
+    std::optional<ShiftResult> result;
+    std::vector<std::uint8_t> recording;
     const int code = run([&](Host& host) {
         if (demo) {
-            const int exitCode = RunProgram(host, seedCode, true);
-            ended = true;
-            return exitCode;
+            result = PlayShift(host, seedCode, true);
+        } else {
+            RecordingHost recorder(host, {std::string(Version()), seedCode.value_or(""), DateTimeText(started, true)});
+            result = PlayShift(recorder, seedCode);
+            if (!result->unwoundBy) recording = recorder.Finish().value_or(std::vector<std::uint8_t>{});
         }
-        RecordingHost recorder(host,
-                               {std::string(Version()), seedCode.value_or(""), DateTimeText(shift.started, true)});
-        const int exitCode = RunProgram(recorder, seedCode);
-        ended = true;
-        shift.recording = recorder.Finish().value_or(std::vector<std::uint8_t>{});
-        return exitCode;
+        if (result->unwoundBy) std::rethrow_exception(result->unwoundBy);
+        return result->exitCode;
     });
     // A program that ended without a shift (the help, a video mode it cannot draw in) or a
     // terminal that went away leaves nothing to keep.
-    if (!ended || !shiftTally.begun) return {code, std::nullopt};
+    if (!result || result->unwoundBy || !result->Begun()) return {code, std::nullopt};
+    PlayedShift shift = PlayedShiftOf(*result);
+    shift.seedCode = seedCode;
+    shift.demo = demo;
+    shift.started = started;
     shift.ended = LocalTimeNow();
     shift.seconds = static_cast<long>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count());
-    shift.ranToItsEnd = game.clock > game.shiftEnd;
-    shift.totalDelay = TotalDelayMinutes();
-    shift.speeds = SpeedsText(shiftTally.speedsUsed);
-    FindParOf(shift);
+    shift.recording = std::move(recording);
     return {code, std::move(shift)};
-}
-
-int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo) {
-    const RecordedShift played = PlayRecordedShift(
-        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); }, seedCode,
-        demo);
-    if (!played.shift) return played.code;
-    const PlayedShift& shift = *played.shift;
-    const KeptShift kept =
-        demo ? KeptShift{} : KeepShift(shift, StateFolder(), DataFolder(), static_cast<int>(getpid()));
-    // The result goes with the shifts to share, and wherever standard output is no terminal: a
-    // plain game leaves the terminal as it found it.
-    if (seedCode || isatty(STDOUT_FILENO) != 1) {
-        std::printf("%s\n", ResultLine(shift, kept).c_str());
-        std::fflush(stdout);
-    }
-    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", fault.c_str());
-    return played.code;
 }
 
 int PrintScores(const std::optional<std::string>& seedCode) {

@@ -10,6 +10,7 @@
 
 #include "app/local_time.h"
 #include "app/score_table.h"
+#include "shell/shift_result.h"
 
 namespace semator {
 
@@ -48,8 +49,10 @@ ScoreLine ScoreLineOf(const PlayedShift& shift, const std::optional<std::string>
 // "semator: total delay 42 minutes, par 36 (6 avoidable; E 319 lost 4), seed TATRY, recording
 // /home/.../shift-....rec"
 std::string ResultLine(const PlayedShift& shift, const KeptShift& kept);
-// The par of the shift the game state holds, when it ran to its end, with its costliest train.
-void FindParOf(PlayedShift& shift);
+// The par of the shift, when it ran to its end, with its costliest train.
+void FindParOf(PlayedShift& shift, const ShiftResult& result);
+// What is kept of a shift, from what it came to.
+PlayedShift PlayedShiftOf(const ShiftResult& result);
 
 // Runs the program on a host it provides: the exit code of the program.
 using HostRun = std::function<int(const std::function<int(Host&)>& program)>;
@@ -61,9 +64,6 @@ struct RecordedShift {
 // with its par when it ran to its end.
 RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::string>& seedCode, bool demo = false);
 
-// A shift in the terminal of this process, recorded and kept (a demo is neither); the program's
-// exit code.
-int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo = false);
 // /SCORES: the score table on standard output (with a seed, only that seed's shifts).
 int PrintScores(const std::optional<std::string>& seedCode);
 

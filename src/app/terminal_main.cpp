@@ -13,8 +13,10 @@
 #include "app/launch.h"
 #include "app/replays.h"
 #include "app/usage.h"
+#include "host/state_files.h"
 #include "pc/program_exit.h"
 #include "polish/code_page.h"
+#include "recording/paced_viewer.h"
 #include "shell/program.h"
 #include "terminal/terminal_host.h"
 
@@ -32,6 +34,50 @@ constexpr const char kOutOfMemory[] = "semator: out of memory\n";
     [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kOutOfMemory, sizeof kOutOfMemory - 1);
     _exit(pc::kExitOutOfMemory);
 }
+
+// A shift in this terminal, recorded and kept (a demo is neither); the program's exit code.
+int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo) {
+    const RecordedShift played = PlayRecordedShift(
+        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); }, seedCode,
+        demo);
+    if (!played.shift) return played.code;
+    const PlayedShift& shift = *played.shift;
+    const KeptShift kept =
+        demo ? KeptShift{} : KeepShift(shift, StateFolder(), DataFolder(), static_cast<int>(getpid()));
+    // The result goes with the shifts to share, and wherever standard output is no terminal: a
+    // plain game leaves the terminal as it found it.
+    if (seedCode || isatty(STDOUT_FILENO) != 1) {
+        std::printf("%s\n", ResultLine(shift, kept).c_str());
+        std::fflush(stdout);
+    }
+    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", fault.c_str());
+    return played.code;
+}
+
+// A recording watched in this terminal at its pace.
+int ReplayInTerminal(int argc, char** argv, const std::string& path) {
+    auto loaded = LoadRecording(path);
+    if (auto* fault = std::get_if<std::string>(&loaded)) {
+        std::fprintf(stderr, "%s\n", fault->c_str());
+        return kExitBadRecording;
+    }
+    RecordingReader& recording = std::get<RecordingReader>(loaded);
+    std::string message;
+    const int code = RunInTerminalWith(argc, argv, [&](Host& terminal) {
+        PacedViewer viewer(terminal);
+        try {
+            const ReplayOutcome outcome = ReplayRecording(recording, &viewer);
+            if (!outcome.outOfStep) return 0;
+            message = OutOfStepLine(path, outcome);
+            return kExitOutOfStep;
+        } catch (const ReplayLeft&) {
+            return 0;
+        }
+    });
+    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    return code;
+}
+
 }  // namespace
 
 int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program) {
