@@ -12,6 +12,7 @@
 #include "app/kept_shift.h"
 #include "app/launch.h"
 #include "app/replays.h"
+#include "app/station_pointer.h"
 #include "app/usage.h"
 #include "host/state_files.h"
 #include "pc/program_exit.h"
@@ -38,8 +39,8 @@ constexpr const char kOutOfMemory[] = "semator: out of memory\n";
 // A shift in this terminal, recorded and kept (a demo is neither); the program's exit code.
 int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo) {
     const RecordedShift played = PlayRecordedShift(
-        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); }, seedCode,
-        demo);
+        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program, true); },
+        seedCode, demo);
     if (!played.shift) return played.code;
     const PlayedShift& shift = *played.shift;
     const KeptShift kept =
@@ -80,10 +81,11 @@ int ReplayInTerminal(int argc, char** argv, const std::string& path) {
 
 }  // namespace
 
-int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program) {
+int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program, bool stationPointer) {
     std::set_new_handler(OutOfMemory);
     TerminalHost host(argc, argv);
     host.keyboardLetters = kCp852PolishLetters;
+    if (stationPointer && host.Mouse()) host.pointer = StationPointer();
     // The adapter's font holds the Polish letters where the chosen code page keeps them.
     host.fontLetters = ChosenLetters;
     const int code = RunOnTerminal(host, program);

@@ -12,6 +12,7 @@
 
 #include "app/kept_shift.h"
 #include "app/launch.h"
+#include "app/station_pointer.h"
 #include "app/usage.h"
 #include "browser/browser_storage.h"
 #include "browser/web_host.h"
@@ -124,6 +125,8 @@ void RunInBrowser(int argc, char** argv) {
     OfferNewestRecording();
     // A page has no shell to go back to: the end of one game offers the next.
     for (;;) {
+        // Pointing and touch are the page's own: each game has a pointer of its own.
+        host.pointer = StationPointer();
         RunOnce(host, arguments, storageFault);
         host.Write("\r\nSemator has ended. Press any key to play again.");
         host.AwaitAnyKey();

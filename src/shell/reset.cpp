@@ -6,6 +6,7 @@
 #include "display/colour_scheme.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
+#include "shell/ending.h"
 #include "shell/shift_tally.h"
 #include "simulation/random.h"
 #include "simulation/train_progress.h"
@@ -23,6 +24,7 @@ void ResetEverything(Host& host) {
     scheme = ColourScheme{};
     randomState = RandomState{};
     trainWaitedFor = Byte{};
+    quitAsked = bool{};
     shiftTally = ShiftTally{};
 }
 

@@ -10,6 +10,7 @@
 #include "display/colour_scheme.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
+#include "shell/ending.h"
 #include "shell/shift_tally.h"
 #include "simulation/random.h"
 #include "simulation/train_progress.h"
@@ -79,6 +80,7 @@ void TouchEveryState() {
     shiftTally.speedsUsed = 0x0422;
 
     trainWaitedFor = 7;
+    quitAsked = true;
 }
 
 // Changes the emulated PC everywhere a program can: video memory and adapter, BIOS data, DOS.
@@ -113,6 +115,7 @@ TEST(Reset, EveryStateComparesEqualToItsInitialValuesAndTheMachineIsNew) {
     EXPECT_NE(randomState, RandomState{});
     EXPECT_NE(shiftTally, ShiftTally{});
     EXPECT_NE(trainWaitedFor, Byte{});
+    EXPECT_NE(quitAsked, bool{});
     EXPECT_NE(pc::machine(), poweredOn);
 
     ResetEverything(host);
@@ -125,6 +128,7 @@ TEST(Reset, EveryStateComparesEqualToItsInitialValuesAndTheMachineIsNew) {
     EXPECT_EQ(randomState, RandomState{});
     EXPECT_EQ(shiftTally, ShiftTally{});
     EXPECT_EQ(trainWaitedFor, Byte{});
+    EXPECT_EQ(quitAsked, bool{});
     EXPECT_EQ(pc::machine(), poweredOn);
 }
 
