@@ -6,8 +6,13 @@
 #include <string>
 #include <variant>
 
+#include <functional>
+#include <memory>
+
+#include "app/kept_shift.h"
 #include "recording/recording.h"
 #include "recording/replay_host.h"
+#include "recording/take_over_host.h"
 
 namespace semator {
 
@@ -24,6 +29,19 @@ struct ReplayOutcome {
 };
 // Plays the recording to the game with its seed; afterwards the game's state is the shift's.
 ReplayOutcome ReplayRecording(RecordingReader& recording, ReplayViewer* viewer);
+// A replay the one watching may take over: the recording plays to the game through the viewer
+// made for the live host, until the viewer asks the take-over (the key T); from then on the live
+// host plays on. The shift is recorded from its start, the replayed part as it was given, so that
+// the recording of a shift taken over replays in step on its own.
+struct TakeOverOutcome {
+    int exitCode = 0;
+    std::optional<OutOfStep> outOfStep;    // the replay parted from its recording before a take-over
+    bool left = false;                     // the one watching left
+    std::optional<PlayedShift> continued;  // the shift taken over, played on to its end
+};
+using ViewerFor = std::function<std::unique_ptr<ReplayViewer>(Host& live, TakeOverRequest& request)>;
+TakeOverOutcome ReplayOrTakeOver(RecordingReader& recording, const HostRun& run, const ViewerFor& viewerFor);
+
 // "semator: FILE: out of step at tick 845 (07:02): WHAT", the tick where the game stands now.
 std::string OutOfStepLine(const std::string& path, const OutOfStep& outOfStep);
 // What /VERIFY= prints of a shift replayed in step: the seed, the total delay, each train.
