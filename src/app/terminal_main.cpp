@@ -73,7 +73,10 @@ int ReplayInTerminal(int argc, char** argv, const std::string& path, std::option
             return std::make_unique<PacedViewer>(live, &request, stopAt);
         });
     if (outcome.outOfStep) {
-        std::fprintf(stderr, "%s\n", OutOfStepLine(path, *outcome.outOfStep).c_str());
+        ReplayOutcome parted;
+        parted.outOfStep = outcome.outOfStep;
+        parted.shift.clock = outcome.outOfStepAt;
+        std::fprintf(stderr, "%s\n", OutOfStepLine(path, parted).c_str());
         return kExitOutOfStep;
     }
     if (!outcome.continued) return outcome.exitCode;

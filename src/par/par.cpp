@@ -516,10 +516,10 @@ Par FindParFrom(const ShiftFacts& facts, const ParStart& start, SearchManner man
     return par;
 }
 
-std::vector<TrainAgainstPar> TrainsAgainstPar(const Par& par) {
+std::vector<TrainAgainstPar> TrainsAgainstPar(const Par& par, const OneBased<Word, 1, kTrainCount>& departureLateness) {
     std::vector<TrainAgainstPar> trains;
     for (int i = 1; i <= kTrainCount; ++i) {
-        const long minutes = CountedMinutes(game.trains[i].departureLateness);
+        const long minutes = CountedMinutes(departureLateness[i]);
         if (minutes == 0) continue;
         trains.push_back(
             {static_cast<Byte>(i), minutes, CountedMinutes(par.outcome.lateness[i]), par.outcome.sentAt[i]});

@@ -71,7 +71,7 @@ Par FindPar(const ShiftFacts& facts, SearchManner manner = {});
 // The least total delay still reachable from the start, and a plan from there that reaches it.
 Par FindParFrom(const ShiftFacts& facts, const ParStart& start, SearchManner manner = {});
 
-// A train that left late in the game (the game state as the shift ended), against the par's plan.
+// A train that left late in the game, against the par's plan.
 struct TrainAgainstPar {
     Byte train = 0;
     long minutes = 0;     // what its lateness counts in the game
@@ -79,8 +79,9 @@ struct TrainAgainstPar {
     Tick parSentAt = 0;   // when the par's plan sends it out; 0: it never does
     long Lost() const { return minutes - parMinutes; }
 };
-// The trains whose lateness counts in the game, in index order.
-std::vector<TrainAgainstPar> TrainsAgainstPar(const Par& par);
+// The trains whose lateness counts in the game (each train's departure lateness as the shift
+// ended, in ticks), in index order.
+std::vector<TrainAgainstPar> TrainsAgainstPar(const Par& par, const OneBased<Word, 1, kTrainCount>& departureLateness);
 // Of those, the one that lost the most minutes against the par (the first of equals); none when
 // none lost any.
 std::optional<TrainAgainstPar> CostliestTrain(const std::vector<TrainAgainstPar>& trains);
