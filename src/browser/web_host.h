@@ -41,6 +41,8 @@ protected:
     void Await(std::optional<std::int64_t> deadline) override;
     void FontChanged() override { screen_.Invalidate(); }
     void ShowOverBottomRow(const std::optional<BottomRowCells>& cells) override;
+    // A hidden page pauses the game.
+    bool PauseWanted() override;
 
 private:
     // Decodes the input the page has for the game.

@@ -4,6 +4,7 @@
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "display/said_messages.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
 #include "shell/ending.h"
@@ -25,6 +26,7 @@ void ResetEverything(Host& host) {
     randomState = RandomState{};
     trainWaitedFor = Byte{};
     quitAsked = bool{};
+    saidMessages = SaidMessages{};
     shiftTally = ShiftTally{};
 }
 

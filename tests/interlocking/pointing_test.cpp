@@ -99,8 +99,8 @@ TEST_F(PointingTest, EntranceThenExitForEveryPairOfPlacesSetsTheRouteAndSendsThe
             } else {
                 EXPECT_TRUE(second.codes.empty());
                 const auto refusal = kNotMade.find(pair);
-                const TextView expected = refusal != kNotMade.end() ? RefusalMessage(refusal->second)
-                                                                    : GameText(TextId::NoSuchCode);
+                const TextView expected =
+                    refusal != kNotMade.end() ? RefusalMessage(refusal->second) : GameText(TextId::NoSuchCode);
                 EXPECT_EQ(second.shown.View().Bytes(), expected.Bytes());
                 EXPECT_EQ(second.shownAttr, 0x4E);
             }
@@ -120,13 +120,25 @@ struct RefusedCase {
 
 TEST_F(PointingTest, ARouteTheGameWouldRefuseIsNotSetAndItsRefusalIsShown) {
     const std::vector<RefusedCase> cases = {
-        {"onto an occupied track", kPlaceZR, kPlaceP3, {{kBoundForRL, kBeforeZR}, {kBoundForZR, kOnP3}}, kLate,
+        {"onto an occupied track",
+         kPlaceZR,
+         kPlaceP3,
+         {{kBoundForRL, kBeforeZR}, {kBoundForZR, kOnP3}},
+         kLate,
          kRefusedTrackOccupied},
         {"a train bound elsewhere", kPlaceZR, kPlaceP3, {{kBoundForCC, kBeforeZR}}, kLate, kRefusedWrongWay},
         {"before its departure time", kPlaceP2, kPlaceRL, {{kBoundForRL, kOnP2}}, 100, kRefusedTooEarly},
-        {"onto a line a train comes in on", kPlaceP1, kPlaceCC, {{kBoundForCC, kOnP1}, {kBoundForRL, kBeforeCC}},
-         kLate, kRefusedTrackOccupied},
-        {"from RL onto the track without a way to Zagórz", kPlaceRL, kPlaceP3, {{kBoundForZR, kBeforeRL}}, kLate,
+        {"onto a line a train comes in on",
+         kPlaceP1,
+         kPlaceCC,
+         {{kBoundForCC, kOnP1}, {kBoundForRL, kBeforeCC}},
+         kLate,
+         kRefusedTrackOccupied},
+        {"from RL onto the track without a way to Zagórz",
+         kPlaceRL,
+         kPlaceP3,
+         {{kBoundForZR, kBeforeRL}},
+         kLate,
          kRefusedNoExitToZagorz},
     };
     for (const RefusedCase& c : cases) {
@@ -210,9 +222,9 @@ TEST_F(PointingTest, TheEntranceIsGivenUpByItselfOrAnyOtherPressAndKeptByNaming)
 
 TEST_F(PointingTest, NamingGivesTheCodeAndWhatItIs) {
     const std::vector<std::pair<Cell, TextView>> cases = {
-        {{1, 22}, " ZRP3: jazda pociągu"_cp},   {{5, 22}, " ZRR3: odcinek toru"_cp},
+        {{1, 22}, " ZRP3: jazda pociągu"_cp},         {{5, 22}, " ZRR3: odcinek toru"_cp},
         {{12, 22}, " R3R2 R3: odcinek zwrotnicy"_cp}, {{53, 23}, " L1: zwrotnica"_cp},
-        {{3, 22}, " ZR: semafor wjazdowy"_cp},  {{30, 20}, " P2: tor stacyjny"_cp},
+        {{3, 22}, " ZR: semafor wjazdowy"_cp},        {{30, 20}, " P2: tor stacyjny"_cp},
     };
     for (const auto& [cell, name] : cases) {
         Pointing pointing;

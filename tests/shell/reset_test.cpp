@@ -8,6 +8,7 @@
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "display/said_messages.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
 #include "shell/ending.h"
@@ -81,6 +82,9 @@ void TouchEveryState() {
 
     trainWaitedFor = 7;
     quitAsked = true;
+
+    saidMessages.kept[3] = {700, "E 371 waits"_cp};
+    saidMessages.count = 23;
 }
 
 // Changes the emulated PC everywhere a program can: video memory and adapter, BIOS data, DOS.
@@ -116,6 +120,7 @@ TEST(Reset, EveryStateComparesEqualToItsInitialValuesAndTheMachineIsNew) {
     EXPECT_NE(shiftTally, ShiftTally{});
     EXPECT_NE(trainWaitedFor, Byte{});
     EXPECT_NE(quitAsked, bool{});
+    EXPECT_NE(saidMessages, SaidMessages{});
     EXPECT_NE(pc::machine(), poweredOn);
 
     ResetEverything(host);
@@ -129,6 +134,7 @@ TEST(Reset, EveryStateComparesEqualToItsInitialValuesAndTheMachineIsNew) {
     EXPECT_EQ(shiftTally, ShiftTally{});
     EXPECT_EQ(trainWaitedFor, Byte{});
     EXPECT_EQ(quitAsked, bool{});
+    EXPECT_EQ(saidMessages, SaidMessages{});
     EXPECT_EQ(pc::machine(), poweredOn);
 }
 
