@@ -53,7 +53,7 @@ KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& 
             KeepNewest(*stateFolder, kRecordingPrefix, kRecordingSuffix, kRecordingsKept);
         }
     }
-    if (!shift.ranToItsEnd) return kept;
+    if (!shift.ranToItsEnd || shift.practice) return kept;
     if (!dataFolder) {
         kept.faults.push_back(
             "semator: no folder for the score table: neither XDG_DATA_HOME nor HOME is an absolute path");
@@ -88,6 +88,9 @@ std::string ResultLine(const PlayedShift& shift, const KeptShift& kept) {
     if (shift.seedCode) line += ", seed " + *shift.seedCode;
     if (shift.demo) {
         line += ", a demo, not kept";
+    } else if (shift.practice) {
+        line += ", taken over in a replay, not scored";
+        line += kept.recordingPath ? ", recording " + *kept.recordingPath : std::string(", not recorded");
     } else {
         line += kept.recordingPath ? ", recording " + *kept.recordingPath : std::string(", not recorded");
     }

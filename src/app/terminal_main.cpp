@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <variant>
@@ -12,12 +13,14 @@
 #include "app/kept_shift.h"
 #include "app/launch.h"
 #include "app/replays.h"
+#include "app/station_pointer.h"
 #include "app/usage.h"
 #include "host/state_files.h"
 #include "pc/program_exit.h"
 #include "polish/code_page.h"
 #include "recording/paced_viewer.h"
 #include "shell/program.h"
+#include "state/game_state.h"
 #include "terminal/terminal_host.h"
 
 namespace semator {
@@ -38,8 +41,8 @@ constexpr const char kOutOfMemory[] = "semator: out of memory\n";
 // A shift in this terminal, recorded and kept (a demo is neither); the program's exit code.
 int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo) {
     const RecordedShift played = PlayRecordedShift(
-        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); }, seedCode,
-        demo);
+        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program, true); },
+        seedCode, demo);
     if (!played.shift) return played.code;
     const PlayedShift& shift = *played.shift;
     const KeptShift kept =
@@ -54,36 +57,44 @@ int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedC
     return played.code;
 }
 
-// A recording watched in this terminal at its pace.
-int ReplayInTerminal(int argc, char** argv, const std::string& path) {
+// A recording watched in this terminal at its pace, from the game time given at once; T takes the
+// game over, and the shift played on is recorded and kept as a shift of its own.
+int ReplayInTerminal(int argc, char** argv, const std::string& path, std::optional<Tick> from) {
     auto loaded = LoadRecording(path);
     if (auto* fault = std::get_if<std::string>(&loaded)) {
         std::fprintf(stderr, "%s\n", fault->c_str());
         return kExitBadRecording;
     }
     RecordingReader& recording = std::get<RecordingReader>(loaded);
-    std::string message;
-    const int code = RunInTerminalWith(argc, argv, [&](Host& terminal) {
-        PacedViewer viewer(terminal);
-        try {
-            const ReplayOutcome outcome = ReplayRecording(recording, &viewer);
-            if (!outcome.outOfStep) return 0;
-            message = OutOfStepLine(path, outcome);
-            return kExitOutOfStep;
-        } catch (const ReplayLeft&) {
-            return 0;
-        }
-    });
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
-    return code;
+    const TakeOverOutcome outcome = ReplayOrTakeOver(
+        recording, [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); },
+        [&](Host& live, TakeOverRequest& request) {
+            std::function<bool()> stopAt;
+            if (from) stopAt = [tick = *from] { return game.clock >= tick; };
+            return std::make_unique<PacedViewer>(live, &request, stopAt);
+        });
+    if (outcome.outOfStep) {
+        ReplayOutcome parted;
+        parted.outOfStep = outcome.outOfStep;
+        parted.shift.clock = outcome.outOfStepAt;
+        std::fprintf(stderr, "%s\n", OutOfStepLine(path, parted).c_str());
+        return kExitOutOfStep;
+    }
+    if (!outcome.continued) return outcome.exitCode;
+    const KeptShift kept = KeepShift(*outcome.continued, StateFolder(), DataFolder(), static_cast<int>(getpid()));
+    std::printf("%s\n", ResultLine(*outcome.continued, kept).c_str());
+    std::fflush(stdout);
+    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", fault.c_str());
+    return outcome.exitCode;
 }
 
 }  // namespace
 
-int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program) {
+int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program, bool stationPointer) {
     std::set_new_handler(OutOfMemory);
     TerminalHost host(argc, argv);
     host.keyboardLetters = kCp852PolishLetters;
+    if (stationPointer && host.Mouse()) host.pointer = StationPointer();
     // The adapter's font holds the Polish letters where the chosen code page keeps them.
     host.fontLetters = ChosenLetters;
     const int code = RunOnTerminal(host, program);
@@ -109,7 +120,7 @@ int RunInTerminal(int argc, char** argv) {
         case LaunchMode::kVerify: return VerifyRecordingFile(launch.recordingPath);
         case LaunchMode::kReplay:
             if (launch.castPath) return WriteCastOf(launch.recordingPath, *launch.castPath);
-            return ReplayInTerminal(argc, argv, launch.recordingPath);
+            return ReplayInTerminal(argc, argv, launch.recordingPath, launch.from);
         case LaunchMode::kPlay: break;
     }
     return PlayKeptShift(argc, argv, launch.seedCode, launch.demo);
