@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "app/usage.h"
 #include "board/server.h"
 #include "board/verifier.h"
-#include "shell/usage.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr const char kUsage[] =
     "  --threads=N         the server's threads and connections to PostgreSQL (32)\n"
     "  --verify            be a verifier\n"
     "  --name=NAME         the verifier's name in its verdicts (host:pid)\n"
-    "  --most-events=N     a recording of more events is refused (20000000)\n"
+    "  --most-events=N     a recording of more events is refused (2000000)\n"
     "  --most-cpu-ms=N     a replay that takes more CPU time is refused (500)\n"
     "  --once              verify what is queued, then end\n"
     "  -h, --help          this text\n"

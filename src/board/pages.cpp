@@ -42,12 +42,13 @@ nlohmann::json BoardJson(const Day& day, const BoardPage& page, bool closed, lon
 
 std::string BoardHtml(const Day& day, const BoardPage& page, bool closed, long from, long count) {
     const std::string date = DayText(day);
-    std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head><meta charset=\"utf-8\"><title>Semator, the shift of " +
-                       date + "</title></head>\n<body>\n<h1>The shift of " + date + " (seed " + SeedOfDay(day) +
-                       ")</h1>\n<p>" + std::to_string(page.entries) + (page.entries == 1 ? " entry" : " entries") +
-                       "; " + (closed ? "the day is closed" : "the day is open until " + InstantText(WindowOf(day).closes)) +
-                       ".</p>\n<table>\n<tr><th>Place</th><th>Player</th><th>Total delay</th>" +
-                       (closed ? "<th>Par</th><th>Recording</th>" : "") + "</tr>\n";
+    std::string html =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head><meta charset=\"utf-8\"><title>Semator, the shift of " + date +
+        "</title></head>\n<body>\n<h1>The shift of " + date + " (seed " + SeedOfDay(day) + ")</h1>\n<p>" +
+        std::to_string(page.entries) + (page.entries == 1 ? " entry" : " entries") + "; " +
+        (closed ? "the day is closed" : "the day is open until " + InstantText(WindowOf(day).closes)) +
+        ".</p>\n<table>\n<tr><th>Place</th><th>Player</th><th>Total delay</th>" +
+        (closed ? "<th>Par</th><th>Recording</th>" : "") + "</tr>\n";
     for (const BoardRow& r : page.rows) {
         html += "<tr><td>" + std::to_string(r.place) + "</td><td><a href=\"/players/" + HtmlEscaped(r.player) + "\">" +
                 HtmlEscaped(r.player) + "</a></td><td>" + std::to_string(r.total) + "</td>";
@@ -70,7 +71,8 @@ std::string BoardHtml(const Day& day, const BoardPage& page, bool closed, long f
 }
 
 nlohmann::json SubmissionJson(const SubmissionView& v, bool dayClosed) {
-    nlohmann::json j = {{"id", v.id}, {"player", v.player}, {"received", InstantText(v.receivedAt)}, {"state", v.state}};
+    nlohmann::json j = {
+        {"id", v.id}, {"player", v.player}, {"received", InstantText(v.receivedAt)}, {"state", v.state}};
     if (!v.seedCode.empty()) j["seed"] = v.seedCode;
     if (v.day) j["day"] = DayText(*v.day);
     if (v.state == "verified") {

@@ -38,8 +38,8 @@ bool IsSecret(std::string_view secret) {
 std::optional<std::string> HashSecret(std::string_view secret) {
     StartSodium();
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(hash, secret.data(), secret.size(), kOpsLimit, kMemLimit,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0) {
+    if (crypto_pwhash_str_alg(hash, secret.data(), secret.size(), kOpsLimit, kMemLimit, crypto_pwhash_ALG_ARGON2ID13) !=
+        0) {
         return std::nullopt;
     }
     return std::string(hash);

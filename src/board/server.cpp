@@ -86,10 +86,9 @@ public:
         server.Get(R"(/submissions/(\d{1,18})/recording)", [this](const httplib::Request& req, httplib::Response& res) {
             Guard(res, [&] { ShowRecording(req, res); });
         });
-        server.Get(R"(/days/(\d{4}-\d{2}-\d{2}|today)(\.html)?)",
-                   [this](const httplib::Request& req, httplib::Response& res) {
-                       Guard(res, [&] { ShowBoard(req, res); });
-                   });
+        server.Get(
+            R"(/days/(\d{4}-\d{2}-\d{2}|today)(\.html)?)",
+            [this](const httplib::Request& req, httplib::Response& res) { Guard(res, [&] { ShowBoard(req, res); }); });
         server.Get(R"(/players/([A-Za-z0-9]{1,16}))", [this](const httplib::Request& req, httplib::Response& res) {
             Guard(res, [&] { ShowHistory(req, res); });
         });
@@ -137,9 +136,9 @@ private:
         }
         const std::string& recording = req.get_file_value("recording").content;
         if (recording.size() > kLargestSubmission) {
-            Json(res, 413, {{"refusal", RefusalWord(Refusal::kTooLarge)},
-                            {"why", "a recording of a shift has at most " + std::to_string(kLargestSubmission) +
-                                        " bytes"}});
+            Json(res, 413,
+                 {{"refusal", RefusalWord(Refusal::kTooLarge)},
+                  {"why", "a recording of a shift has at most " + std::to_string(kLargestSubmission) + " bytes"}});
             return;
         }
         NewSubmission submission;
@@ -156,8 +155,9 @@ private:
         submission.recording.assign(recording.begin(), recording.end());
         auto store = pool_.Borrow();
         if (!CheckName(*store.operator->(), name, secret)) {
-            Json(res, 403, {{"refusal", RefusalWord(Refusal::kNameHeld)},
-                            {"why", "the name " + name + " is held by another secret"}});
+            Json(res, 403,
+                 {{"refusal", RefusalWord(Refusal::kNameHeld)},
+                  {"why", "the name " + name + " is held by another secret"}});
             return;
         }
         const long id = store->AddSubmission(submission);
@@ -203,8 +203,9 @@ private:
             return;
         }
         if (!Closed(*view->day)) {
-            Error(res, 403, "the recordings of " + DayText(*view->day) + " are shown once its window has closed, at " +
-                                InstantText(WindowOf(*view->day).closes));
+            Error(res, 403,
+                  "the recordings of " + DayText(*view->day) + " are shown once its window has closed, at " +
+                      InstantText(WindowOf(*view->day).closes));
             return;
         }
         const auto bytes = store->RecordingOf(id);
@@ -286,8 +287,9 @@ int Serve(const ServerOptions& options) {
     server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (!res.body.empty()) return;
         if (res.status == 413) {
-            Json(res, 413, {{"refusal", RefusalWord(Refusal::kTooLarge)},
-                            {"why", "the body is larger than " + std::to_string(kLargestBody) + " bytes"}});
+            Json(res, 413,
+                 {{"refusal", RefusalWord(Refusal::kTooLarge)},
+                  {"why", "the body is larger than " + std::to_string(kLargestBody) + " bytes"}});
         } else {
             Error(res, res.status, res.status == 404 ? "no such page" : "the request is not understood");
         }

@@ -234,9 +234,9 @@ bool Store::Finish(const Job& job, const Verdict& verdict, const std::string& ve
             "UPDATE submissions SET state = $2, seed = $3, day = NULLIF($4, '')::date, total = $5, trains = $6::jsonb, "
             "par = $7, par_report = $8, refusal = $9, why = $10, verified_at = now(), verified_by = $11 "
             "WHERE id = $1 AND state = 'queued' RETURNING id",
-            job.id, accepted ? "verified" : "refused", verdict.seedCode, day, verdict.total, trains.dump(),
-            verdict.par, verdict.parReport,
-            verdict.refusal ? std::string(RefusalWord(*verdict.refusal)) : std::string(), verdict.why, verifier);
+            job.id, accepted ? "verified" : "refused", verdict.seedCode, day, verdict.total, trains.dump(), verdict.par,
+            verdict.parReport, verdict.refusal ? std::string(RefusalWord(*verdict.refusal)) : std::string(),
+            verdict.why, verifier);
         if (updated.empty()) {
             w.abort();
             db_->job.reset();
@@ -248,7 +248,8 @@ bool Store::Finish(const Job& job, const Verdict& verdict, const std::string& ve
             w.exec_params(
                 "INSERT INTO entries (day, player, submission_id, total, received_at) "
                 "VALUES ($1::date, $2, $3, $4, $5::timestamptz) ON CONFLICT (day, player) DO UPDATE "
-                "SET submission_id = EXCLUDED.submission_id, total = EXCLUDED.total, received_at = EXCLUDED.received_at "
+                "SET submission_id = EXCLUDED.submission_id, total = EXCLUDED.total, received_at = "
+                "EXCLUDED.received_at "
                 "WHERE EXCLUDED.submission_id < entries.submission_id",
                 day, job.player, job.id, verdict.total, TimestampOf(job.submission.receivedAt));
         }

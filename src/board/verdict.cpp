@@ -5,11 +5,10 @@
 #include <utility>
 #include <variant>
 
-#include "host/replay_host.h"
+#include "app/replays.h"
+#include "app/shift_words.h"
 #include "par/par.h"
-#include "shell/replays.h"
-#include "shell/shift_words.h"
-#include "simulation/delay.h"
+#include "recording/replay_host.h"
 #include "simulation/shift_seed.h"
 
 namespace semator::board {
@@ -17,16 +16,11 @@ namespace semator::board {
 namespace {
 
 constexpr std::pair<Refusal, std::string_view> kWords[] = {
-    {Refusal::kDamaged, "damaged"},
-    {Refusal::kOtherVersion, "other-version"},
-    {Refusal::kOutOfStep, "out-of-step"},
-    {Refusal::kNotTheDaysSeed, "not-the-days-seed"},
-    {Refusal::kUnfinished, "unfinished"},
-    {Refusal::kOverTheCap, "over-the-cap"},
-    {Refusal::kTooLarge, "too-large"},
-    {Refusal::kOutsideWindow, "outside-the-window"},
-    {Refusal::kNameHeld, "name-held"},
-    {Refusal::kTotalDiffers, "total-differs"},
+    {Refusal::kDamaged, "damaged"},       {Refusal::kOtherVersion, "other-version"},
+    {Refusal::kOutOfStep, "out-of-step"}, {Refusal::kNotTheDaysSeed, "not-the-days-seed"},
+    {Refusal::kUnfinished, "unfinished"}, {Refusal::kOverTheCap, "over-the-cap"},
+    {Refusal::kTooLarge, "too-large"},    {Refusal::kOutsideWindow, "outside-the-window"},
+    {Refusal::kNameHeld, "name-held"},    {Refusal::kTotalDiffers, "total-differs"},
 };
 
 struct OverTheCap {
@@ -82,13 +76,13 @@ Verdict Refused(Verdict verdict, Refusal refusal, std::string why) {
     return verdict;
 }
 
-// The par of a seed depends on the seed alone: one search a day for every verifier.
-const Par& ParOfThisShift(const std::string& seedCode) {
+// The par of a shift depends on its seed alone: one search a day for every verifier.
+const Par& ParOfSeed(const std::string& seedCode, const ShiftResult& shift) {
     static std::map<std::string, Par> known;
     auto found = known.find(seedCode);
     if (found == known.end()) {
         if (known.size() > 64) known.clear();
-        found = known.emplace(seedCode, FindPar(FactsOfThisShift())).first;
+        found = known.emplace(seedCode, FindPar(FactsOf(shift))).first;
     }
     return found->second;
 }
@@ -130,9 +124,9 @@ Verdict Verify(const Submission& submission, const WorkCap& cap) {
                                                 : "the seed " + verdict.seedCode + " is no shift of a day");
     }
     if (!WindowOf(*verdict.day).Holds(submission.receivedAt)) {
-        return Refused(verdict, Refusal::kOutsideWindow,
-                       "submitted " + InstantText(submission.receivedAt) + ", outside the window of " +
-                           DayText(*verdict.day));
+        return Refused(
+            verdict, Refusal::kOutsideWindow,
+            "submitted " + InstantText(submission.receivedAt) + ", outside the window of " + DayText(*verdict.day));
     }
     if (recording.EventCount() > cap.events) {
         return Refused(verdict, Refusal::kOverTheCap,
@@ -146,18 +140,22 @@ Verdict Verify(const Submission& submission, const WorkCap& cap) {
     } catch (const OverTheCap& over) {
         return Refused(verdict, Refusal::kOverTheCap, over.what);
     }
-    if (outcome.outOfStep) return Refused(verdict, Refusal::kOutOfStep, OutOfStepLine("it", *outcome.outOfStep));
-    verdict.total = TotalDelayMinutes();
+    if (outcome.outOfStep) {
+        std::string line = OutOfStepLine("the recording", outcome);
+        return Refused(verdict, Refusal::kOutOfStep, line.substr(line.find("the recording")));
+    }
+    const ShiftResult& shift = outcome.shift;
+    verdict.total = shift.totalDelayMinutes;
     for (int i = 1; i <= kTrainCount; ++i) {
-        verdict.trains[static_cast<std::size_t>(i - 1)] = {game.trains[i].arrivalLateness,
-                                                           game.trains[i].departureLateness};
+        verdict.trains[static_cast<std::size_t>(i - 1)] = {shift.trains[i].arrivalLateness,
+                                                           shift.trains[i].departureLateness};
     }
-    if (game.clock <= game.shiftEnd) {
-        return Refused(verdict, Refusal::kUnfinished, "the game ended at " + GameTime(game.clock) + ", before 12:05");
+    if (!shift.RanToItsEnd()) {
+        return Refused(verdict, Refusal::kUnfinished, "the game ended at " + GameTime(shift.clock) + ", before 12:05");
     }
-    const Par& par = ParOfThisShift(verdict.seedCode);
+    const Par& par = ParOfSeed(verdict.seedCode, shift);
     verdict.par = par.minutes;
-    verdict.parReport = ParReport(par);
+    verdict.parReport = ParReport(par, shift);
     if (submission.claimedTotal && *submission.claimedTotal != verdict.total) {
         return Refused(verdict, Refusal::kTotalDiffers,
                        "it was sent with a total of " + std::to_string(*submission.claimedTotal) +

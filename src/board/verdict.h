@@ -32,10 +32,11 @@ enum class Refusal {
 std::string_view RefusalWord(Refusal refusal);
 std::optional<Refusal> RefusalOfWord(std::string_view word);
 
-// Limits on the work of one replay. A whole shift played at the keys replays in some ten
-// thousand events, a few milliseconds and under two hours of the recording's time.
+// Limits on the work of one replay, tighter than what any recording may hold. A whole shift played
+// at the keys replays in some tens of thousands of events, a few milliseconds and under two hours
+// of the recording's time.
 struct WorkCap {
-    std::uint64_t events = 20'000'000;
+    std::uint64_t events = 2'000'000;
     std::uint64_t cpuMilliseconds = 500;
     std::uint64_t hundredths = 36ull * 3600 * 100;
 };

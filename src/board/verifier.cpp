@@ -54,8 +54,8 @@ int RunVerifier(const VerifierOptions& options) {
                 std::fflush(stdout);
             }
         } catch (const StoreDown& fault) {
-            if (!down) std::fprintf(stderr, "semator-board: verifier %s: PostgreSQL: %s\n", name.c_str(),
-                                    fault.what.c_str());
+            if (!down)
+                std::fprintf(stderr, "semator-board: verifier %s: PostgreSQL: %s\n", name.c_str(), fault.what.c_str());
             down = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }

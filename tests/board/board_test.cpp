@@ -87,8 +87,8 @@ json VerdictOf(int port, long id) {
 // The game's own /VERIFY= of the recording: its total delay.
 long TotalByTheGame(const std::vector<std::uint8_t>& recording, const std::string& name) {
     const std::string path = TestFolder() + "/" + name + ".rec";
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(recording.data()),
-                                                static_cast<std::streamsize>(recording.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(recording.data()), static_cast<std::streamsize>(recording.size()));
     const CommandRun run = RunCommand(std::string("'") + SEMATOR_GAME_PROGRAM + "' /VERIFY=" + path);
     std::smatch m;
     if (run.code != 0 || !std::regex_search(run.output, m, std::regex("Total delay: ([0-9]+) minutes"))) return -1;
@@ -170,7 +170,9 @@ TEST(BoardDay, TwoHundredShiftsRankAsTheGameCountsThemAndTheParShowsOnlyOnceTheD
         }
         // The board: each player's first shift, least total first, then the earlier submission.
         std::vector<std::tuple<long, long, std::string>> expected;
-        for (const auto& [player, i] : entryOf) expected.emplace_back(day.shifts[static_cast<std::size_t>(i)].totalDelay, ids[static_cast<std::size_t>(i)], player);
+        for (const auto& [player, i] : entryOf)
+            expected.emplace_back(day.shifts[static_cast<std::size_t>(i)].totalDelay, ids[static_cast<std::size_t>(i)],
+                                  player);
         std::sort(expected.begin(), expected.end());
         const auto board = WholeBoard(server.port);
         ASSERT_EQ(board.size(), expected.size());
@@ -368,7 +370,8 @@ TEST(BoardFaults, VerifiersKilledAndPostgresAndTheServerRestartedLoseNothingAndV
     for (const auto& [id, n] : times) EXPECT_EQ(n, 1) << "submission " << id;
     // The same board as the day without faults.
     std::map<std::string, std::pair<long, long>> entries;
-    for (std::size_t i = 0; i < ids.size(); ++i) entries.emplace(day.players[i], std::make_pair(day.shifts[i].totalDelay, ids[i]));
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        entries.emplace(day.players[i], std::make_pair(day.shifts[i].totalDelay, ids[i]));
     std::vector<std::tuple<long, long, std::string>> expected;
     for (const auto& [player, e] : entries) expected.emplace_back(e.first, e.second, player);
     std::sort(expected.begin(), expected.end());
@@ -424,8 +427,10 @@ TEST(BoardEdge, BadRequestsAreAnsweredAndNeverTakeTheServerDown) {
         {"a huge header", "GET /health HTTP/1.1\r\nHost: x\r\nX-Long: " + longLine + "\r\n\r\n", ""},
         {"a huge request line", "GET /" + longLine + " HTTP/1.1\r\nHost: x\r\n\r\n", ""},
         {"a body shorter than said", "POST /submissions HTTP/1.1\r\nHost: x\r\nContent-Length: 1000\r\n\r\nabc", ""},
-        {"a length that is no number", "POST /submissions HTTP/1.1\r\nHost: x\r\nContent-Length: zz\r\n\r\n", "HTTP/1.1 400"},
-        {"a body that is no form", "POST /submissions HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc", "HTTP/1.1 400"},
+        {"a length that is no number", "POST /submissions HTTP/1.1\r\nHost: x\r\nContent-Length: zz\r\n\r\n",
+         "HTTP/1.1 400"},
+        {"a body that is no form", "POST /submissions HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc",
+         "HTTP/1.1 400"},
         {"a broken form",
          "POST /submissions HTTP/1.1\r\nHost: x\r\nContent-Type: multipart/form-data; boundary=zz\r\nContent-Length: "
          "12\r\n\r\n--zz\r\nbroken",
@@ -434,7 +439,8 @@ TEST(BoardEdge, BadRequestsAreAnsweredAndNeverTakeTheServerDown) {
         {"a day that is no date", "GET /days/2026-02-31 HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404"},
         {"a page past any number", "GET /days/2026-03-07?from=99999999999 HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 400"},
         {"a name too long", "GET /players/ABCDEFGHIJKLMNOPQ HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404"},
-        {"a submission number too large", "GET /submissions/9999999999999999999999 HTTP/1.1\r\nHost: x\r\n\r\n", "HTTP/1.1 404"},
+        {"a submission number too large", "GET /submissions/9999999999999999999999 HTTP/1.1\r\nHost: x\r\n\r\n",
+         "HTTP/1.1 404"},
     };
     for (const Case& c : cases) {
         const std::string answer = RawExchange(server.port, c.bytes);

@@ -2,8 +2,8 @@
 
 #include <variant>
 
-#include "host/recording.h"
 #include "host/scripted_host.h"
+#include "recording/recording.h"
 #include "state/game_state.h"
 #include "support/recorded_play.h"
 #include "support/signalman.h"
@@ -24,7 +24,7 @@ std::vector<std::uint8_t> Rewritten(const std::vector<std::uint8_t>& recording, 
         Event event = *e;
         // The tenth key, half way into the shift's first codes, becomes an Escape.
         if (changeAKey && event.kind == EventKind::kKey && ++keys == 10) event.value = 0x011B;
-        writer.Add(event);
+        if (!writer.Add(event)) break;
     }
     return writer.Finish();
 }
