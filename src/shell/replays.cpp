@@ -94,8 +94,7 @@ int VerifyRecordingFile(const std::string& path) {
         std::fprintf(stderr, "%s\n", OutOfStepLine(path, *outcome.outOfStep).c_str());
         return kExitOutOfStep;
     }
-    std::fputs(VerifyReport(path, recording.Header()).c_str(), stdout);
-    return 0;
+    return Wrote(stdout, VerifyReport(path, recording.Header())) ? 0 : CannotWriteOutput();
 }
 
 int ReplayInTerminal(int argc, char** argv, const std::string& path) {
@@ -122,6 +121,12 @@ int ReplayInTerminal(int argc, char** argv, const std::string& path) {
 }
 
 int WriteCastOf(const std::string& path, const std::string& castPath) {
+    // The cast would take the recording's place before it was played.
+    if (const auto recordingFile = FileIdentity(path); recordingFile && recordingFile == FileIdentity(castPath)) {
+        std::fprintf(stderr, "semator: /CAST= names the recording itself (%s), which it would write over\n",
+                     castPath.c_str());
+        return kExitBadRecording;
+    }
     auto loaded = LoadRecording(path);
     if (auto* fault = std::get_if<std::string>(&loaded)) {
         std::fprintf(stderr, "%s\n", fault->c_str());
@@ -139,7 +144,7 @@ int WriteCastOf(const std::string& path, const std::string& castPath) {
     if (!header.seedCode.empty()) title += ", seed " + header.seedCode;
     if (!header.startedAt.empty()) title += ", " + header.startedAt;
     const std::string text = cast.Text(title);
-    if (auto fault = WriteWholeFile(castPath, std::vector<std::uint8_t>(text.begin(), text.end()), 0666)) {
+    if (auto fault = WriteNamedFile(castPath, std::vector<std::uint8_t>(text.begin(), text.end()), 0666)) {
         std::fprintf(stderr, "semator: %s\n", fault->c_str());
         return 1;
     }
