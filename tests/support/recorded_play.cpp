@@ -2,12 +2,12 @@
 
 #include <variant>
 
-#include "host/recording_host.h"
+#include "app/replays.h"
+#include "app/usage.h"
 #include "pc/machine.h"
+#include "recording/recording_host.h"
 #include "shell/ending.h"
 #include "shell/program.h"
-#include "shell/replays.h"
-#include "shell/usage.h"
 
 namespace semator::testing {
 

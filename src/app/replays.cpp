@@ -1,0 +1,129 @@
+#include "app/replays.h"
+
+#include <cstdio>
+
+#include "app/shift_words.h"
+#include "app/usage.h"
+#include "host/state_files.h"
+#include "polish/code_page.h"
+#include "recording/cast_writer.h"
+#include "shell/ending.h"
+#include "shell/program.h"
+#include "simulation/shift_seed.h"
+#include "state/game_state.h"
+
+namespace semator {
+
+namespace {
+
+// Lateness in ticks as minutes: "2.5".
+std::string Minutes(Word ticks) { return std::to_string(ticks / 2) + (ticks % 2 != 0 ? ".5" : ".0"); }
+
+std::optional<std::string> SeedOf(const RecordingHeader& header) {
+    return header.seedCode.empty() ? std::nullopt : std::optional<std::string>(header.seedCode);
+}
+
+}  // namespace
+
+std::variant<RecordingReader, std::string> LoadRecording(const std::string& path) {
+    auto bytes = ReadWholeFile(path, kLargestRecording);
+    if (auto* fault = std::get_if<FileFault>(&bytes)) return "semator: " + path + ": " + fault->what;
+    auto opened = RecordingReader::Open(std::move(std::get<std::vector<std::uint8_t>>(bytes)));
+    if (auto* fault = std::get_if<std::string>(&opened)) return "semator: " + path + ": " + *fault;
+    RecordingReader& reader = std::get<RecordingReader>(opened);
+    // Another version may play the shift otherwise: its recording would only go out of step.
+    if (reader.Header().programVersion != Version()) {
+        return "semator: " + path + ": a recording of semator " + reader.Header().programVersion +
+               ", and this is semator " + std::string(Version()) +
+               ", which replays the recordings of its own version only";
+    }
+    const std::string& seed = reader.Header().seedCode;
+    if (!seed.empty() && SeedCodeOf(seed) != seed) return "semator: " + path + ": damaged: its seed is no code";
+    return std::move(reader);
+}
+
+ReplayOutcome ReplayRecording(RecordingReader& recording, ReplayViewer* viewer) {
+    ReplayHost host(recording, viewer);
+    ReplayOutcome outcome;
+    try {
+        outcome.exitCode = RunProgram(host, SeedOf(recording.Header()));
+        host.Finish();
+    } catch (const OutOfStep& e) {
+        outcome.outOfStep = e;
+    }
+    return outcome;
+}
+
+std::string OutOfStepLine(const std::string& path, const OutOfStep& outOfStep) {
+    const std::string where = game.clock == kShiftStart
+                                  ? std::string("before the first tick")
+                                  : "at tick " + std::to_string(game.clock) + " (" + GameTime(game.clock) + ")";
+    return "semator: " + path + ": out of step " + where + ": " + outOfStep.what;
+}
+
+std::string VerifyReport(const std::string& path, const RecordingHeader& header) {
+    std::string text = path + ": in step to the end, ";
+    text += game.clock > game.shiftEnd ? "the shift played to 12:05" : "the game ended at " + GameTime(game.clock);
+    if (!header.startedAt.empty()) text += " (started " + header.startedAt + ")";
+    text += "\nSeed: " + (header.seedCode.empty() ? std::string("none") : header.seedCode);
+    text += "\nTotal delay: " + std::to_string(TotalDelayMinutes()) + " minutes\n";
+    text += "Train   Arrived late  Left late  (minutes)\n";
+    for (int i = 1; i <= kTrainCount; ++i) {
+        const TrainRecord& t = game.trains[i];
+        char row[96];
+        std::snprintf(row, sizeof row, "%-6s  %12s  %9s\n", TrainNumberText(static_cast<Byte>(i)).c_str(),
+                      Minutes(t.arrivalLateness).c_str(), Minutes(t.departureLateness).c_str());
+        text += row;
+    }
+    // The par is that of a whole shift.
+    if (game.clock > game.shiftEnd) text += ParReport(FindPar(FactsOfThisShift()));
+    return text;
+}
+
+int VerifyRecordingFile(const std::string& path) {
+    auto loaded = LoadRecording(path);
+    if (auto* fault = std::get_if<std::string>(&loaded)) {
+        std::fprintf(stderr, "%s\n", fault->c_str());
+        return kExitBadRecording;
+    }
+    RecordingReader& recording = std::get<RecordingReader>(loaded);
+    const ReplayOutcome outcome = ReplayRecording(recording, nullptr);
+    if (outcome.outOfStep) {
+        std::fprintf(stderr, "%s\n", OutOfStepLine(path, *outcome.outOfStep).c_str());
+        return kExitOutOfStep;
+    }
+    return Wrote(stdout, VerifyReport(path, recording.Header())) ? 0 : CannotWriteOutput();
+}
+
+int WriteCastOf(const std::string& path, const std::string& castPath) {
+    // The cast would take the recording's place before it was played.
+    if (const auto recordingFile = FileIdentity(path); recordingFile && recordingFile == FileIdentity(castPath)) {
+        std::fprintf(stderr, "semator: /CAST= names the recording itself (%s), which it would write over\n",
+                     castPath.c_str());
+        return kExitBadRecording;
+    }
+    auto loaded = LoadRecording(path);
+    if (auto* fault = std::get_if<std::string>(&loaded)) {
+        std::fprintf(stderr, "%s\n", fault->c_str());
+        return kExitBadRecording;
+    }
+    RecordingReader& recording = std::get<RecordingReader>(loaded);
+    CastWriter cast(ChosenLetters);
+    const ReplayOutcome outcome = ReplayRecording(recording, &cast);
+    if (outcome.outOfStep) {
+        std::fprintf(stderr, "%s\n", OutOfStepLine(path, *outcome.outOfStep).c_str());
+        return kExitOutOfStep;
+    }
+    const RecordingHeader& header = recording.Header();
+    std::string title = "Semator";
+    if (!header.seedCode.empty()) title += ", seed " + header.seedCode;
+    if (!header.startedAt.empty()) title += ", " + header.startedAt;
+    const std::string text = cast.Text(title);
+    if (auto fault = WriteNamedFile(castPath, std::vector<std::uint8_t>(text.begin(), text.end()), 0666)) {
+        std::fprintf(stderr, "semator: %s\n", fault->c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace semator

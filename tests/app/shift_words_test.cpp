@@ -1,0 +1,97 @@
+// What the reports say of a shift's par: the result line's costliest train and /VERIFY='s part.
+#include "app/shift_words.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <variant>
+
+#include "app/kept_shift.h"
+#include "app/replays.h"
+#include "recording/recording.h"
+#include "shell/ending.h"
+#include "simulation/shift_seed.h"
+#include "state/game_state.h"
+#include "support/play.h"
+#include "support/recorded_play.h"
+
+namespace semator::testing {
+namespace {
+
+TEST(ShiftWords, TimesToTheHalfMinuteAndNumbersWithoutTheirSpaces) {
+    EXPECT_EQ(TickTime(700), "05:50:00");
+    EXPECT_EQ(TickTime(701), "05:50:30");
+    BuildTimetable();
+    EXPECT_EQ(TrainNumberText(1), "3264");
+    EXPECT_EQ(TrainNumberText(12), "612");
+    EXPECT_EQ(TrainNumberText(2), "E 371");
+}
+
+// A shift in which nobody sends a train out: each train that left late is told with its minutes,
+// its part of the par and when the par's plan sends it out.
+class ParOfAShiftLeftAlone : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ScriptedHost host;
+        host.Type("++++");
+        AnswerShiftEnd(host);
+        const RecordedShift played = RecordShift(host, std::string("TATRY"));
+        ASSERT_TRUE(played.exited);
+        recording = played.recording;
+        const ReplayedShift replayed = ReplayShift(recording);
+        ASSERT_TRUE(replayed.inStep);
+        ASSERT_GT(game.clock, game.shiftEnd);
+        par = FindPar(FactsOfThisShift());
+    }
+    std::vector<std::uint8_t> recording;
+    Par par;
+};
+
+TEST_F(ParOfAShiftLeftAlone, VerifyTellsEachLateTrainAgainstThePar) {
+    const long total = TotalDelayMinutes();
+    ASSERT_GT(total, par.minutes);
+    auto opened = RecordingReader::Open(recording);
+    const std::string report = VerifyReport("shift.rec", std::get<RecordingReader>(opened).Header());
+    EXPECT_NE(
+        report.find("\nPar: " + std::to_string(par.minutes) + " minutes, the least any player could have reached; " +
+                    std::to_string(total - par.minutes) + " avoidable\n"),
+        std::string::npos)
+        << report;
+    const std::vector<TrainAgainstPar> late = TrainsAgainstPar(par);
+    EXPECT_EQ(late.size(), static_cast<std::size_t>(kTrainCount)) << "nobody left on time";
+    for (const TrainAgainstPar& t : late) {
+        char row[128];
+        std::snprintf(row, sizeof row, "\n%-6s  %9ld  %19ld  %15s\n", TrainNumberText(t.train).c_str(), t.minutes,
+                      t.parMinutes, TickTime(t.parSentAt).c_str());
+        EXPECT_NE(report.find(row), std::string::npos) << row << report;
+        EXPECT_EQ(t.minutes, CountedMinutes(game.trains[t.train].departureLateness));
+        EXPECT_GT(t.parSentAt, game.trains[t.train].departureTime) << "the plan sends it after its time";
+    }
+    // The plan, moment by moment, ends the report.
+    const std::size_t plan = report.find("The par's plan, the codes typed at each moment:\n");
+    ASSERT_NE(plan, std::string::npos);
+    EXPECT_NE(report.find(TickTime(par.plan.front().at.clock) + "  " + par.plan.front().code, plan), std::string::npos)
+        << report.substr(plan, 200);
+}
+
+TEST_F(ParOfAShiftLeftAlone, TheResultLineNamesTheTrainThatLostTheMost) {
+    PlayedShift shift;
+    shift.ranToItsEnd = true;
+    shift.totalDelay = TotalDelayMinutes();
+    FindParOf(shift);
+    ASSERT_TRUE(shift.par);
+    EXPECT_EQ(*shift.par, par.minutes);
+    const std::optional<TrainAgainstPar> costliest = CostliestTrain(TrainsAgainstPar(par));
+    ASSERT_TRUE(costliest);
+    for (const TrainAgainstPar& t : TrainsAgainstPar(par)) EXPECT_LE(t.Lost(), costliest->Lost());
+    EXPECT_EQ(shift.costliestTrain, TrainNumberText(costliest->train));
+    EXPECT_EQ(shift.costliestLost, costliest->Lost());
+    EXPECT_NE(ResultLine(shift, {}).find(", par " + std::to_string(par.minutes) + " (" +
+                                         std::to_string(shift.totalDelay - par.minutes) + " avoidable; " +
+                                         shift.costliestTrain + " lost " + std::to_string(shift.costliestLost) + ")"),
+              std::string::npos)
+        << ResultLine(shift, {});
+}
+
+}  // namespace
+}  // namespace semator::testing
