@@ -26,7 +26,7 @@ constexpr std::size_t kLongestScoreLine = 4096;
 // The score table's lines (of one seed, if given), read a line at a time: a table of any length
 // the program wrote is read. None, with what went wrong, when the file is there but unreadable.
 std::variant<std::vector<ScoreLine>, FileFault> ReadScoreTable(const std::string& folder,
-                                                              const std::optional<std::string>& seedCode) {
+                                                               const std::optional<std::string>& seedCode) {
     std::vector<ScoreLine> lines;
     auto opened = OwnFolder::OpenExisting(folder);
     if (auto* fault = std::get_if<FileFault>(&opened)) {
@@ -82,8 +82,7 @@ KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& 
     } else {
         recordings.emplace(std::move(std::get<OwnFolder>(opened)));
         auto written = WriteNewFile(
-            *recordings, [&](int attempt) { return RecordingName(shift, processId, attempt); }, shift.recording,
-            0600);
+            *recordings, [&](int attempt) { return RecordingName(shift, processId, attempt); }, shift.recording, 0600);
         if (auto* fault = std::get_if<FileFault>(&written)) {
             kept.faults.push_back("semator: the shift was not recorded: " + fault->what);
         } else {
@@ -204,10 +203,10 @@ int PrintScores(const std::optional<std::string>& seedCode) {
         return 1;
     }
     const auto& lines = std::get<std::vector<ScoreLine>>(table);
-    const std::string text =
-        lines.empty() ? "No shift " + (seedCode ? "with the seed " + *seedCode + " " : std::string()) +
-                            "has been played to its end yet (the table is " + path + ").\n"
-                      : ScoreTableText(lines);
+    const std::string text = lines.empty()
+                                 ? "No shift " + (seedCode ? "with the seed " + *seedCode + " " : std::string()) +
+                                       "has been played to its end yet (the table is " + path + ").\n"
+                                 : ScoreTableText(lines);
     return Wrote(stdout, text) ? 0 : CannotWriteOutput();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A shift played in the terminal and what is kept of it: its recording in the state folder (the
-// newest 20, and every one the score table names), its line in the score table when it ran to its end, and a line of its result.
+// newest 20, and every one the score table names), its line in the score table when it ran to
+// its end, and a line of its result.
 
 #include <cstdint>
 #include <functional>

@@ -150,7 +150,8 @@ std::optional<std::string> WriteInto(const std::string& path, const std::vector<
 
 bool IsOwnName(std::string_view name) {
     return !name.empty() && name.size() <= kLongestName && name != "." && name != ".." &&
-           std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || static_cast<unsigned char>(c) < 0x20; });
+           std::none_of(name.begin(), name.end(),
+                        [](char c) { return c == '/' || static_cast<unsigned char>(c) < 0x20; });
 }
 
 }  // namespace

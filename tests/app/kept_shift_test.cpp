@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
-#include <fstream>
 #include <variant>
 
 #include "app/score_table.h"
@@ -156,7 +156,8 @@ TEST_F(KeptShiftIn, NothingAPlayerMadeIsLostWhateverRunsBeside) {
              std::filesystem::create_directories(theirs);
              std::filesystem::create_directories(t.root + "/state");
              std::filesystem::create_directory_symlink(theirs, t.state);
-             for (int day = 1; day <= 6; ++day) std::ofstream(theirs + "/shift-2024010" + std::to_string(day) + ".rec") << day;
+             for (int day = 1; day <= 6; ++day)
+                 std::ofstream(theirs + "/shift-2024010" + std::to_string(day) + ".rec") << day;
              for (int pid = 1; pid <= 25; ++pid) KeepShift(Shift(false), t.state, t.data, 100 + pid);
              for (int day = 1; day <= 6; ++day)
                  EXPECT_TRUE(std::filesystem::exists(theirs + "/shift-2024010" + std::to_string(day) + ".rec")) << day;

@@ -236,8 +236,8 @@ TEST_F(HostileFiles, ANewFileNeverTakesTheNameOfOneThere) {
     std::filesystem::create_symlink(outside, root + "/a-2");
     Plant(Planted::kPipe, "a-3");
     const OwnFolder own = std::get<OwnFolder>(OwnFolder::Open(root));
-    const auto written =
-        WriteNewFile(own, [](int attempt) { return "a-" + std::to_string(attempt + 1); }, {'m', 'e'}, 0600);
+    const auto written = WriteNewFile(
+        own, [](int attempt) { return "a-" + std::to_string(attempt + 1); }, {'m', 'e'}, 0600);
     ASSERT_TRUE(std::holds_alternative<std::string>(written)) << std::get<FileFault>(written).what;
     EXPECT_EQ(std::get<std::string>(written), "a-4");
     EXPECT_EQ(Text(root + "/a-1"), "another game's");
@@ -269,7 +269,8 @@ TEST_F(HostileFiles, AFullDiskIsAFaultAndLeavesWhatWasThere) {
         std::ofstream(at + "/cast") << "old cast";
         const OwnFolder own = std::get<OwnFolder>(OwnFolder::Open(at));
         const WriteCall before = ReplaceWriteCall(disk);
-        const auto recorded = WriteNewFile(own, [](int) { return std::string("shift.rec"); }, {1, 2, 3}, 0600);
+        const auto recorded = WriteNewFile(
+            own, [](int) { return std::string("shift.rec"); }, {1, 2, 3}, 0600);
         const std::optional<std::string> cast = WriteNamedFile(at + "/cast", {1, 2, 3}, 0600);
         const std::optional<std::string> scored = AppendLine(own, "scores", "v2 line");
         ReplaceWriteCall(before);
@@ -311,8 +312,8 @@ TEST_F(HostileFiles, OnlyTheFilesTheLedgerNamesArePrunedTheNewestKept) {
     std::ofstream(root + "/shift-0") << "mine";
     std::ofstream(outside) << "theirs";
     std::filesystem::create_symlink(outside, root + "/shift-link");
-    std::ofstream(root + "/ledger", std::ios::app) << "../" << std::filesystem::path(outside).filename().string()
-                                                   << "\nshift-link\nshift-gone\n";
+    std::ofstream(root + "/ledger", std::ios::app)
+        << "../" << std::filesystem::path(outside).filename().string() << "\nshift-link\nshift-gone\n";
     PruneWritten(own, "ledger", 2, [](const std::string& name) { return name == "shift-1"; });
     std::set<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(root)) left.insert(entry.path().filename());
