@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <set>
 #include <variant>
 
@@ -11,10 +12,8 @@
 #include "host/state_files.h"
 #include "par/par.h"
 #include "recording/recording_host.h"
-#include "shell/ending.h"
 #include "shell/program.h"
 #include "shell/shift_tally.h"
-#include "state/game_state.h"
 
 namespace semator {
 
@@ -66,6 +65,18 @@ std::string RecordingName(const PlayedShift& shift, int processId, int attempt) 
 
 }  // namespace
 
+ScoreLine ScoreLineOf(const PlayedShift& shift, const std::optional<std::string>& recordingName) {
+    ScoreLine line;
+    line.ended = DateTimeText(shift.ended, false);
+    line.seedCode = shift.seedCode.value_or("");
+    line.totalDelay = shift.totalDelay;
+    line.par = shift.par;
+    line.speeds = shift.speeds;
+    line.seconds = shift.seconds;
+    line.recording = recordingName.value_or("");
+    return line;
+}
+
 KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& stateFolder,
                     const std::optional<std::string>& dataFolder, int processId) {
     KeptShift kept;
@@ -96,18 +107,9 @@ KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& 
                 "semator: no folder for the score table: neither XDG_DATA_HOME nor HOME is an absolute path");
         } else if (auto opened = OwnFolder::Open(*dataFolder); auto* fault = std::get_if<std::string>(&opened)) {
             kept.faults.push_back("semator: the score was not kept: " + *fault);
-        } else {
-            ScoreLine line;
-            line.ended = DateTimeText(shift.ended, false);
-            line.seedCode = shift.seedCode.value_or("");
-            line.totalDelay = shift.totalDelay;
-            line.par = shift.par;
-            line.speeds = shift.speeds;
-            line.seconds = shift.seconds;
-            line.recording = recordingName.value_or("");
-            if (auto added = AppendLine(std::get<OwnFolder>(opened), kScoresName, ScoreLineText(line))) {
-                kept.faults.push_back("semator: the score was not kept: " + *added);
-            }
+        } else if (auto added = AppendLine(std::get<OwnFolder>(opened), kScoresName,
+                                           ScoreLineText(ScoreLineOf(shift, recordingName)))) {
+            kept.faults.push_back("semator: the score was not kept: " + *added);
         }
     }
     // Named in the ledger after its score line is in the table, so that whoever prunes and sees
@@ -146,46 +148,52 @@ std::string ResultLine(const PlayedShift& shift, const KeptShift& kept) {
     return line;
 }
 
-void FindParOf(PlayedShift& shift) {
+void FindParOf(PlayedShift& shift, const ShiftResult& result) {
     if (!shift.ranToItsEnd) return;
-    const Par par = FindPar(FactsOfThisShift());
+    const Par par = FindPar(FactsOf(result));
     shift.par = par.minutes;
-    if (const std::optional<TrainAgainstPar> costliest = CostliestTrain(TrainsAgainstPar(par))) {
-        shift.costliestTrain = TrainNumberText(costliest->train);
+    if (const std::optional<TrainAgainstPar> costliest = CostliestTrain(TrainsAgainstParOf(result, par))) {
+        shift.costliestTrain = result.trains[costliest->train].number;
         shift.costliestLost = costliest->Lost();
     }
 }
 
-RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::string>& seedCode, bool demo) {
+PlayedShift PlayedShiftOf(const ShiftResult& result) {
     PlayedShift shift;
-    shift.seedCode = seedCode;
-    shift.demo = demo;
-    shift.started = LocalTimeNow();
+    shift.ranToItsEnd = result.RanToItsEnd();
+    shift.totalDelay = result.totalDelayMinutes;
+    shift.speeds = SpeedsText(result.speedsUsed);
+    FindParOf(shift, result);
+    return shift;
+}
+
+RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::string>& seedCode, bool demo) {
+    const LocalTime started = LocalTimeNow();
     const auto start = std::chrono::steady_clock::now();
-    bool ended = false;
+    std::optional<ShiftResult> result;
+    std::vector<std::uint8_t> recording;
     const int code = run([&](Host& host) {
         if (demo) {
-            const int exitCode = RunProgram(host, seedCode, true);
-            ended = true;
-            return exitCode;
+            result = PlayShift(host, seedCode, true);
+        } else {
+            RecordingHost recorder(host, {std::string(Version()), seedCode.value_or(""), DateTimeText(started, true)});
+            result = PlayShift(recorder, seedCode);
+            if (!result->unwoundBy) recording = recorder.Finish().value_or(std::vector<std::uint8_t>{});
         }
-        RecordingHost recorder(host,
-                               {std::string(Version()), seedCode.value_or(""), DateTimeText(shift.started, true)});
-        const int exitCode = RunProgram(recorder, seedCode);
-        ended = true;
-        shift.recording = recorder.Finish().value_or(std::vector<std::uint8_t>{});
-        return exitCode;
+        if (result->unwoundBy) std::rethrow_exception(result->unwoundBy);
+        return result->exitCode;
     });
     // A program that ended without a shift (the help, a video mode it cannot draw in) or a
     // terminal that went away leaves nothing to keep.
-    if (!ended || !shiftTally.begun) return {code, std::nullopt};
+    if (!result || result->unwoundBy || !result->Begun()) return {code, std::nullopt};
+    PlayedShift shift = PlayedShiftOf(*result);
+    shift.seedCode = seedCode;
+    shift.demo = demo;
+    shift.started = started;
     shift.ended = LocalTimeNow();
     shift.seconds = static_cast<long>(
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count());
-    shift.ranToItsEnd = game.clock > game.shiftEnd;
-    shift.totalDelay = TotalDelayMinutes();
-    shift.speeds = SpeedsText(shiftTally.speedsUsed);
-    FindParOf(shift);
+    shift.recording = std::move(recording);
     return {code, std::move(shift)};
 }
 

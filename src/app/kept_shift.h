@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/local_time.h"
+#include "app/score_table.h"
+#include "shell/shift_result.h"
 
 namespace semator {
 
@@ -46,11 +48,15 @@ struct KeptShift {
 // Keeps the shift in the folders (none: there is no folder for it).
 KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& stateFolder,
                     const std::optional<std::string>& dataFolder, int processId);
+// The shift's line in the score table, naming its recording (none: it was not kept).
+ScoreLine ScoreLineOf(const PlayedShift& shift, const std::optional<std::string>& recordingName);
 // "semator: total delay 42 minutes, par 36 (6 avoidable; E 319 lost 4), seed TATRY, recording
 // /home/.../shift-....rec"
 std::string ResultLine(const PlayedShift& shift, const KeptShift& kept);
-// The par of the shift the game state holds, when it ran to its end, with its costliest train.
-void FindParOf(PlayedShift& shift);
+// The par of the shift, when it ran to its end, with its costliest train.
+void FindParOf(PlayedShift& shift, const ShiftResult& result);
+// What is kept of a shift, from what it came to.
+PlayedShift PlayedShiftOf(const ShiftResult& result);
 
 // Runs the program on a host it provides: the exit code of the program.
 using HostRun = std::function<int(const std::function<int(Host&)>& program)>;

@@ -1,5 +1,6 @@
 #include "app/launch.h"
 
+#include <cstdio>
 #include <string_view>
 
 #include "base/upper_case.h"
@@ -33,6 +34,13 @@ struct Mode {
 
 }  // namespace
 
+std::string CoachSeedCode(const LocalTime& now) {
+    char code[40];
+    std::snprintf(code, sizeof code, "C%02d%02d%02d%02d%02d", now.month % 100, now.day % 100, now.hour % 100,
+                  now.minute % 100, now.second % 100);
+    return code;
+}
+
 std::variant<Launch, std::string> ParseLaunch(const std::vector<std::string>& arguments, const LocalTime& now) {
     Launch launch;
     std::optional<Mode> mode;
@@ -59,6 +67,8 @@ std::variant<Launch, std::string> ParseLaunch(const std::vector<std::string>& ar
             seedSwitch = "/DAILY";
         } else if (SameLetters(argument, "/DEMO")) {
             launch.demo = true;
+        } else if (SameLetters(argument, "/COACH")) {
+            launch.coach = true;
         } else if (SameLetters(argument, "/SCORES")) {
             fault = setMode({LaunchMode::kScores, "/SCORES"});
         } else if (auto replay = ValueOf(argument, "/REPLAY=")) {
@@ -76,6 +86,7 @@ std::variant<Launch, std::string> ParseLaunch(const std::vector<std::string>& ar
         if (fault) return *fault;
     }
     if (mode) launch.mode = mode->mode;
+    if (launch.coach && launch.mode == LaunchMode::kPlay && !launch.seedCode) launch.seedCode = CoachSeedCode(now);
     if (launch.castPath && launch.mode != LaunchMode::kReplay) {
         return std::string("semator: /CAST= goes with /REPLAY=: it writes the replay of a recording");
     }

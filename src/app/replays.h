@@ -8,6 +8,7 @@
 
 #include "recording/recording.h"
 #include "recording/replay_host.h"
+#include "shell/shift_result.h"
 
 namespace semator {
 
@@ -21,13 +22,17 @@ std::variant<RecordingReader, std::string> LoadRecording(const std::string& path
 struct ReplayOutcome {
     int exitCode = 0;                    // the program's
     std::optional<OutOfStep> outOfStep;  // where the program and the recording parted
+    ShiftResult shift;                   // what the shift came to, or had come to when they parted
+    // The tick at which they parted: the clock as the game read the event that differed.
+    Tick OutOfStepAt() const { return shift.clock; }
 };
-// Plays the recording to the game with its seed; afterwards the game's state is the shift's.
+// Plays the recording to the game with its seed. Whatever else of the viewer unwinds the program
+// (a player who leaves the replay) goes on unwinding.
 ReplayOutcome ReplayRecording(RecordingReader& recording, ReplayViewer* viewer);
-// "semator: FILE: out of step at tick 845 (07:02): WHAT", the tick where the game stands now.
-std::string OutOfStepLine(const std::string& path, const OutOfStep& outOfStep);
+// "semator: FILE: out of step at tick 845 (07:02): WHAT"; the outcome is one out of step.
+std::string OutOfStepLine(const std::string& path, const ReplayOutcome& outcome);
 // What /VERIFY= prints of a shift replayed in step: the seed, the total delay, each train.
-std::string VerifyReport(const std::string& path, const RecordingHeader& header);
+std::string VerifyReport(const std::string& path, const RecordingHeader& header, const ShiftResult& shift);
 
 // The switches' programs; each returns the exit code.
 int VerifyRecordingFile(const std::string& path);

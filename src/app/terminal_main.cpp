@@ -69,7 +69,7 @@ int ReplayInTerminal(int argc, char** argv, const std::string& path) {
         try {
             const ReplayOutcome outcome = ReplayRecording(recording, &viewer);
             if (!outcome.outOfStep) return 0;
-            message = OutOfStepLine(path, *outcome.outOfStep);
+            message = OutOfStepLine(path, outcome);
             return kExitOutOfStep;
         } catch (const ReplayLeft&) {
             return 0;

@@ -40,6 +40,11 @@ TEST(Launch, SwitchesOfSeedsReplaysAndScores) {
         {{"/REPLAY=a", "/REPLAY=b"}, kReplay, std::nullopt, "b", std::nullopt},
         {{"/scores"}, kScores, std::nullopt, "", std::nullopt},
         {{"/SCORES", "/DAILY"}, kScores, "20250307", "", std::nullopt},
+        // A coached shift has a seed, so that the coach knows its late running ahead.
+        {{"/COACH"}, kPlay, "C0307093112", "", std::nullopt},
+        {{"/coach", "/SEED=TATRY"}, kPlay, "TATRY", "", std::nullopt},
+        {{"/DAILY", "/Coach"}, kPlay, "20250307", "", std::nullopt},
+        {{"/COACHES"}, kPlay, std::nullopt, "", std::nullopt},
     };
     for (const LaunchCase& c : cases) {
         const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
