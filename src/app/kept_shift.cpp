@@ -101,7 +101,7 @@ KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& 
             kept.recordingPath = recordings->PathOf(*recordingName);
         }
     }
-    if (shift.ranToItsEnd) {
+    if (shift.ranToItsEnd && !shift.practice) {
         if (!dataFolder) {
             kept.faults.push_back(
                 "semator: no folder for the score table: neither XDG_DATA_HOME nor HOME is an absolute path");
@@ -142,6 +142,9 @@ std::string ResultLine(const PlayedShift& shift, const KeptShift& kept) {
     if (shift.seedCode) line += ", seed " + *shift.seedCode;
     if (shift.demo) {
         line += ", a demo, not kept";
+    } else if (shift.practice) {
+        line += ", taken over in a replay, not scored";
+        line += kept.recordingPath ? ", recording " + *kept.recordingPath : std::string(", not recorded");
     } else {
         line += kept.recordingPath ? ", recording " + *kept.recordingPath : std::string(", not recorded");
     }

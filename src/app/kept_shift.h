@@ -38,6 +38,9 @@ struct PlayedShift {
     std::string costliestTrain;           // the train that lost the most minutes against the par
     long costliestLost = 0;
     bool demo = false;  // the signalman played it: watched, not kept
+    // Taken over in a replay: recorded as a shift of its own, not scored, since its first part was
+    // played by whoever played the recording.
+    bool practice = false;
 };
 
 struct KeptShift {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <variant>
@@ -18,6 +19,7 @@
 #include "polish/code_page.h"
 #include "recording/paced_viewer.h"
 #include "shell/program.h"
+#include "state/game_state.h"
 #include "terminal/terminal_host.h"
 
 namespace semator {
@@ -35,6 +37,13 @@ constexpr const char kOutOfMemory[] = "semator: out of memory\n";
     _exit(pc::kExitOutOfMemory);
 }
 
+// The result line on standard output, and the exit code: one that cannot be written is no success.
+int WithResultLine(int code, const std::string& line) {
+    if (Wrote(stdout, line + "\n")) return code;
+    const int failed = CannotWriteOutput();
+    return code == 0 ? failed : code;
+}
+
 // A shift in this terminal, recorded and kept (a demo is neither); the program's exit code.
 int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo) {
     const RecordedShift played = PlayRecordedShift(
@@ -46,36 +55,39 @@ int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedC
         demo ? KeptShift{} : KeepShift(shift, StateFolder(), DataFolder(), static_cast<int>(getpid()));
     // The result goes with the shifts to share, and wherever standard output is no terminal: a
     // plain game leaves the terminal as it found it.
-    int code = played.code;
-    if ((seedCode || isatty(STDOUT_FILENO) != 1) && !Wrote(stdout, ResultLine(shift, kept) + "\n")) {
-        const int failed = CannotWriteOutput();
-        if (code == 0) code = failed;
-    }
+    const int code =
+        seedCode || isatty(STDOUT_FILENO) != 1 ? WithResultLine(played.code, ResultLine(shift, kept)) : played.code;
     for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", fault.c_str());
     return code;
 }
 
-// A recording watched in this terminal at its pace.
-int ReplayInTerminal(int argc, char** argv, const std::string& path) {
+// A recording watched in this terminal at its pace, from the game time given at once; T takes the
+// game over, and the shift played on is recorded and kept as a shift of its own.
+int ReplayInTerminal(int argc, char** argv, const std::string& path, std::optional<Tick> from) {
     auto loaded = LoadRecording(path);
     if (auto* fault = std::get_if<std::string>(&loaded)) {
         std::fprintf(stderr, "%s\n", fault->c_str());
         return kExitBadRecording;
     }
     RecordingReader& recording = std::get<RecordingReader>(loaded);
-    std::string message;
-    const int code = RunInTerminalWith(argc, argv, [&](Host& terminal) {
-        PacedViewer viewer(terminal);
-        try {
-            const ReplayOutcome outcome = ReplayRecording(recording, &viewer);
-            if (!outcome.outOfStep) return 0;
-            message = OutOfStepLine(path, outcome);
-            return kExitOutOfStep;
-        } catch (const ReplayLeft&) {
-            return 0;
-        }
-    });
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    const TakeOverOutcome outcome = ReplayOrTakeOver(
+        recording, [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); },
+        [&](Host& live, TakeOverRequest& request) {
+            std::function<bool()> stopAt;
+            if (from) stopAt = [tick = *from] { return game.clock >= tick; };
+            return std::make_unique<PacedViewer>(live, &request, stopAt);
+        });
+    if (outcome.outOfStep) {
+        ReplayOutcome parted;
+        parted.outOfStep = outcome.outOfStep;
+        parted.shift.clock = outcome.outOfStepAt;
+        std::fprintf(stderr, "%s\n", OutOfStepLine(path, parted).c_str());
+        return kExitOutOfStep;
+    }
+    if (!outcome.continued) return outcome.exitCode;
+    const KeptShift kept = KeepShift(*outcome.continued, StateFolder(), DataFolder(), static_cast<int>(getpid()));
+    const int code = WithResultLine(outcome.exitCode, ResultLine(*outcome.continued, kept));
+    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", fault.c_str());
     return code;
 }
 
@@ -110,7 +122,7 @@ int RunInTerminal(int argc, char** argv) {
         case LaunchMode::kVerify: return VerifyRecordingFile(launch.recordingPath);
         case LaunchMode::kReplay:
             if (launch.castPath) return WriteCastOf(launch.recordingPath, *launch.castPath);
-            return ReplayInTerminal(argc, argv, launch.recordingPath);
+            return ReplayInTerminal(argc, argv, launch.recordingPath, launch.from);
         case LaunchMode::kPlay: break;
     }
     return PlayKeptShift(argc, argv, launch.seedCode, launch.demo);
