@@ -13,6 +13,7 @@
 #include "app/kept_shift.h"
 #include "app/launch.h"
 #include "app/replays.h"
+#include "app/station_pointer.h"
 #include "app/usage.h"
 #include "host/state_files.h"
 #include "pc/program_exit.h"
@@ -47,8 +48,8 @@ int WithResultLine(int code, const std::string& line) {
 // A shift in this terminal, recorded and kept (a demo is neither); the program's exit code.
 int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo) {
     const RecordedShift played = PlayRecordedShift(
-        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); }, seedCode,
-        demo);
+        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program, true); },
+        seedCode, demo);
     if (!played.shift) return played.code;
     const PlayedShift& shift = *played.shift;
     const KeptShift kept =
@@ -93,10 +94,11 @@ int ReplayInTerminal(int argc, char** argv, const std::string& path, std::option
 
 }  // namespace
 
-int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program) {
+int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program, bool stationPointer) {
     std::set_new_handler(OutOfMemory);
     TerminalHost host(argc, argv);
     host.keyboardLetters = kCp852PolishLetters;
+    if (stationPointer && host.Mouse()) host.pointer = StationPointer();
     // The adapter's font holds the Polish letters where the chosen code page keeps them.
     host.fontLetters = ChosenLetters;
     const int code = RunOnTerminal(host, program);
