@@ -427,7 +427,7 @@ void PruneWritten(const OwnFolder& folder, std::string_view ledger, std::size_t 
         struct stat file {};
         // Only plain files of the folder are the program's; a name whose file is gone, or is
         // something else now, is forgotten.
-        if (!IsOwnName(name) || !seen.insert(name).second ||
+        if (!IsOwnName(name) || name == ledger || name[0] == '.' || !seen.insert(name).second ||
             fstatat(dir, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode)) {
             continue;
         }
