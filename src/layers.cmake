@@ -2,11 +2,12 @@
 # of the dependency rule. The build links each layer's library to the layers it may use and to
 # no other, and tools/check_layers.cmake (a test) holds every #include of src/ to this table;
 # docs/architecture.md shows it. A layer uses its own folder freely. src/main.cpp uses the app.
-set(SEMATOR_LAYERS app shell par signalman simulation interlocking display state console polish pc
+set(SEMATOR_LAYERS app shell coach par signalman simulation interlocking display state console polish pc
                    terminal browser recording host base)
 
-set(SEMATOR_USES_app shell par simulation state polish pc terminal browser recording host base)
-set(SEMATOR_USES_shell signalman simulation interlocking display state console polish pc base)
+set(SEMATOR_USES_app shell coach par simulation state polish pc terminal browser recording host base)
+set(SEMATOR_USES_shell coach signalman simulation interlocking display state console polish pc base)
+set(SEMATOR_USES_coach par simulation interlocking display state console base)
 set(SEMATOR_USES_par signalman simulation interlocking state base)
 set(SEMATOR_USES_signalman interlocking state pc base)
 set(SEMATOR_USES_simulation interlocking display state console base)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/local_time.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -24,8 +25,14 @@ struct Launch {
     std::optional<std::string> seedCode;  // upper case, as players are shown it; with /SCORES, the seed shown
     std::string recordingPath;
     std::optional<std::string> castPath;
-    bool demo = false;  // the signalman plays until the player takes over
+    bool demo = false;         // the signalman plays until the player takes over
+    std::optional<Tick> from;  // /FROM=HH:MM with /REPLAY=: the game time the replay runs to at once
+    bool coach = false;        // /COACH: the coach's keys; a new shift without a seed is given one
 };
+
+// The seed a coached shift is given when none is asked for: "C" and the month, day and time of
+// the start, so that its late running is known ahead and the coach's least delay is exact.
+std::string CoachSeedCode(const LocalTime& now);
 
 // The launch the arguments ask for, or the one line that says what is wrong with them. Switches
 // are whole arguments, their names in any case; of two that set the same thing the last counts.

@@ -1,13 +1,14 @@
 #include "app/replays.h"
 
 #include <cstdio>
+#include <exception>
 
 #include "app/shift_words.h"
 #include "app/usage.h"
 #include "host/state_files.h"
 #include "polish/code_page.h"
 #include "recording/cast_writer.h"
-#include "shell/ending.h"
+#include "recording/paced_viewer.h"
 #include "shell/program.h"
 #include "simulation/shift_seed.h"
 #include "state/game_state.h"
@@ -45,8 +46,10 @@ std::variant<RecordingReader, std::string> LoadRecording(const std::string& path
 ReplayOutcome ReplayRecording(RecordingReader& recording, ReplayViewer* viewer) {
     ReplayHost host(recording, viewer);
     ReplayOutcome outcome;
+    outcome.shift = PlayShift(host, SeedOf(recording.Header()));
+    outcome.exitCode = outcome.shift.exitCode;
     try {
-        outcome.exitCode = RunProgram(host, SeedOf(recording.Header()));
+        if (outcome.shift.unwoundBy) std::rethrow_exception(outcome.shift.unwoundBy);
         host.Finish();
     } catch (const OutOfStep& e) {
         outcome.outOfStep = e;
@@ -54,29 +57,62 @@ ReplayOutcome ReplayRecording(RecordingReader& recording, ReplayViewer* viewer) 
     return outcome;
 }
 
-std::string OutOfStepLine(const std::string& path, const OutOfStep& outOfStep) {
-    const std::string where = game.clock == kShiftStart
-                                  ? std::string("before the first tick")
-                                  : "at tick " + std::to_string(game.clock) + " (" + GameTime(game.clock) + ")";
-    return "semator: " + path + ": out of step " + where + ": " + outOfStep.what;
+TakeOverOutcome ReplayOrTakeOver(RecordingReader& recording, const HostRun& run, const ViewerFor& viewerFor) {
+    TakeOverOutcome outcome;
+    bool takenOver = false;
+    RecordedShift played = PlayRecordedShift(
+        [&](const std::function<int(Host&)>& program) {
+            return run([&](Host& live) {
+                TakeOverRequest request;
+                const std::unique_ptr<ReplayViewer> viewer = viewerFor(live, request);
+                ReplayHost replay(recording, viewer.get());
+                TakeOverHost host(replay, live, request);
+                try {
+                    const int code = program(host);
+                    takenOver = host.TakenOver();
+                    if (!takenOver) replay.Finish();
+                    return code;
+                } catch (const OutOfStep& e) {
+                    outcome.outOfStep = e;
+                    outcome.outOfStepAt = game.clock;
+                    return kExitOutOfStep;
+                } catch (const ReplayLeft&) {
+                    outcome.left = true;
+                    return 0;
+                }
+            });
+        },
+        SeedOf(recording.Header()));
+    outcome.exitCode = played.code;
+    if (takenOver && played.shift) {
+        outcome.continued = std::move(played.shift);
+        outcome.continued->practice = true;
+    }
+    return outcome;
 }
 
-std::string VerifyReport(const std::string& path, const RecordingHeader& header) {
+std::string OutOfStepLine(const std::string& path, const ReplayOutcome& outcome) {
+    const Tick tick = outcome.OutOfStepAt();
+    const std::string where = tick == kShiftStart ? std::string("before the first tick")
+                                                  : "at tick " + std::to_string(tick) + " (" + GameTime(tick) + ")";
+    return "semator: " + path + ": out of step " + where + ": " + (outcome.outOfStep ? outcome.outOfStep->what : "");
+}
+
+std::string VerifyReport(const std::string& path, const RecordingHeader& header, const ShiftResult& shift) {
     std::string text = path + ": in step to the end, ";
-    text += game.clock > game.shiftEnd ? "the shift played to 12:05" : "the game ended at " + GameTime(game.clock);
+    text += shift.RanToItsEnd() ? "the shift played to 12:05" : "the game ended at " + GameTime(shift.clock);
     if (!header.startedAt.empty()) text += " (started " + header.startedAt + ")";
     text += "\nSeed: " + (header.seedCode.empty() ? std::string("none") : header.seedCode);
-    text += "\nTotal delay: " + std::to_string(TotalDelayMinutes()) + " minutes\n";
+    text += "\nTotal delay: " + std::to_string(shift.totalDelayMinutes) + " minutes\n";
     text += "Train   Arrived late  Left late  (minutes)\n";
-    for (int i = 1; i <= kTrainCount; ++i) {
-        const TrainRecord& t = game.trains[i];
+    for (const TrainResult& t : shift.trains) {
         char row[96];
-        std::snprintf(row, sizeof row, "%-6s  %12s  %9s\n", TrainNumberText(static_cast<Byte>(i)).c_str(),
-                      Minutes(t.arrivalLateness).c_str(), Minutes(t.departureLateness).c_str());
+        std::snprintf(row, sizeof row, "%-6s  %12s  %9s\n", t.number.c_str(), Minutes(t.arrivalLateness).c_str(),
+                      Minutes(t.departureLateness).c_str());
         text += row;
     }
     // The par is that of a whole shift.
-    if (game.clock > game.shiftEnd) text += ParReport(FindPar(FactsOfThisShift()));
+    if (shift.RanToItsEnd()) text += ParReport(FindPar(FactsOf(shift)), shift);
     return text;
 }
 
@@ -89,14 +125,19 @@ int VerifyRecordingFile(const std::string& path) {
     RecordingReader& recording = std::get<RecordingReader>(loaded);
     const ReplayOutcome outcome = ReplayRecording(recording, nullptr);
     if (outcome.outOfStep) {
-        std::fprintf(stderr, "%s\n", OutOfStepLine(path, *outcome.outOfStep).c_str());
+        std::fprintf(stderr, "%s\n", OutOfStepLine(path, outcome).c_str());
         return kExitOutOfStep;
     }
-    std::fputs(VerifyReport(path, recording.Header()).c_str(), stdout);
-    return 0;
+    return Wrote(stdout, VerifyReport(path, recording.Header(), outcome.shift)) ? 0 : CannotWriteOutput();
 }
 
 int WriteCastOf(const std::string& path, const std::string& castPath) {
+    // The cast would take the recording's place before it was played.
+    if (const auto recordingFile = FileIdentity(path); recordingFile && recordingFile == FileIdentity(castPath)) {
+        std::fprintf(stderr, "semator: /CAST= names the recording itself (%s), which it would write over\n",
+                     castPath.c_str());
+        return kExitBadRecording;
+    }
     auto loaded = LoadRecording(path);
     if (auto* fault = std::get_if<std::string>(&loaded)) {
         std::fprintf(stderr, "%s\n", fault->c_str());
@@ -106,7 +147,7 @@ int WriteCastOf(const std::string& path, const std::string& castPath) {
     CastWriter cast(ChosenLetters);
     const ReplayOutcome outcome = ReplayRecording(recording, &cast);
     if (outcome.outOfStep) {
-        std::fprintf(stderr, "%s\n", OutOfStepLine(path, *outcome.outOfStep).c_str());
+        std::fprintf(stderr, "%s\n", OutOfStepLine(path, outcome).c_str());
         return kExitOutOfStep;
     }
     const RecordingHeader& header = recording.Header();
@@ -114,7 +155,7 @@ int WriteCastOf(const std::string& path, const std::string& castPath) {
     if (!header.seedCode.empty()) title += ", seed " + header.seedCode;
     if (!header.startedAt.empty()) title += ", " + header.startedAt;
     const std::string text = cast.Text(title);
-    if (auto fault = WriteWholeFile(castPath, std::vector<std::uint8_t>(text.begin(), text.end()), 0666)) {
+    if (auto fault = WriteNamedFile(castPath, std::vector<std::uint8_t>(text.begin(), text.end()), 0666)) {
         std::fprintf(stderr, "semator: %s\n", fault->c_str());
         return 1;
     }

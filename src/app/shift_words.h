@@ -6,6 +6,7 @@
 
 #include "base/types.h"
 #include "par/par.h"
+#include "shell/shift_result.h"
 
 namespace semator {
 
@@ -13,11 +14,16 @@ namespace semator {
 std::string GameTime(Tick t);
 // "08:04:30", a tick to the half minute.
 std::string TickTime(Tick t);
-// The train's number without its leading spaces: "E 371", "3264".
-std::string TrainNumberText(Byte train);
-// What /VERIFY= adds of the par of a shift played to its end, against the shift in the game
-// state: the par and the delay that was avoidable, each train that left late (its minutes, its
-// part of the par, when the par's plan sends it out), and the plan moment by moment.
-std::string ParReport(const Par& par);
+// The facts the par of a shift is found from: its arrival times as they stood at its end, up to
+// the tick its clock reached.
+ShiftFacts FactsOf(const ShiftResult& shift);
+// Each train's departure lateness at the shift's end, in ticks.
+OneBased<Word, 1, kTrainCount> DepartureLatenessOf(const ShiftResult& shift);
+// The par of a shift played to its end and each train that left late against it.
+std::vector<TrainAgainstPar> TrainsAgainstParOf(const ShiftResult& shift, const Par& par);
+// What /VERIFY= adds of the par of a shift played to its end: the par and the delay that was
+// avoidable, each train that left late (its minutes, its part of the par, when the par's plan
+// sends it out), and the plan moment by moment.
+std::string ParReport(const Par& par, const ShiftResult& shift);
 
 }  // namespace semator

@@ -20,8 +20,10 @@ constexpr UsageEntry kSwitches[] = {
     {"/SEED=CODE", "late running from CODE (1-12 letters, digits): a shift to share"},
     {"/DAILY", "the shift of the day: today's date is the seed"},
     {"/DEMO", "the signalman plays; any key but + - Q takes over"},
-    {"/REPLAY=FILE", "watch a recorded shift: + faster, - slower, Q leaves"},
+    {"/COACH", "the coach: keys H and M, and a seed if none is given"},
+    {"/REPLAY=FILE", "watch a shift: + faster, - slower, T takes over, Q leaves"},
     {"/CAST=FILE", "with /REPLAY=: write the replay as an asciicast v2 file instead"},
+    {"/FROM=HH:MM", "with /REPLAY=: to that game time at once, and stop for T"},
     {"/VERIFY=FILE", "replay a recording off the terminal: seed, delay, trains, par"},
     {"/SCORES", "the shifts played to their end, best first per seed, with par"},
     {"-h, --help", "this text, and end"},
@@ -48,6 +50,8 @@ constexpr UsageEntry kKeys[] = {
     {"A, D or F10", "the delay report of every train"},
     {"/ or ?", "a quick reference of the codes and keys"},
     {"P", "pause: the clock stands still until any key"},
+    {"H", "with /COACH: the best next code, and the least delay left"},
+    {"M", "with /COACH: the last 20 announcements and refusals"},
     {"Q", "quit (Enter or Y confirms)"},
     {"Ctrl-C", "end at once, with the summary, while the clock runs"},
     {"Ctrl-Z", "suspend the game; fg brings it back"},
@@ -63,12 +67,17 @@ constexpr std::array<UsageSection, 4> kSections = {{
 // Where the meanings begin; a longer name gets its meaning two spaces after it.
 constexpr std::size_t kMeaningColumn = 16;
 
+}  // namespace
+
 bool Wrote(std::FILE* out, const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0 &&
            std::ferror(out) == 0;
 }
 
-}  // namespace
+int CannotWriteOutput() {
+    std::fprintf(stderr, "semator: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+}
 
 std::string_view Version() { return SEMATOR_VERSION; }
 
@@ -106,9 +115,7 @@ std::optional<int> AnswerUnixOption(const std::vector<std::string>& arguments, s
             continue;
         }
         if (Wrote(out, answer)) return 0;
-        // A full disk or a closed pipe is no success.
-        std::fprintf(stderr, "semator: cannot write to standard output: %s\n", std::strerror(errno));
-        return 1;
+        return CannotWriteOutput();
     }
     return std::nullopt;
 }

@@ -77,10 +77,24 @@ enum class TextId : Byte {
     ReferenceKeysPages,
     ReferenceKeysQuitPause,
     ReferenceKeyBreak,
+    ReferenceKeysCoach,
     ReferenceLegendColour,
     ReferenceLegendColourBlind,
     ReferenceLegendMonochrome,
     ReferenceClosing,
+    // The coach of "/COACH": the best next code, and the page of what was said.
+    HintNow,
+    HintWaitUntil,
+    HintThen,
+    HintOnto,
+    HintLeaves,
+    HintRouteFor,
+    HintNothing,
+    HintLeast,
+    HintMinutes,
+    SaidHeading,
+    SaidNothing,
+    SaidClosing,
     // The help text of "/?": its lines with words.
     HelpTitle,
     HelpOptions,
@@ -92,6 +106,14 @@ enum class TextId : Byte {
     HelpPublisher,
     // The console's message for a video mode it cannot draw in.
     VideoModeUnsupported,
+    // What the pointer names on the bottom line, after an element's code.
+    PointedMovement,
+    PointedSegment,
+    PointedLeg,
+    PointedSwitch,
+    PointedTrack,
+    PointedSignal,
+    PointedEntrance,
     Count
 };
 inline constexpr std::size_t kTextCount = static_cast<std::size_t>(TextId::Count);

@@ -7,6 +7,7 @@
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/layout.h"
+#include "display/said_messages.h"
 #include "interlocking/movements.h"
 #include "interlocking/segments.h"
 #include "state/game_state.h"
@@ -124,6 +125,22 @@ bool PerformOperationCode(TextView code, bool quietly) {
     return false;
 }
 
+bool OperationCodeActs(TextView code) {
+    for (const CodeRow& row : kCodeTable) {
+        if (Matches(row, code)) return true;
+    }
+    return false;
+}
+
+std::optional<MovementCode> MovementOfCode(TextView code) {
+    for (const CodeRow& row : kCodeTable) {
+        if (row.action == Action::Move && row.readyFlag == 0 && row.code == code) {
+            return static_cast<MovementCode>(row.argument);
+        }
+    }
+    return std::nullopt;
+}
+
 TextView SegmentCodeText(SegmentCode segment) { return CodeOf(Action::Toggle, segment); }
 TextView MovementCodeText(MovementCode movement) { return CodeOf(Action::Move, movement); }
 
@@ -147,6 +164,7 @@ void EnterOperationCode() {
     } while (key != kEnterKey);
     if (!PerformOperationCode(entry) && !entry.empty()) {
         WriteText(1, kBottomRow, kMessageAttr, GameText(TextId::NoSuchCode));
+        NoteSaid(GameText(TextId::NoSuchCode));
         Pause(100);
     }
     PopScreen();

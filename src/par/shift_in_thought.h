@@ -22,6 +22,9 @@ struct ShiftFacts {
 ShiftFacts FactsOfThisShift();
 // The facts of the shift a seed code gives.
 ShiftFacts FactsOfTheSeed(std::uint64_t seed);
+// The facts of the shift under way, as far as they can be known now: with a seed, every
+// postponement its late running will draw; without one, those drawn so far.
+ShiftFacts FactsToCome();
 
 // A moment at which a player can type: the wait after a tick's progress, or the short wait for a
 // late arrival within it, while the progress stands at that train.

@@ -22,9 +22,9 @@ constexpr std::uint8_t kEndToken = 0xAB;
 
 // How far back a run may look, in events.
 constexpr std::size_t kLongestDistance = 8;
-constexpr std::size_t kLongestText = 1 << 16;
-constexpr std::size_t kMostArguments = 1 << 10;
 constexpr std::size_t kLongestHeaderText = 64;
+// Room for what Finish adds after the last event: a run still open, the end, the count, the check.
+constexpr std::size_t kClosingBytes = 32;
 
 void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t v) {
     while (v >= 0x80) {
@@ -32,6 +32,12 @@ void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t v) {
         v >>= 7;
     }
     out.push_back(static_cast<std::uint8_t>(v));
+}
+
+std::size_t VarintSize(std::uint64_t v) {
+    std::size_t size = 1;
+    for (; v >= 0x80; v >>= 7) ++size;
+    return size;
 }
 
 void PutText(std::vector<std::uint8_t>& out, std::string_view text) {
@@ -86,10 +92,45 @@ void PutToken(std::vector<std::uint8_t>& out, const Event& e) {
     }
 }
 
+std::size_t TextSize(std::string_view text) { return VarintSize(text.size()) + text.size(); }
+
 std::size_t TokenSize(const Event& e) {
+    switch (e.kind) {
+        case EventKind::kEnvironment: return 2 + TextSize(e.name) + (e.text ? TextSize(*e.text) : 0);
+        case EventKind::kArguments: {
+            std::size_t size = 1 + VarintSize(e.list.size());
+            for (const std::string& a : e.list) size += TextSize(a);
+            return size;
+        }
+        default: break;
+    }
     std::vector<std::uint8_t> scratch;
     PutToken(scratch, e);
     return scratch.size();
+}
+
+// Whether a run may repeat the event: not one that carries texts, whose copies would cost a
+// replay far more than the few bytes of a run.
+bool Repeatable(EventKind kind) { return kind != EventKind::kEnvironment && kind != EventKind::kArguments; }
+
+// Whether a recording can hold the event's texts.
+bool TextsFit(const Event& e) {
+    if (e.name.size() > kLongestRecordedText || (e.text && e.text->size() > kLongestRecordedText)) return false;
+    if (e.list.size() > kMostRecordedArguments) return false;
+    for (const std::string& a : e.list) {
+        if (a.size() > kLongestRecordedText) return false;
+    }
+    return true;
+}
+
+// What the header's texts may hold, so that they can be shown as they are: a version and a seed
+// code are printable ASCII without spaces, the start time digits and its separators.
+bool HeaderTextFits(std::string_view text, bool isTime) {
+    for (const char c : text) {
+        const bool fits = isTime ? (c >= '0' && c <= '9') || c == '-' || c == ':' || c == ' ' : c > ' ' && c < 0x7F;
+        if (!fits) return false;
+    }
+    return true;
 }
 
 // Reads tokens with every bound checked; a fault is a message.
@@ -185,17 +226,18 @@ Token ReadToken(Cursor& in) {
         case kScreenSameToken: e.kind = EventKind::kScreenSame; break;
         case kEnvironmentToken: {
             e.kind = EventKind::kEnvironment;
-            e.name = in.Text(kLongestText);
+            e.name = in.Text(kLongestRecordedText);
             const std::uint8_t set = in.Byte();
             if (set > 1) in.Fail("an environment value in it is neither set nor unset");
-            if (set == 1) e.text = in.Text(kLongestText);
+            if (set == 1) e.text = in.Text(kLongestRecordedText);
             break;
         }
         case kArgumentsToken: {
             e.kind = EventKind::kArguments;
             const std::uint64_t count = in.Varint();
-            if (count > kMostArguments) in.Fail("it has too many arguments");
-            for (std::uint64_t i = 0; i < count && in.Fault().empty(); ++i) e.list.push_back(in.Text(kLongestText));
+            if (count > kMostRecordedArguments) in.Fail("it has too many arguments");
+            for (std::uint64_t i = 0; i < count && in.Fault().empty(); ++i)
+                e.list.push_back(in.Text(kLongestRecordedText));
             break;
         }
         case kCodePageToken:
@@ -275,7 +317,11 @@ const Event& Back(const std::vector<Event>& recent, std::uint64_t total, std::si
 }
 }  // namespace
 
-void RecordingWriter::Add(const Event& e) {
+bool RecordingWriter::Add(const Event& e) {
+    if (events_ >= kMostRecordedEvents || !TextsFit(e) ||
+        bytes_.size() + TokenSize(e) + kClosingBytes > kLargestRecording) {
+        return false;
+    }
     const std::uint64_t total = events_;
     const std::size_t held = total < kLongestDistance ? static_cast<std::size_t>(total) : kLongestDistance;
     auto push = [this, &e] {
@@ -286,22 +332,23 @@ void RecordingWriter::Add(const Event& e) {
         }
         ++events_;
     };
-    if (runLength_ > 0 && e == Back(recent_, total, runDistance_)) {
+    if (runLength_ > 0 && runLength_ < kLongestRun && e == Back(recent_, total, runDistance_)) {
         ++runLength_;
         push();
-        return;
+        return true;
     }
     EndRun();
-    for (std::size_t d = 1; d <= held; ++d) {
+    for (std::size_t d = 1; d <= held && Repeatable(e.kind); ++d) {
         if (e == Back(recent_, total, d)) {
             runDistance_ = d;
             runLength_ = 1;
             push();
-            return;
+            return true;
         }
     }
     Literal(e);
     push();
+    return true;
 }
 
 void RecordingWriter::Literal(const Event& e) { PutToken(bytes_, e); }
@@ -336,7 +383,8 @@ std::vector<std::uint8_t> RecordingWriter::Finish() {
 
 // The reader.
 
-std::variant<RecordingReader, std::string> RecordingReader::Open(std::vector<std::uint8_t> bytes) {
+std::variant<RecordingReader, std::string> RecordingReader::Open(std::vector<std::uint8_t> bytes,
+                                                                 std::uint64_t mostEvents) {
     const std::size_t magic = kRecordingMagic.size();
     if (bytes.size() < magic + 1 ||
         std::string_view(reinterpret_cast<const char*>(bytes.data()), magic) != kRecordingMagic) {
@@ -355,9 +403,19 @@ std::variant<RecordingReader, std::string> RecordingReader::Open(std::vector<std
     reader.header_.seedCode = in.Text(kLongestHeaderText);
     reader.header_.startedAt = in.Text(kLongestHeaderText);
     if (!in.Fault().empty()) return "damaged: " + in.Fault();
+    const RecordingHeader& header = reader.header_;
+    if (!HeaderTextFits(header.programVersion, false)) return std::string("damaged: its version is no version");
+    if (!HeaderTextFits(header.seedCode, false)) return std::string("damaged: its seed is no code");
+    if (!HeaderTextFits(header.startedAt, true)) return std::string("damaged: its start time is no time");
     reader.start_ = in.At();
-    // Every token once, without keeping the events: their kinds, the runs' reach, the count.
+    // Every token once, without keeping the events: the runs' reach and length, the count. Of the
+    // events a run may reach, which carry texts (a run never repeats those).
     std::uint64_t count = 0;
+    std::array<bool, kLongestDistance> carriesTexts{};
+    auto push = [&carriesTexts, &count](bool texts) {
+        carriesTexts[static_cast<std::size_t>(count % kLongestDistance)] = texts;
+        ++count;
+    };
     for (;;) {
         const Token t = ReadToken(in);
         if (t.type == TokenType::kFault) return "damaged: " + in.Fault();
@@ -366,11 +424,19 @@ std::variant<RecordingReader, std::string> RecordingReader::Open(std::vector<std
             const std::uint64_t held = count < kLongestDistance ? count : kLongestDistance;
             if (t.distance == 0 || t.distance > held || t.length == 0)
                 return std::string("damaged: a run in it reaches nowhere");
-            count += t.length;
+            if (t.length > kLongestRun) return std::string("damaged: a run in it is longer than any recorded");
+            const std::uint64_t reached = t.length < t.distance ? t.length : t.distance;
+            for (std::uint64_t k = 0; k < reached; ++k) {
+                if (carriesTexts[static_cast<std::size_t>((count - t.distance + k) % kLongestDistance)])
+                    return std::string("damaged: a run in it repeats a text");
+            }
+            const std::uint64_t before = count;
+            for (std::uint64_t k = 0; k < t.length && k < kLongestDistance; ++k) push(false);
+            count = before + t.length;
         } else {
-            ++count;
+            push(!Repeatable(t.event.kind));
         }
-        if (count > kMostRecordedEvents) return std::string("damaged: it holds too many events");
+        if (count > mostEvents) return std::string("damaged: it holds more events than a recorded shift");
     }
     const std::uint64_t told = in.Varint();
     if (!in.Fault().empty()) return "damaged: " + in.Fault();

@@ -22,12 +22,25 @@ namespace semator {
 
 inline constexpr std::string_view kRecordingMagic = "SEMATOR RECORDING\n";
 inline constexpr std::uint8_t kRecordingVersion = 2;
-// More events than a recording may hold, and more bytes than its file may have. A shift has some
-// ten thousand events in some 14 KB; a game that polls its clock without sleeping (as it does
-// while it holds keys it has not read yet) reads it millions of times a second, which the runs
-// keep small.
-inline constexpr std::uint64_t kMostRecordedEvents = 1u << 28;
+// What a recording holds at most. The writer records no more (the shift is then not recorded)
+// and the reader calls a file that holds more damaged, so that what the game records it reads
+// back, and the work of replaying a file (the events it gives the game) is bounded by its size:
+// each token of a few bytes stands for at most kLongestRun events, and a file for at most
+// kMostRecordedEvents.
+//
+// The bytes of a file.
 inline constexpr std::size_t kLargestRecording = 16u << 20;
+// Each text of an event (an argument, an environment variable's name or value): more than Linux
+// gives a process in one (128 KB).
+inline constexpr std::size_t kLongestRecordedText = 1u << 17;
+// The arguments: more than a command line of Linux holds (6 MB with a pointer to each).
+inline constexpr std::size_t kMostRecordedArguments = 1u << 20;
+// The events a run stands for, one token: a game waiting for time to pass reads the clock and
+// looks for keys again and again, and a longer wait takes another token.
+inline constexpr std::uint64_t kLongestRun = 1u << 10;
+// The events of a file. A whole shift has some tens of thousands (a player's pauses are waits for
+// a key, one event each); a file past this one is no shift the game recorded.
+inline constexpr std::uint64_t kMostRecordedEvents = 1u << 24;
 
 enum class EventKind : std::uint8_t {
     kClock,        // value: hundredths since the reading before, modulo 2^32 (the first: since 0)
@@ -67,7 +80,9 @@ struct RecordingHeader {
 class RecordingWriter {
 public:
     explicit RecordingWriter(const RecordingHeader& header);
-    void Add(const Event& event);
+    // False, and nothing added, when the event would take the recording past what a recording
+    // holds (see kLargestRecording and after).
+    [[nodiscard]] bool Add(const Event& event);
     // The whole file; the writer is done with.
     std::vector<std::uint8_t> Finish();
     std::size_t Bytes() const { return bytes_.size(); }
@@ -87,13 +102,16 @@ private:
 // Reads a recording event by event, after a check of the whole file.
 class RecordingReader {
 public:
-    // The reader, or one line saying what is wrong with the bytes.
-    static std::variant<RecordingReader, std::string> Open(std::vector<std::uint8_t> bytes);
+    // The reader, or one line saying what is wrong with the bytes. A file of more events than
+    // mostEvents is refused unread (a caller may bound the work of a replay more tightly).
+    static std::variant<RecordingReader, std::string> Open(std::vector<std::uint8_t> bytes,
+                                                           std::uint64_t mostEvents = kMostRecordedEvents);
 
     const RecordingHeader& Header() const { return header_; }
     // The next event; none after the last.
     const Event* Next();
     std::uint64_t EventsRead() const { return read_; }
+    // The events of the whole file: the work of replaying it.
     std::uint64_t EventCount() const { return count_; }
 
 private:

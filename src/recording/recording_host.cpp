@@ -14,12 +14,9 @@ void RecordingHost::Attach(const pc::VideoAdapter& adapter) {
 }
 
 void RecordingHost::Note(const Event& event) {
-    if (overflowed_) return;
-    if (writer_.Events() >= kMostRecordedEvents || writer_.Bytes() >= kLargestRecording - 64) {
-        overflowed_ = true;
-        return;
-    }
-    writer_.Add(event);
+    // Past what a recording holds the shift goes on unrecorded: the writer writes no file its
+    // reader would refuse.
+    if (!overflowed_ && !writer_.Add(event)) overflowed_ = true;
 }
 
 std::uint32_t RecordingHost::ReadClock() {

@@ -4,8 +4,10 @@
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "display/said_messages.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
+#include "shell/ending.h"
 #include "shell/shift_tally.h"
 #include "simulation/random.h"
 #include "simulation/train_progress.h"
@@ -23,6 +25,8 @@ void ResetEverything(Host& host) {
     scheme = ColourScheme{};
     randomState = RandomState{};
     trainWaitedFor = Byte{};
+    quitAsked = bool{};
+    saidMessages = SaidMessages{};
     shiftTally = ShiftTally{};
 }
 

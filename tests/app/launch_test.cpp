@@ -40,6 +40,11 @@ TEST(Launch, SwitchesOfSeedsReplaysAndScores) {
         {{"/REPLAY=a", "/REPLAY=b"}, kReplay, std::nullopt, "b", std::nullopt},
         {{"/scores"}, kScores, std::nullopt, "", std::nullopt},
         {{"/SCORES", "/DAILY"}, kScores, "20250307", "", std::nullopt},
+        // A coached shift has a seed, so that the coach knows its late running ahead.
+        {{"/COACH"}, kPlay, "C0307093112", "", std::nullopt},
+        {{"/coach", "/SEED=TATRY"}, kPlay, "TATRY", "", std::nullopt},
+        {{"/DAILY", "/Coach"}, kPlay, "20250307", "", std::nullopt},
+        {{"/COACHES"}, kPlay, std::nullopt, "", std::nullopt},
     };
     for (const LaunchCase& c : cases) {
         const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
@@ -50,6 +55,37 @@ TEST(Launch, SwitchesOfSeedsReplaysAndScores) {
         EXPECT_EQ(launch.seedCode, c.seed) << shown;
         EXPECT_EQ(launch.recordingPath, c.recording) << shown;
         EXPECT_EQ(launch.castPath, c.cast) << shown;
+    }
+}
+
+TEST(Launch, FromIsAGameTimeOfTheShiftForAReplayInTheTerminal) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<Tick> from;  // none: refused
+    };
+    const Case cases[] = {
+        {{"/REPLAY=a.rec", "/FROM=11:00"}, 1320},
+        {{"/from=05:14", "/replay=a.rec"}, 628},
+        {{"/REPLAY=a.rec", "/FROM=12:05"}, 1450},
+        {{"/REPLAY=a.rec", "/FROM=05:13"}, std::nullopt},
+        {{"/REPLAY=a.rec", "/FROM=12:06"}, std::nullopt},
+        {{"/REPLAY=a.rec", "/FROM=9:30"}, std::nullopt},
+        {{"/REPLAY=a.rec", "/FROM=09:60"}, std::nullopt},
+        {{"/REPLAY=a.rec", "/FROM="}, std::nullopt},
+        {{"/FROM=09:30"}, std::nullopt},
+        {{"/VERIFY=a.rec", "/FROM=09:30"}, std::nullopt},
+        {{"/REPLAY=a.rec", "/CAST=a.cast", "/FROM=09:30"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseLaunch(c.arguments, kNow);
+        const std::string shown = c.arguments.back();
+        if (!c.from) {
+            ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << shown;
+            EXPECT_NE(std::get<std::string>(parsed).find("/FROM="), std::string::npos) << shown;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<Launch>(parsed)) << shown << ": " << std::get<std::string>(parsed);
+        EXPECT_EQ(std::get<Launch>(parsed).from, c.from) << shown;
     }
 }
 

@@ -60,7 +60,7 @@ std::vector<Event> EventsOf(const std::vector<std::uint8_t>& recording, Recordin
 
 std::vector<std::uint8_t> Rewritten(const std::vector<Event>& events, const RecordingHeader& header) {
     RecordingWriter writer(header);
-    for (const Event& e : events) writer.Add(e);
+    for (const Event& e : events) EXPECT_TRUE(writer.Add(e));
     return writer.Finish();
 }
 
@@ -108,6 +108,7 @@ TEST(RecordedShift, AReplayOutOfStepIsCaughtAtItsFirstWrongTick) {
     const Tick tick = notes.CheckedAfter(changed);
     EXPECT_NE(replayed.outOfStep.find("at tick " + std::to_string(tick) + " "), std::string::npos)
         << replayed.outOfStep;
+    EXPECT_EQ(replayed.result.clock, tick) << "the result holds the clock where the replay parted";
 
     // A check of the screen that does not match, later on.
     std::size_t check = 0;

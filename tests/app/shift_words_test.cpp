@@ -22,9 +22,10 @@ TEST(ShiftWords, TimesToTheHalfMinuteAndNumbersWithoutTheirSpaces) {
     EXPECT_EQ(TickTime(700), "05:50:00");
     EXPECT_EQ(TickTime(701), "05:50:30");
     BuildTimetable();
-    EXPECT_EQ(TrainNumberText(1), "3264");
-    EXPECT_EQ(TrainNumberText(12), "612");
-    EXPECT_EQ(TrainNumberText(2), "E 371");
+    const ShiftResult result = ResultOfThisShift(0);
+    EXPECT_EQ(result.trains[1].number, "3264");
+    EXPECT_EQ(result.trains[12].number, "612");
+    EXPECT_EQ(result.trains[2].number, "E 371");
 }
 
 // A shift in which nobody sends a train out: each train that left late is told with its minutes,
@@ -40,31 +41,33 @@ protected:
         recording = played.recording;
         const ReplayedShift replayed = ReplayShift(recording);
         ASSERT_TRUE(replayed.inStep);
-        ASSERT_GT(game.clock, game.shiftEnd);
-        par = FindPar(FactsOfThisShift());
+        result = replayed.result;
+        ASSERT_TRUE(result.RanToItsEnd());
+        par = FindPar(FactsOf(result));
     }
     std::vector<std::uint8_t> recording;
+    ShiftResult result;
     Par par;
 };
 
 TEST_F(ParOfAShiftLeftAlone, VerifyTellsEachLateTrainAgainstThePar) {
-    const long total = TotalDelayMinutes();
+    const long total = result.totalDelayMinutes;
     ASSERT_GT(total, par.minutes);
     auto opened = RecordingReader::Open(recording);
-    const std::string report = VerifyReport("shift.rec", std::get<RecordingReader>(opened).Header());
+    const std::string report = VerifyReport("shift.rec", std::get<RecordingReader>(opened).Header(), result);
     EXPECT_NE(
         report.find("\nPar: " + std::to_string(par.minutes) + " minutes, the least any player could have reached; " +
                     std::to_string(total - par.minutes) + " avoidable\n"),
         std::string::npos)
         << report;
-    const std::vector<TrainAgainstPar> late = TrainsAgainstPar(par);
+    const std::vector<TrainAgainstPar> late = TrainsAgainstParOf(result, par);
     EXPECT_EQ(late.size(), static_cast<std::size_t>(kTrainCount)) << "nobody left on time";
     for (const TrainAgainstPar& t : late) {
         char row[128];
-        std::snprintf(row, sizeof row, "\n%-6s  %9ld  %19ld  %15s\n", TrainNumberText(t.train).c_str(), t.minutes,
+        std::snprintf(row, sizeof row, "\n%-6s  %9ld  %19ld  %15s\n", result.trains[t.train].number.c_str(), t.minutes,
                       t.parMinutes, TickTime(t.parSentAt).c_str());
         EXPECT_NE(report.find(row), std::string::npos) << row << report;
-        EXPECT_EQ(t.minutes, CountedMinutes(game.trains[t.train].departureLateness));
+        EXPECT_EQ(t.minutes, CountedMinutes(result.trains[t.train].departureLateness));
         EXPECT_GT(t.parSentAt, game.trains[t.train].departureTime) << "the plan sends it after its time";
     }
     // The plan, moment by moment, ends the report.
@@ -77,14 +80,14 @@ TEST_F(ParOfAShiftLeftAlone, VerifyTellsEachLateTrainAgainstThePar) {
 TEST_F(ParOfAShiftLeftAlone, TheResultLineNamesTheTrainThatLostTheMost) {
     PlayedShift shift;
     shift.ranToItsEnd = true;
-    shift.totalDelay = TotalDelayMinutes();
-    FindParOf(shift);
+    shift.totalDelay = result.totalDelayMinutes;
+    FindParOf(shift, result);
     ASSERT_TRUE(shift.par);
     EXPECT_EQ(*shift.par, par.minutes);
-    const std::optional<TrainAgainstPar> costliest = CostliestTrain(TrainsAgainstPar(par));
+    const std::optional<TrainAgainstPar> costliest = CostliestTrain(TrainsAgainstParOf(result, par));
     ASSERT_TRUE(costliest);
-    for (const TrainAgainstPar& t : TrainsAgainstPar(par)) EXPECT_LE(t.Lost(), costliest->Lost());
-    EXPECT_EQ(shift.costliestTrain, TrainNumberText(costliest->train));
+    for (const TrainAgainstPar& t : TrainsAgainstParOf(result, par)) EXPECT_LE(t.Lost(), costliest->Lost());
+    EXPECT_EQ(shift.costliestTrain, result.trains[costliest->train].number);
     EXPECT_EQ(shift.costliestLost, costliest->Lost());
     EXPECT_NE(ResultLine(shift, {}).find(", par " + std::to_string(par.minutes) + " (" +
                                          std::to_string(shift.totalDelay - par.minutes) + " avoidable; " +

@@ -63,7 +63,7 @@ std::vector<Event> ReadBack(const std::vector<std::uint8_t>& bytes, RecordingHea
 
 std::vector<std::uint8_t> Written(const std::vector<Event>& events, const RecordingHeader& header = kHeader) {
     RecordingWriter writer(header);
-    for (const Event& e : events) writer.Add(e);
+    for (const Event& e : events) EXPECT_TRUE(writer.Add(e));
     return writer.Finish();
 }
 
@@ -179,6 +179,160 @@ TEST(Recording, EveryCutAndEveryByteChangedIsRefused) {
             }
         }
     }
+}
+
+void PutVarint(std::vector<std::uint8_t>& out, std::uint64_t v) {
+    for (; v >= 0x80; v >>= 7) out.push_back(static_cast<std::uint8_t>(v | 0x80));
+    out.push_back(static_cast<std::uint8_t>(v));
+}
+
+// A file made by hand, as a hostile one would be: the header's texts, the tokens, the end with
+// the number of events the tokens stand for, and a right check.
+std::vector<std::uint8_t> Crafted(const std::vector<std::string>& header, const std::vector<std::uint8_t>& tokens,
+                                  std::uint64_t events) {
+    std::vector<std::uint8_t> bytes(kRecordingMagic.begin(), kRecordingMagic.end());
+    bytes.push_back(kRecordingVersion);
+    for (const std::string& text : header) {
+        PutVarint(bytes, text.size());
+        bytes.insert(bytes.end(), text.begin(), text.end());
+    }
+    bytes.insert(bytes.end(), tokens.begin(), tokens.end());
+    bytes.push_back(0xAB);
+    PutVarint(bytes, events);
+    for (int i = 0; i < 4; ++i) bytes.push_back(0);
+    return Rechecked(bytes);
+}
+const std::vector<std::string> kPlainHeader = {"1.2.3", "", "2025-03-07 09:31:12"};
+
+// A clock reading of no time, then runs of it: each token (0xAA, distance 1, length) so long.
+std::vector<std::uint8_t> RunsOfEqualReadings(std::size_t runs, std::uint64_t length) {
+    std::vector<std::uint8_t> tokens = {0};
+    for (std::size_t i = 0; i < runs; ++i) {
+        tokens.push_back(0xAA);
+        tokens.push_back(1);
+        PutVarint(tokens, length);
+    }
+    return Crafted(kPlainHeader, tokens, 1 + runs * length);
+}
+
+Event Arguments(std::size_t count, std::size_t length) {
+    Event e(EventKind::kArguments);
+    e.list.assign(count, std::string(length, 'a'));
+    return e;
+}
+
+Event PlainLetters(std::size_t length) {
+    Event e(EventKind::kEnvironment);
+    e.name = "PL";
+    e.text = std::string(length, 'n');
+    return e;
+}
+
+TEST(Recording, WhatTheGameRecordsItReadsBack) {
+    // Anything a process can be given: an argument or a variable of up to 128 KB, a million
+    // arguments. Read once, each goes into the file as it is, never as a run.
+    const std::vector<std::vector<Event>> cases = {
+        {Arguments(1025, 1)},
+        {Arguments(1, (64 << 10) + 1)},
+        {Arguments(2, kLongestRecordedText)},
+        {PlainLetters(70 << 10), PlainLetters(70 << 10), PlainLetters(70 << 10)},
+        {Arguments(3, 5), Arguments(3, 5), Clock(0), Arguments(3, 5)},
+        {Event(EventKind::kVideoMode, 3), Arguments(kMostRecordedArguments, 0)},
+    };
+    for (const std::vector<Event>& events : cases) {
+        const std::vector<std::uint8_t> bytes = Written(events);
+        EXPECT_EQ(ReadBack(bytes), events) << events.size() << " events, " << bytes.size() << " bytes";
+    }
+}
+
+TEST(Recording, TheWriterRefusesWhatAReaderWouldRefuse) {
+    struct Case {
+        const char* what;
+        Event event;
+    };
+    Event longName(EventKind::kEnvironment);
+    longName.name = std::string(kLongestRecordedText + 1, 'N');
+    const Case cases[] = {
+        {"a text too long", Arguments(1, kLongestRecordedText + 1)},
+        {"a variable too long", PlainLetters(kLongestRecordedText + 1)},
+        {"a name too long", longName},
+        {"too many arguments", Arguments(kMostRecordedArguments + 1, 0)},
+    };
+    for (const Case& c : cases) {
+        RecordingWriter writer(kHeader);
+        EXPECT_TRUE(writer.Add(Clock(5)));
+        EXPECT_FALSE(writer.Add(c.event)) << c.what;
+        EXPECT_EQ(ReadBack(writer.Finish()), std::vector<Event>{Clock(5)}) << c.what;
+    }
+    // Texts that fit, but not in the bytes a recording may have.
+    RecordingWriter writer(kHeader);
+    std::size_t added = 0;
+    while (writer.Add(Arguments(16, kLongestRecordedText))) ++added;
+    const std::vector<std::uint8_t> bytes = writer.Finish();
+    EXPECT_LE(bytes.size(), kLargestRecording);
+    EXPECT_EQ(ReadBack(bytes).size(), added);
+}
+
+TEST(Recording, ALongWaitTakesAFewBytesForEachRunAndReadsBack) {
+    // A game polling through a wait of hours: three events a hundredth.
+    RecordingWriter writer(kHeader);
+    const std::uint64_t hundredths = 200'000;
+    for (std::uint64_t i = 0; i < hundredths; ++i) {
+        for (const Event& e : {Clock(1), NoKey(), Same()}) ASSERT_TRUE(writer.Add(e));
+    }
+    const std::vector<std::uint8_t> bytes = writer.Finish();
+    EXPECT_LT(bytes.size(), 5 * (3 * hundredths / kLongestRun + 10));
+    auto opened = RecordingReader::Open(bytes);
+    ASSERT_TRUE(std::holds_alternative<RecordingReader>(opened)) << std::get<std::string>(opened);
+    EXPECT_EQ(std::get<RecordingReader>(opened).EventCount(), 3 * hundredths);
+    // Past what a recording holds the writer takes no more.
+    RecordingWriter full(kHeader);
+    std::uint64_t taken = 0;
+    while (full.Add(Clock(0)) && taken <= kMostRecordedEvents) ++taken;
+    EXPECT_EQ(taken, kMostRecordedEvents);
+    EXPECT_EQ(FaultOf(full.Finish()), "");
+}
+
+TEST(Recording, AHostileFileIsRefusedBeforeItCostsAReplayMoreThanItsSize) {
+    // The arguments "aaa" "aaa", then a run of them; a clock reading and a run reaching them; a
+    // clock reading and a run of it alone.
+    const std::vector<std::uint8_t> repeatedArguments = {0xA7, 2,   3,   'a',  'a', 'a',  3,
+                                                         'a',  'a', 'a', 0xAA, 1,   0x80, 0x08};
+    const std::vector<std::uint8_t> argumentsBehindARun = {0xA7, 2,   3,   'a', 'a',  'a', 3,
+                                                           'a',  'a', 'a', 0,   0xAA, 2,   100};
+    const std::vector<std::uint8_t> runAfterArguments = {0xA7, 2, 3, 'a', 'a', 'a', 3, 'a', 'a', 'a', 0, 0xAA, 1, 100};
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* says;  // empty: opens
+    };
+    const Case cases[] = {
+        {"a run of equal readings near 2^28 in some bytes", RunsOfEqualReadings(1, (1u << 28) - 64), "longer than any"},
+        {"one run too long", RunsOfEqualReadings(1, kLongestRun + 1), "longer than any"},
+        {"runs as long as any", RunsOfEqualReadings(20, kLongestRun), ""},
+        {"more events than a recorded shift", RunsOfEqualReadings(kMostRecordedEvents / kLongestRun, kLongestRun),
+         "more events"},
+        {"a run of the arguments", Crafted(kPlainHeader, repeatedArguments, 1 + 1024), "repeats a text"},
+        {"a run reaching back to the arguments", Crafted(kPlainHeader, argumentsBehindARun, 2 + 100), "repeats a text"},
+        {"a run after the arguments", Crafted(kPlainHeader, runAfterArguments, 2 + 100), ""},
+        {"a start time with escapes", Crafted({"1.2.3", "", "\x1b]0;owned\x07\x1b[2J"}, {0}, 1), "start time"},
+        {"a start time over two lines", Crafted({"1.2.3", "", "2025-03-07\nSeed: FAKE"}, {0}, 1), "start time"},
+        {"a start time not UTF-8", Crafted({"1.2.3", "", "2025-03-07 \xff\xfe"}, {0}, 1), "start time"},
+        {"a seed with a space", Crafted({"1.2.3", "A B", "2025-03-07 09:31:12"}, {0}, 1), "seed"},
+        {"a version with an escape", Crafted({"1.2\x1b[H", "", ""}, {0}, 1), "version"},
+        {"the header as written", Crafted(kPlainHeader, {0}, 1), ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(FaultOf(c.bytes).find(c.says), std::string::npos) << c.what << ": " << FaultOf(c.bytes);
+        if (*c.says == '\0') {
+            EXPECT_EQ(FaultOf(c.bytes), "") << c.what;
+        }
+    }
+    // A tighter bound of a caller's own (a server's): a file of more events is refused unread.
+    const std::vector<std::uint8_t> twenty = RunsOfEqualReadings(20, kLongestRun);
+    EXPECT_TRUE(std::holds_alternative<RecordingReader>(RecordingReader::Open(twenty, 20 * kLongestRun + 1)));
+    EXPECT_NE(std::get<std::string>(RecordingReader::Open(twenty, 20 * kLongestRun)).find("more events"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "display/said_messages.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
+#include "shell/ending.h"
 #include "shell/shift_tally.h"
 #include "simulation/random.h"
 #include "simulation/train_progress.h"
@@ -79,6 +81,10 @@ void TouchEveryState() {
     shiftTally.speedsUsed = 0x0422;
 
     trainWaitedFor = 7;
+    quitAsked = true;
+
+    saidMessages.kept[3] = {700, "E 371 waits"_cp};
+    saidMessages.count = 23;
 }
 
 // Changes the emulated PC everywhere a program can: video memory and adapter, BIOS data, DOS.
@@ -113,6 +119,8 @@ TEST(Reset, EveryStateComparesEqualToItsInitialValuesAndTheMachineIsNew) {
     EXPECT_NE(randomState, RandomState{});
     EXPECT_NE(shiftTally, ShiftTally{});
     EXPECT_NE(trainWaitedFor, Byte{});
+    EXPECT_NE(quitAsked, bool{});
+    EXPECT_NE(saidMessages, SaidMessages{});
     EXPECT_NE(pc::machine(), poweredOn);
 
     ResetEverything(host);
@@ -125,6 +133,8 @@ TEST(Reset, EveryStateComparesEqualToItsInitialValuesAndTheMachineIsNew) {
     EXPECT_EQ(randomState, RandomState{});
     EXPECT_EQ(shiftTally, ShiftTally{});
     EXPECT_EQ(trainWaitedFor, Byte{});
+    EXPECT_EQ(quitAsked, bool{});
+    EXPECT_EQ(saidMessages, SaidMessages{});
     EXPECT_EQ(pc::machine(), poweredOn);
 }
 
