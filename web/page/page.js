@@ -137,11 +137,13 @@ document.addEventListener('click', (event) => {
   if (event.pointerType !== 'touch' && !screenElement.contains(event.target)) terminal.focus();
 });
 
-// What the game says on its bottom line (refusals, questions, the pause) and in its announcements
-// (row 14, from column 20), read to a screen reader as it changes.
+// What the game says on its bottom line (refusals, questions, the pause), in its announcements
+// (row 14, from column 20) and in the summary's total (row 24), read to a screen reader as it
+// changes.
 const watched = [
   { row: 25, from: 1, last: '' },
   { row: 14, from: 20, to: 57, last: '' },
+  { row: 24, from: 1, last: '', only: /^(Opóźnienie ogółem|Your total delay)/ },
 ];
 terminal.onRender(() => {
   const buffer = terminal.buffer.active;
@@ -150,7 +152,7 @@ terminal.onRender(() => {
     const text = (line?.translateToString(true, watch.from - 1, watch.to) ?? '').trim();
     if (text === watch.last) continue;
     watch.last = text;
-    if (text !== '') say(text);
+    if (text !== '' && (watch.only === undefined || watch.only.test(text))) say(text);
   }
 });
 
