@@ -19,8 +19,11 @@ ProgramRun Game(std::vector<std::string> arguments) {
     ProgramRun run;
     run.program = SEMATOR_PROGRAM;
     run.arguments = std::move(arguments);
-    run.environment = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", std::nullopt},
-                       {"PL", std::nullopt},       {"NO_COLOR", std::nullopt}};
+    run.environment = {{"TERM", "xterm-256color"},
+                       {"LANG", "C.UTF-8"},
+                       {"LC_ALL", std::nullopt},
+                       {"PL", std::nullopt},
+                       {"NO_COLOR", std::nullopt}};
     return run;
 }
 
@@ -67,7 +70,8 @@ TEST(Mouse, UnderSlashMouseAClickActsAndARightClickNames) {
     EXPECT_EQ(ZrR3(session.Screen()), set);
     // The next key takes the name away.
     session.Type("+");
-    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.RowText(25).find("ZRP3") == std::string::npos; }));
+    ASSERT_TRUE(
+        session.WaitFor([](const VirtualTerminal& t) { return t.RowText(25).find("ZRP3") == std::string::npos; }));
     Quit(session);
     // Asked for once and given up at the end.
     const std::string& out = session.Output();
