@@ -75,9 +75,10 @@ function fitFont() {
   const probe = 20;
   terminal.options.fontSize = probe;
   const box = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
-  // The window's own width and height (a phone's browser widens its window to a page too wide).
+  // The window's own width and height (a phone's browser widens its window to a page too wide),
+  // less what a phone's keyboard covers.
   const width = document.documentElement.clientWidth;
-  const height = document.documentElement.clientHeight;
+  const height = Math.min(document.documentElement.clientHeight, window.visualViewport?.height ?? Infinity);
   const rest = document.body.scrollHeight - screenElement.getBoundingClientRect().height;
   const scale = Math.min((width - 12) / box.width, Math.max(0.2, (height - rest) / box.height));
   terminal.options.fontSize = Math.max(3, Math.min(40, Math.floor(probe * scale * 4) / 4));
@@ -85,6 +86,7 @@ function fitFont() {
 }
 fitFont();
 window.addEventListener('resize', fitFont);
+window.visualViewport?.addEventListener('resize', fitFont);
 
 // What the widget or the on-screen keys sent, in the pieces they sent them (each key's sequence
 // whole), oldest first.
@@ -137,11 +139,13 @@ document.addEventListener('click', (event) => {
   if (event.pointerType !== 'touch' && !screenElement.contains(event.target)) terminal.focus();
 });
 
-// What the game says on its bottom line (refusals, questions, the pause) and in its announcements
-// (row 14, from column 20), read to a screen reader as it changes.
+// What the game says on its bottom line (refusals, questions, the pause), in its announcements
+// (row 14, from column 20) and in the summary's total (row 24), read to a screen reader as it
+// changes.
 const watched = [
   { row: 25, from: 1, last: '' },
   { row: 14, from: 20, to: 57, last: '' },
+  { row: 24, from: 1, last: '', only: /^(Opóźnienie ogółem|Your total delay)/ },
 ];
 terminal.onRender(() => {
   const buffer = terminal.buffer.active;
@@ -150,7 +154,7 @@ terminal.onRender(() => {
     const text = (line?.translateToString(true, watch.from - 1, watch.to) ?? '').trim();
     if (text === watch.last) continue;
     watch.last = text;
-    if (text !== '') say(text);
+    if (text !== '' && (watch.only === undefined || watch.only.test(text))) say(text);
   }
 });
 
@@ -223,9 +227,56 @@ const page = {
   },
 };
 
+// Pointing at the station: a click or a tap on one of its elements (the game says which cells
+// are) goes to the game as a press of the mouse's left button on that cell, as a terminal would
+// report it; a right click or a long press (half a second) as one of the right button, which
+// names the element. A tap elsewhere still opens a phone's keyboard.
+const longPressMillis = 500;
+function pressReport(cell, naming) {
+  return `\x1b[<${naming ? 2 : 0};${cell.column};${cell.row}M`;
+}
+function pointsAt(cell) {
+  return cell !== null && globalThis.Module?._semator_points_at?.(cell.column, cell.row) === 1;
+}
+let longPress = null;
+let named = false;  // the press under way has named its element: its click does nothing more
+screenElement.addEventListener('pointerdown', (event) => {
+  named = false;
+  clearTimeout(longPress);
+  if (event.pointerType !== 'touch') return;
+  const cell = cellAt(event.clientX, event.clientY);
+  if (!pointsAt(cell)) return;
+  longPress = setTimeout(() => {
+    named = true;
+    send(pressReport(cell, true));
+  }, longPressMillis);
+});
+for (const type of ['pointerup', 'pointercancel', 'pointermove']) {
+  screenElement.addEventListener(type, (event) => {
+    if (type !== 'pointermove' || event.pointerType === 'touch') clearTimeout(longPress);
+  });
+}
+screenElement.addEventListener('contextmenu', (event) => {
+  const cell = cellAt(event.clientX, event.clientY);
+  if (!pointsAt(cell)) return;
+  event.preventDefault();
+  if (!named) send(pressReport(cell, true));
+  named = true;
+});
+
 // For the tests, the benchmarks and whatever maps the screen's cells: the widget, the cell under
-// a point, and the hook that may take a tap (see above).
-globalThis.semator = { terminal, cellAt, claimsTap: null };
+// a point, and the hook that may take a tap (see above): here, the station's.
+globalThis.semator = {
+  terminal,
+  cellAt,
+  claimsTap(column, row) {
+    const cell = { column, row };
+    if (!pointsAt(cell)) return false;
+    if (!named) send(pressReport(cell, false));
+    named = false;
+    return true;
+  },
+};
 
 if (address.fault !== undefined) {
   tell(address.fault);
