@@ -24,10 +24,26 @@ constexpr int RouteOf(MovementCode movement) { return (movement - 1) / 2; }
 
 using RouteSet = std::uint8_t;
 
+// The least the trains' lateness will come to by the end, whatever is typed: as late as each is
+// now, and a train that is yet to come in no earlier than its arrival allows it to leave. (A train
+// comes in at the earliest a tick after it is due, and leaves at the earliest a tick after that.)
+long CertainDelay(Tick lastTick, int ticksToLeave) {
+    long certain = 0;
+    for (const TrainRecord& t : game.trains) {
+        Word lateness = t.departureLateness;
+        if (!t.departed && !t.arrived) {
+            const int earliest = std::min<int>(t.arrivalTime + ticksToLeave, lastTick) - t.departureTime;
+            if (earliest > lateness) lateness = static_cast<Word>(earliest);
+        }
+        certain += CountedMinutes(lateness);
+    }
+    return certain;
+}
+
 class ParSearch {
 public:
-    ParSearch(const ShiftFacts& facts, bool relaxed, bool everyRoute)
-        : facts_(facts), relaxed_(relaxed), relaxedNow_(relaxed), everyRoute_(everyRoute) {
+    ParSearch(const ShiftFacts& facts, bool relaxed, bool everyRoute, int ticksToLeave)
+        : facts_(facts), relaxed_(relaxed), relaxedNow_(relaxed), everyRoute_(everyRoute), ticksToLeave_(ticksToLeave) {
         FindRouteSetsThatGoTogether();
     }
 
@@ -71,6 +87,9 @@ private:
     static void LeaveRoutes(Moment at, RouteSet wanted, RouteSet matter, std::vector<PlannedCode>* plan);
     void FindRouteSetsThatGoTogether();
 
+    // The delay the trains will come to at the least, as the search may count it.
+    long Certain() const { return ticksToLeave_ < 0 ? TotalDelayMinutes() : CertainDelay(facts_.lastTick, ticksToLeave_); }
+
     // On to the next moment; relaxed, a train that came in two ticks late or more may wait at
     // every tick after its departure time.
     Moment Advance(Moment at);
@@ -83,6 +102,7 @@ private:
     bool relaxed_;
     bool relaxedNow_;  // the steps taken now are the relaxed search's, else the game's own
     bool everyRoute_;  // every route set left open to choice at every moment, needed or not
+    int ticksToLeave_;  // the least ticks from a train's arrival time to its departure; < 0: not counted
     std::array<bool, 1 << kRoutes> together_{};
     std::vector<GameState> saved_;              // by depth
     std::vector<std::vector<Choice>> choices_;  // by depth
@@ -320,7 +340,7 @@ long ParSearch::Solve(Node node, long budget) {
         ++moments_;
         const long paid = Paid();
         // Every train not gone is at least as late as it is now.
-        const long certain = TotalDelayMinutes() - paid;
+        const long certain = Certain() - paid;
         if (AtTheEnd(node) || passed + certain >= budget) {
             result = passed + certain;
             exact = AtTheEnd(node);
@@ -348,7 +368,7 @@ long ParSearch::Solve(Node node, long budget) {
         for (std::size_t c = 0; c < choices_[depth_].size(); ++c) {
             const Node next = Make(node, choices_[depth_][c], nullptr, owed);
             const long cost = Paid() - paid;
-            long reached = cost + TotalDelayMinutes() - Paid();
+            long reached = cost + Certain() - Paid();
             if (reached < best) {
                 ++depth_;
                 reached = cost + Solve(next, best - cost);
@@ -361,14 +381,15 @@ long ParSearch::Solve(Node node, long budget) {
                 bestChoice = static_cast<int>(c);
             }
         }
-        const MomentValue value = bestChoice >= 0 ? MomentValue{best, true, bestChoice} : MomentValue{lowest, false, 0};
+        const MomentValue value = bestChoice >= 0 ? MomentValue{static_cast<std::int32_t>(best), true}
+                                                  : MomentValue{static_cast<std::int32_t>(lowest), false};
         memory_.Remember(key, value);
         result = passed + value.delay;
         exact = value.exact;
         break;
     }
     // The states passed in place learn what their way led to.
-    for (const Link& link : chains_[depth_]) memory_.Remember(link.key, {result - link.delayBefore, exact, 0});
+    for (const Link& link : chains_[depth_]) memory_.Remember(link.key, {static_cast<std::int32_t>(result - link.delayBefore), exact});
     return result;
 }
 
@@ -425,7 +446,7 @@ std::optional<std::vector<PlannedCode>> ParSearch::PlanInTheGamesSteps(long valu
         game = step.state;
         relaxedNow_ = false;
         const std::uint16_t firstMoves = step.node.stage == Stage::kOpening ? MovementsNow() : 0;
-        failed.Remember(keyOf(step.node, firstMoves), {step.value, false, 0});
+        failed.Remember(keyOf(step.node, firstMoves), {static_cast<std::int32_t>(step.value), false});
         plan.resize(step.planLength);
         steps.pop_back();
     }
@@ -469,17 +490,21 @@ Par ParSearch::Run() {
     return par;
 }
 
+// The least ticks from a train's arrival time to its departure the search may count on.
+constexpr int kTicksToLeave = -2;
+int TicksToLeave(SearchManner manner) { return manner.trainsYetToCome ? kTicksToLeave : -1; }
+
 }  // namespace
 
 Par FindPar(const ShiftFacts& facts, SearchManner manner) {
     const GameState before = game;
     // The relaxed search first: when its plan reaches its bound in the game's own rules, the
     // bound is the par. Else the search that tells every lateness apart.
-    Par par = ParSearch(facts, manner.relaxedFirst, manner.everyRoute).Run();
+    Par par = ParSearch(facts, manner.relaxedFirst, manner.everyRoute, TicksToLeave(manner)).Run();
     par.outcome = PlayPlanInThought(facts, par.plan);
     if (par.outcome.minutes != par.minutes) {
         const std::size_t relaxedMoments = par.momentsSeen;
-        par = ParSearch(facts, false, manner.everyRoute).Run();
+        par = ParSearch(facts, false, manner.everyRoute, TicksToLeave(manner)).Run();
         par.outcome = PlayPlanInThought(facts, par.plan);
         par.momentsSeen += relaxedMoments;
         par.searchedExactly = true;

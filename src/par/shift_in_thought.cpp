@@ -33,9 +33,9 @@ ShiftFacts FactsOfThisShift() {
     return facts;
 }
 
-ShiftFacts FactsOfTheSeed(std::uint64_t seed) {
+ShiftFacts FactsOfTheSeed(std::uint64_t seed, Byte level) {
     ShiftFacts facts;
-    facts.arrivalTimes = ArrivalTimesOfTheSeed(seed);
+    facts.arrivalTimes = ArrivalTimesOfTheSeed(seed, level);
     return facts;
 }
 

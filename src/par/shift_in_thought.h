@@ -20,8 +20,8 @@ struct ShiftFacts {
 // The facts of the shift in the game state: the trains' arrival times as they stand (at the end of
 // a shift, after all its postponements), up to the tick the clock has reached.
 ShiftFacts FactsOfThisShift();
-// The facts of the shift a seed code gives.
-ShiftFacts FactsOfTheSeed(std::uint64_t seed);
+// The facts of the shift a seed code gives, at a level of late running.
+ShiftFacts FactsOfTheSeed(std::uint64_t seed, Byte level = 1);
 
 // A moment at which a player can type: the wait after a tick's progress, or the short wait for a
 // late arrival within it, while the progress stands at that train.
