@@ -10,10 +10,10 @@
 #include <cstdlib>
 
 #include "host/adapter_font.h"
-#include "host/terminal_screen.h"
 #include "mid_shift.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
+#include "terminal/terminal_screen.h"
 
 namespace semator::bench {
 namespace {

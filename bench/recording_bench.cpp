@@ -5,10 +5,10 @@
 #include <optional>
 #include <variant>
 
+#include "app/replays.h"
 #include "console/video.h"
-#include "host/recording_host.h"
+#include "recording/recording_host.h"
 #include "shell/main_loop.h"
-#include "shell/replays.h"
 #include "shell/reset.h"
 #include "shell/start_up.h"
 #include "support/play.h"

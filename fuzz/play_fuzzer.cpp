@@ -18,12 +18,12 @@
 #include <string>
 #include <variant>
 
-#include "host/recording_host.h"
-#include "host/replay_host.h"
+#include "app/replays.h"
 #include "host/scripted_host.h"
 #include "pc/machine.h"
 #include "pc/program_exit.h"
-#include "shell/replays.h"
+#include "recording/recording_host.h"
+#include "recording/replay_host.h"
 #include "shell/reset.h"
 #include "shell/start_up.h"
 

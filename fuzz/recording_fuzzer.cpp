@@ -11,9 +11,9 @@
 #include <variant>
 #include <vector>
 
-#include "host/recording.h"
-#include "host/replay_host.h"
-#include "shell/replays.h"
+#include "app/replays.h"
+#include "recording/recording.h"
+#include "recording/replay_host.h"
 
 namespace {
 

@@ -1,10 +1,13 @@
 # The layers of the game, one folder of src/ each, and which layers each may use: the one table
 # of the dependency rule. The build links each layer's library to the layers it may use and to
 # no other, and tools/check_layers.cmake (a test) holds every #include of src/ to this table;
-# docs/architecture.md shows it. A layer uses its own folder freely. src/main.cpp uses the shell.
-set(SEMATOR_LAYERS shell par signalman simulation interlocking display state console polish pc host base)
+# docs/architecture.md shows it. A layer uses its own folder freely. src/main.cpp uses the app.
+set(SEMATOR_LAYERS app shell coach par signalman simulation interlocking display state console polish pc
+                   terminal browser recording host base)
 
-set(SEMATOR_USES_shell par signalman simulation interlocking display state console polish pc host base)
+set(SEMATOR_USES_app shell coach par simulation state polish pc terminal browser recording host base)
+set(SEMATOR_USES_shell coach signalman simulation interlocking display state console polish pc base)
+set(SEMATOR_USES_coach par simulation interlocking display state console base)
 set(SEMATOR_USES_par signalman simulation interlocking state base)
 set(SEMATOR_USES_signalman interlocking state pc base)
 set(SEMATOR_USES_simulation interlocking display state console base)
@@ -14,5 +17,14 @@ set(SEMATOR_USES_state base)
 set(SEMATOR_USES_console polish pc base)
 set(SEMATOR_USES_polish pc base)
 set(SEMATOR_USES_pc base)
+set(SEMATOR_USES_terminal host pc base)
+set(SEMATOR_USES_browser host pc base)
+set(SEMATOR_USES_recording host pc base)
 set(SEMATOR_USES_host pc base)
 set(SEMATOR_USES_base "")
+
+# What one platform builds and the other leaves out, layers and single sources (relative to
+# src/), named one by one: the terminal (ncurses, POSIX terminals) only in the native build, the
+# browser only in the WebAssembly one.
+set(SEMATOR_NATIVE_ONLY terminal app/terminal_main.cpp)
+set(SEMATOR_WEB_ONLY browser app/web_main.cpp)

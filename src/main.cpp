@@ -1,8 +1,8 @@
 // The program entry: the game on the real terminal, or in a web page when built for one.
 #ifdef __EMSCRIPTEN__
-#include "shell/web_main.h"
+#include "app/web_main.h"
 #else
-#include "shell/terminal_main.h"
+#include "app/terminal_main.h"
 #endif
 
 int main(int argc, char** argv) {

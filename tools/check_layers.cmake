@@ -21,10 +21,10 @@ foreach(source IN LISTS sources)
     set(allowed ${layer} ${SEMATOR_USES_${layer}})
     set(allowedText "${SEMATOR_USES_${layer}}")
   else()
-    # The program's entry uses the shell alone.
+    # The program's entry uses the app alone.
     set(layer "the program's entry")
-    set(allowed shell)
-    set(allowedText shell)
+    set(allowed app)
+    set(allowedText app)
   endif()
   if(allowedText STREQUAL "")
     set(allowedText "no other layer")

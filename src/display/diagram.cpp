@@ -79,6 +79,24 @@ void PaintMovementIndicator(MovementCode movement, Byte attribute) {
     }
 }
 
+std::optional<SegmentCode> SegmentAtCell(Byte column, Byte row) {
+    for (const SegmentCells& cells : kSegmentCells) {
+        for (const CellRun& run : cells.runs) {
+            if (DiagramRow(run.line) == row && column >= run.first && column <= run.last) {
+                return static_cast<SegmentCode>(cells.segment);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<MovementCode> IndicatorAtCell(Byte column, Byte row) {
+    for (const IndicatorCell& cell : kIndicators) {
+        if (cell.column == column && DiagramRow(cell.line) == row) return static_cast<MovementCode>(cell.movement);
+    }
+    return std::nullopt;
+}
+
 Text<32> HoldingText(const TrainRecord& t) {
     Text<32> text = t.trainNumber;
     text += "│ "_cp;

@@ -68,6 +68,11 @@ void ShowQuickReference() {
         WriteHighlighted(1, row, kTextAttr, scheme.segmentOnAttr, r.words ? GameText(*r.words) : r.codes);
         ++row;
     }
+    // The coach's keys on the row left free above the legend.
+    if (FindSwitch("/COACH"_cp) != 0) {
+        WriteHighlighted(1, static_cast<Byte>(row - 1), kTextAttr, scheme.segmentOnAttr,
+                         GameText(TextId::ReferenceKeysCoach));
+    }
     WriteText(1, row, kTextAttr, GameText(Legend()));
     WriteStatusLine(
         kBottomRow, kStatusAttr, kStatusTailAttr,

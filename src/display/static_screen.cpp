@@ -1,5 +1,7 @@
 #include "display/static_screen.h"
 
+#include <iterator>
+
 #include "console/drawing.h"
 #include "console/language.h"
 #include "console/video.h"
@@ -60,6 +62,11 @@ constexpr Caption kCaptions[] = {
 };
 
 }  // namespace
+
+TextView DiagramLineText(Byte line) {
+    if (line < 1 || line > std::size(kDiagram)) return {};
+    return kDiagram[line - 1];
+}
 
 void DrawStaticScreen() {
     for (const LogoLine& line : kLogo) WriteText(kLogoColumn, line.row, line.attribute, line.text);

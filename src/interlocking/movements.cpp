@@ -7,6 +7,7 @@
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/layout.h"
+#include "display/said_messages.h"
 #include "interlocking/segments.h"
 #include "state/game_state.h"
 
@@ -174,6 +175,7 @@ void MoveTrain(MovementCode movement) {
 void ShowRefusal(RefusalCode refusal) {
     if (const TextView message = RefusalMessage(refusal); !message.empty()) {
         WriteText(kRefusalColumn, kBottomRow, kRefusalAttr, message);
+        NoteSaid(message);
     }
     // The game stands still meanwhile; keys typed now wait in the buffer.
     Pause(kRefusalHundredths);

@@ -7,6 +7,7 @@
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/layout.h"
+#include "display/said_messages.h"
 #include "interlocking/movements.h"
 #include "interlocking/segments.h"
 #include "state/game_state.h"
@@ -147,6 +148,7 @@ void EnterOperationCode() {
     } while (key != kEnterKey);
     if (!PerformOperationCode(entry) && !entry.empty()) {
         WriteText(1, kBottomRow, kMessageAttr, GameText(TextId::NoSuchCode));
+        NoteSaid(GameText(TextId::NoSuchCode));
         Pause(100);
     }
     PopScreen();

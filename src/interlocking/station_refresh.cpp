@@ -4,6 +4,7 @@
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/diagram.h"
+#include "display/station_spots.h"
 #include "interlocking/admission.h"
 #include "interlocking/movements.h"
 #include "interlocking/segments.h"
@@ -27,30 +28,10 @@ constexpr StationLine kLines[] = {
     {kPlaceCC, kApproachCC, kAtDuszatyn, " CC│ "_cp, " CC: "_cp},
     {kPlaceRL, kApproachRL, kAtKomancza, " RL│ "_cp, " RL: "_cp},
 };
+static_assert(kLines[0].place == kHoldingLinePlaces[0] && kLines[1].place == kHoldingLinePlaces[1] &&
+              kLines[2].place == kHoldingLinePlaces[2]);
 
-constexpr Byte kHoldingColumn = 1;
 constexpr Byte kApproachColumn = 35;
-
-// Where a place shows on the diagram: the first column and the diagram line.
-struct DiagramSpot {
-    int place;
-    Byte column;
-    Byte line;
-};
-
-// The train texts on the shaded parts of the three tracks.
-constexpr DiagramSpot kTrackTexts[] = {
-    {kPlaceP1, 24, 5},
-    {kPlaceP2, 21, 8},
-    {kPlaceP3, 21, 11},
-};
-
-// The two-letter labels of the entry signals.
-constexpr DiagramSpot kSignalLabels[] = {
-    {kPlaceZR, 3, 10},
-    {kPlaceCC, 75, 1},
-    {kPlaceRL, 75, 10},
-};
 
 // The flags an occupied place clears. A rule with an exit clears them only while the occupant is
 // bound elsewhere: a departure flag of a track stays only for the train that may take it.
@@ -120,7 +101,7 @@ void DrawTrackTexts() {
         const Byte t = OccupantOf(track.place);
         Text<80> text;
         if (t == kNoTrain) {
-            text = Spaces(24);
+            text = Spaces(kTrackTextWidth);
         } else {
             text = " "_cp;
             text += game.trains[t].trainNumber;
@@ -135,7 +116,8 @@ void DrawTrackTexts() {
 void PaintSignalLabels() {
     for (const DiagramSpot& label : kSignalLabels) {
         const Byte attribute = OccupantOf(label.place) != kNoTrain ? scheme.signalWaitAttr : scheme.segmentOffAttr;
-        FillAttr(label.column, DiagramRow(label.line), static_cast<Byte>(label.column + 1), attribute);
+        FillAttr(label.column, DiagramRow(label.line), static_cast<Byte>(label.column + kSignalLabelWidth - 1),
+                 attribute);
     }
 }
 

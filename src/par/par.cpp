@@ -11,6 +11,7 @@
 #include "par/moment_memory.h"
 #include "signalman/signalman.h"
 #include "simulation/delay.h"
+#include "simulation/train_progress.h"
 
 namespace semator {
 
@@ -42,8 +43,13 @@ long CertainDelay(Tick lastTick, int ticksToLeave) {
 
 class ParSearch {
 public:
+<<<<<<< HEAD
     ParSearch(const ShiftFacts& facts, bool relaxed, bool everyRoute, int ticksToLeave)
         : facts_(facts), relaxed_(relaxed), relaxedNow_(relaxed), everyRoute_(everyRoute), ticksToLeave_(ticksToLeave) {
+=======
+    ParSearch(const ShiftFacts& facts, const ParStart& start, bool relaxed, bool everyRoute)
+        : facts_(facts), start_(start), relaxed_(relaxed), relaxedNow_(relaxed), everyRoute_(everyRoute) {
+>>>>>>> main
         FindRouteSetsThatGoTogether();
     }
 
@@ -94,7 +100,12 @@ private:
     // every tick after its departure time.
     Moment Advance(Moment at);
 
+    // The game state and the node the search begins at.
+    void Begin() { game = start_.state; }
+    Node StartNode() const { return {start_.at, start_.refreshed ? Stage::kRefreshed : Stage::kOpening}; }
+
     const ShiftFacts& facts_;
+    const ParStart& start_;
     // Relaxed, the search lets every short wait of a train that came in late be had or not, at
     // every tick after its departure time, whatever its lateness: it looks at more than any player
     // could do, so what it finds is a bound below the par, and it need not tell one lateness from
@@ -419,7 +430,7 @@ std::optional<std::vector<PlannedCode>> ParSearch::PlanInTheGamesSteps(long valu
         if (!AtTheEnd(node)) ChoicesAt(node, firstMoves, step.choices);
         steps.push_back(std::move(step));
     };
-    enter(Node{}, false, value);
+    enter(StartNode(), false, value);
     while (!steps.empty()) {
         Step& step = steps.back();
         game = step.state;
@@ -456,9 +467,10 @@ std::optional<std::vector<PlannedCode>> ParSearch::PlanInTheGamesSteps(long valu
 Par ParSearch::Run() {
     Par par;
     // The bound to beat: the game's signalman, in thought.
-    StartShiftInThought(facts_);
+    Begin();
+    const long paidBefore = Paid();
     Signalman signalman;
-    Moment at;
+    Moment at = start_.at;
     std::vector<PlannedCode> signalmanPlan;
     while (!(at.lateTrain == 0 && at.clock >= facts_.lastTick)) {
         for (TextView code = signalman.NextCode(); !code.empty(); code = signalman.NextCode()) {
@@ -472,15 +484,15 @@ Par ParSearch::Run() {
     par.minutes = par.signalmanMinutes;
     par.plan = signalmanPlan;
 
-    // Below what he reaches, if anything is.
-    StartShiftInThought(facts_);
-    const long least = Solve(Node{}, par.signalmanMinutes);
+    // Below what he reaches, if anything is; the trains gone before the start have paid already.
+    Begin();
+    const long least = paidBefore + Solve(StartNode(), par.signalmanMinutes - paidBefore);
     par.momentsSeen = moments_;
     // The least found may be a way the game does not have (a short wait it would not make): then
     // the least the game's own steps reach, a minute more at a time, up to the signalman's.
     for (long value = least; value < par.signalmanMinutes; ++value) {
-        StartShiftInThought(facts_);
-        if (auto plan = PlanInTheGamesSteps(value)) {
+        Begin();
+        if (auto plan = PlanInTheGamesSteps(value - paidBefore)) {
             par.minutes = value;
             par.plan = std::move(*plan);
             break;
@@ -496,16 +508,46 @@ int TicksToLeave(SearchManner manner) { return manner.trainsYetToCome ? kTicksTo
 
 }  // namespace
 
-Par FindPar(const ShiftFacts& facts, SearchManner manner) {
+ParStart StartOfTheShift(const ShiftFacts& facts) {
+    const GameState before = game;
+    StartShiftInThought(facts);
+    ParStart start{game, Moment{}, false};
+    game = before;
+    return start;
+}
+
+ParStart ThisMoment(const ShiftFacts& facts) {
+    const GameState before = game;
+    for (int i = 1; i <= kTrainCount; ++i) {
+        if (!game.trains[i].arrived) game.trains[i].arrivalTime = facts.arrivalTimes[i];
+    }
+    RefreshInThought();
+    ParStart start{game, Moment{game.clock, trainWaitedFor}, true};
+    game = before;
+    return start;
+}
+
+Par FindPar(const ShiftFacts& facts, SearchManner manner) { return FindParFrom(facts, StartOfTheShift(facts), manner); }
+
+Par FindParFrom(const ShiftFacts& facts, const ParStart& start, SearchManner manner) {
     const GameState before = game;
     // The relaxed search first: when its plan reaches its bound in the game's own rules, the
     // bound is the par. Else the search that tells every lateness apart.
+<<<<<<< HEAD
     Par par = ParSearch(facts, manner.relaxedFirst, manner.everyRoute, TicksToLeave(manner)).Run();
     par.outcome = PlayPlanInThought(facts, par.plan);
     if (par.outcome.minutes != par.minutes) {
         const std::size_t relaxedMoments = par.momentsSeen;
         par = ParSearch(facts, false, manner.everyRoute, TicksToLeave(manner)).Run();
         par.outcome = PlayPlanInThought(facts, par.plan);
+=======
+    Par par = ParSearch(facts, start, manner.relaxedFirst, manner.everyRoute).Run();
+    par.outcome = PlayPlanInThought(facts, start, par.plan);
+    if (par.outcome.minutes != par.minutes) {
+        const std::size_t relaxedMoments = par.momentsSeen;
+        par = ParSearch(facts, start, false, manner.everyRoute).Run();
+        par.outcome = PlayPlanInThought(facts, start, par.plan);
+>>>>>>> main
         par.momentsSeen += relaxedMoments;
         par.searchedExactly = true;
     }
@@ -513,10 +555,10 @@ Par FindPar(const ShiftFacts& facts, SearchManner manner) {
     return par;
 }
 
-std::vector<TrainAgainstPar> TrainsAgainstPar(const Par& par) {
+std::vector<TrainAgainstPar> TrainsAgainstPar(const Par& par, const OneBased<Word, 1, kTrainCount>& departureLateness) {
     std::vector<TrainAgainstPar> trains;
     for (int i = 1; i <= kTrainCount; ++i) {
-        const long minutes = CountedMinutes(game.trains[i].departureLateness);
+        const long minutes = CountedMinutes(departureLateness[i]);
         if (minutes == 0) continue;
         trains.push_back(
             {static_cast<Byte>(i), minutes, CountedMinutes(par.outcome.lateness[i]), par.outcome.sentAt[i]});
@@ -534,11 +576,16 @@ std::optional<TrainAgainstPar> CostliestTrain(const std::vector<TrainAgainstPar>
 
 ShiftOutcome PlayPlanInThought(const ShiftFacts& facts, const std::vector<PlannedCode>& plan,
                                const std::function<void(Moment)>& watch) {
+    return PlayPlanInThought(facts, StartOfTheShift(facts), plan, watch);
+}
+
+ShiftOutcome PlayPlanInThought(const ShiftFacts& facts, const ParStart& start, const std::vector<PlannedCode>& plan,
+                               const std::function<void(Moment)>& watch) {
     const GameState before = game;
-    StartShiftInThought(facts);
+    game = start.state;
     ShiftOutcome outcome;
     std::size_t next = 0;
-    Moment at;
+    Moment at = start.at;
     auto noteDepartures = [&outcome] {
         for (int i = 1; i <= kTrainCount; ++i) {
             if (game.trains[i].departed && outcome.sentAt[i] == 0) outcome.sentAt[i] = game.clock;

@@ -57,9 +57,24 @@ struct SearchManner {
     bool trainsYetToCome = true;
 };
 
-Par FindPar(const ShiftFacts& facts, SearchManner manner = {});
+// Where a search begins: the first wait of the shift, or a moment of a shift under way with the
+// game state as it stands there.
+struct ParStart {
+    GameState state;
+    Moment at;
+    bool refreshed = false;  // the moment has had its refresh: no movement can go before it now
+};
+// The first wait of the shift, as start-up leaves it.
+ParStart StartOfTheShift(const ShiftFacts& facts);
+// The game as it stands now, at the moment it is in, once it has had the refresh that serving a
+// key brings; the trains due later are given the arrival times of the facts.
+ParStart ThisMoment(const ShiftFacts& facts);
 
-// A train that left late in the game (the game state as the shift ended), against the par's plan.
+Par FindPar(const ShiftFacts& facts, SearchManner manner = {});
+// The least total delay still reachable from the start, and a plan from there that reaches it.
+Par FindParFrom(const ShiftFacts& facts, const ParStart& start, SearchManner manner = {});
+
+// A train that left late in the game, against the par's plan.
 struct TrainAgainstPar {
     Byte train = 0;
     long minutes = 0;     // what its lateness counts in the game
@@ -67,8 +82,9 @@ struct TrainAgainstPar {
     Tick parSentAt = 0;   // when the par's plan sends it out; 0: it never does
     long Lost() const { return minutes - parMinutes; }
 };
-// The trains whose lateness counts in the game, in index order.
-std::vector<TrainAgainstPar> TrainsAgainstPar(const Par& par);
+// The trains whose lateness counts in the game (each train's departure lateness as the shift
+// ended, in ticks), in index order.
+std::vector<TrainAgainstPar> TrainsAgainstPar(const Par& par, const OneBased<Word, 1, kTrainCount>& departureLateness);
 // Of those, the one that lost the most minutes against the par (the first of equals); none when
 // none lost any.
 std::optional<TrainAgainstPar> CostliestTrain(const std::vector<TrainAgainstPar>& trains);
@@ -76,6 +92,9 @@ std::optional<TrainAgainstPar> CostliestTrain(const std::vector<TrainAgainstPar>
 // The plan played in thought from the start of the shift: each code served at its moment. The
 // watcher, if any, sees the game state as each moment begins.
 ShiftOutcome PlayPlanInThought(const ShiftFacts& facts, const std::vector<PlannedCode>& plan,
+                               const std::function<void(Moment)>& watch = nullptr);
+// The same from the start given; a code before its moment is dropped.
+ShiftOutcome PlayPlanInThought(const ShiftFacts& facts, const ParStart& start, const std::vector<PlannedCode>& plan,
                                const std::function<void(Moment)>& watch = nullptr);
 
 }  // namespace semator

@@ -6,6 +6,7 @@
 #include "interlocking/segments.h"
 #include "interlocking/station_refresh.h"
 #include "simulation/late_running.h"
+#include "simulation/random.h"
 #include "simulation/timetable.h"
 #include "simulation/train_progress.h"
 
@@ -36,6 +37,13 @@ ShiftFacts FactsOfThisShift() {
 ShiftFacts FactsOfTheSeed(std::uint64_t seed, Byte level) {
     ShiftFacts facts;
     facts.arrivalTimes = ArrivalTimesOfTheSeed(seed, level);
+    return facts;
+}
+
+ShiftFacts FactsToCome() {
+    if (randomState.shiftSeed) return FactsOfTheSeed(*randomState.shiftSeed, randomState.lateRunningLevel);
+    ShiftFacts facts = FactsOfThisShift();
+    facts.lastTick = kShiftEnd;
     return facts;
 }
 

@@ -22,6 +22,9 @@ struct ShiftFacts {
 ShiftFacts FactsOfThisShift();
 // The facts of the shift a seed code gives, at a level of late running.
 ShiftFacts FactsOfTheSeed(std::uint64_t seed, Byte level = 1);
+// The facts of the shift under way, as far as they can be known now: with a seed, every
+// postponement its late running will draw; without one, those drawn so far.
+ShiftFacts FactsToCome();
 
 // A moment at which a player can type: the wait after a tick's progress, or the short wait for a
 // late arrival within it, while the progress stands at that train.

@@ -1,11 +1,14 @@
 #include "shell/command_keys.h"
 
+#include "coach/hint.h"
+#include "console/formatting.h"
 #include "console/keyboard.h"
 #include "console/language.h"
 #include "console/video.h"
 #include "display/delay_report.h"
 #include "display/layout.h"
 #include "display/quick_reference.h"
+#include "display/said_messages.h"
 #include "interlocking/operation_codes.h"
 #include "interlocking/station_refresh.h"
 #include "shell/ending.h"
@@ -57,6 +60,13 @@ void ServeKey(Byte key) {
         case 'D': ShowPage(ShowDelayReport); break;
         case 'P': PauseGame(); break;
         case 'Q': ConfirmQuit(); break;
+        // The coach's keys, with /COACH only.
+        case 'H':
+            if (FindSwitch("/COACH"_cp) != 0) ShowHint();
+            break;
+        case 'M':
+            if (FindSwitch("/COACH"_cp) != 0) ShowPage(ShowSaidMessages);
+            break;
         default: break;
     }
     RefreshStation();

@@ -8,7 +8,6 @@
 #include "display/layout.h"
 #include "interlocking/operation_codes.h"
 #include "pc/machine.h"
-#include "shell/command_keys.h"
 #include "state/game_state.h"
 
 namespace semator {

@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include <exception>
 #include <new>
 
 #include "pc/host.h"
@@ -33,17 +34,27 @@ private:
 
 }  // namespace
 
-int RunProgram(Host& host, const std::optional<std::string>& seedCode, bool demo) {
+ShiftResult PlayShift(Host& host, const std::optional<std::string>& seedCode, bool demo) {
     try {
         ResetEverything(host);
         if (seedCode) randomState.shiftSeed = SeedValueOf(*seedCode);
         const AtTheKeysDuring atTheKeys(demo);
         GameMain();
     } catch (const pc::ProgramExit& e) {
-        return e.code;
+        return ResultOfThisShift(e.code);
     } catch (const std::bad_alloc&) {
-        return pc::kExitOutOfMemory;
+        return ResultOfThisShift(pc::kExitOutOfMemory);
+    } catch (...) {
+        ShiftResult result = ResultOfThisShift(0);
+        result.unwoundBy = std::current_exception();
+        return result;
     }
+}
+
+int RunProgram(Host& host, const std::optional<std::string>& seedCode, bool demo) {
+    const ShiftResult result = PlayShift(host, seedCode, demo);
+    if (result.unwoundBy) std::rethrow_exception(result.unwoundBy);
+    return result.exitCode;
 }
 
 }  // namespace semator

@@ -4,6 +4,7 @@
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "display/said_messages.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
 #include "shell/shift_tally.h"
@@ -23,6 +24,7 @@ void ResetEverything(Host& host) {
     scheme = ColourScheme{};
     randomState = RandomState{};
     trainWaitedFor = Byte{};
+    saidMessages = SaidMessages{};
     shiftTally = ShiftTally{};
 }
 

@@ -2,6 +2,7 @@
 
 #include "console/timing.h"
 #include "console/video.h"
+#include "display/said_messages.h"
 
 namespace semator {
 
@@ -16,6 +17,8 @@ void ShowAnnouncement(Byte attribute, TextView text, TextView placeText) {
     PushScreen();
     WriteText(kColumn, kRow, attribute, text);
     if (!placeText.empty()) WriteText(kPlaceColumn, kRow, attribute, placeText);
+    // The place text follows the text directly: every train number has five characters.
+    NoteSaid(text + placeText);
     Pause(kShownHundredths);
     PopScreen();
 }

@@ -55,6 +55,8 @@ Field FieldOf(TextId id) {
     if (id >= TextId::PlaceBeforeZR && id <= TextId::PlaceAtDuszatyn) return {12, false};
     if (id >= TextId::ReferenceSegments && id < TextId::ReferenceClosing) return {80, false};
     if (id == TextId::VideoModeUnsupported) return {polish.size, false};
+    // The coach's words are pieces of a line of their own, which is cut to the row.
+    if (id >= TextId::HintNow && id <= TextId::SaidNothing) return {80, false};
     return {Shown(polish), true};
 }
 

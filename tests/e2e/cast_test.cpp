@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/replays.h"
 #include "base/text.h"
 #include "host/adapter_font.h"
 #include "host/terminal_colours.h"
@@ -16,7 +17,6 @@
 #include "piped_run.h"
 #include "polish/code_page.h"
 #include "pty_session.h"
-#include "shell/replays.h"
 #include "support/recorded_play.h"
 #include "support/signalman.h"
 

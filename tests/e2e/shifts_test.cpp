@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "host/recording.h"
 #include "piped_run.h"
 #include "pty_session.h"
+#include "recording/recording.h"
 
 namespace semator::e2e {
 namespace {

@@ -4,6 +4,7 @@
 //   HOLD   writes a line to standard output while the screen is up
 // The key q ends it through the console's exit; so does the break key.
 
+#include "app/terminal_main.h"
 #include "console/formatting.h"
 #include "console/keyboard.h"
 #include "console/output.h"
@@ -13,7 +14,6 @@
 #include "pc/program_exit.h"
 #include "polish/code_page.h"
 #include "shell/reset.h"
-#include "shell/terminal_main.h"
 
 namespace semator {
 namespace {

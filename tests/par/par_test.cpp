@@ -24,26 +24,6 @@ namespace {
 constexpr int kSeedsPerBlock = kUnderSanitizers ? 2 : 100;
 constexpr int kBlocks = 10;
 
-bool SummaryShown(const ScriptedHost& host) { return host.Row(24).rfind(CP852("Opóźnienie ogółem "), 0) == 0; }
-
-// The game with the seed on a host of its own, the resident at the keys from start-up on and a
-// key for the summary; the total delay it ends with.
-long PlayWith(pc::KeyboardResident& resident, const std::string& code, const std::string& speedKeys) {
-    ScriptedHost host(8 * 360000);
-    host.Type(speedKeys);
-    host.whenIdle = [&resident](ScriptedHost& h) {
-        // The summary sends the resident away; a fresh machine has not met it yet.
-        if (pc::machine().dos.Resident() != nullptr) return;
-        if (!SummaryShown(h)) {
-            pc::machine().dos.SetResident(&resident);
-        } else if (h.KeysLeft() == 0) {
-            h.Type("x");
-        }
-    };
-    EXPECT_EQ(RunProgram(host, code), 0) << code;
-    return TotalDelayMinutes();
-}
-
 // Each train's place and departure lateness.
 std::string WhereTheTrainsAre() {
     std::string where;
@@ -70,7 +50,7 @@ TEST_P(ParOverSeeds, ItsPlanReachesItInTheGameAndTheSignalmanIsNeitherBelowNorFa
 
         // The signalman in the game, at a speed of his own for each shift.
         SignalmanAtTheKeys signalman;
-        const long signalmanMinutes = PlayWith(signalman, code, SpeedKeys(n % 10 + 1));
+        const long signalmanMinutes = PlayAtTheKeys(signalman, code, SpeedKeys(n % 10 + 1));
         for (int i = 1; i <= kTrainCount; ++i) ASSERT_EQ(game.trains[i].arrivalTime, facts.arrivalTimes[i]) << i;
         EXPECT_LE(par.minutes, signalmanMinutes);
         EXPECT_LE(signalmanMinutes, par.minutes + 6);
@@ -87,7 +67,7 @@ TEST_P(ParOverSeeds, ItsPlanReachesItInTheGameAndTheSignalmanIsNeitherBelowNorFa
             EXPECT_EQ(WhereTheTrainsAre(), inThought[at.Order()]) << at.clock << "/" << int{at.lateTrain};
             ++momentsCompared;
         };
-        EXPECT_EQ(PlayWith(plan, code, SpeedKeys(10)), par.minutes);
+        EXPECT_EQ(PlayAtTheKeys(plan, code, SpeedKeys(10)), par.minutes);
         EXPECT_TRUE(plan.missed.empty()) << plan.missed.front().code;
         EXPECT_GT(momentsCompared, 800);
         for (int i = 1; i <= kTrainCount; ++i)
@@ -151,7 +131,7 @@ TEST_F(ParInThought, AnyCodeAtAnyMomentLeavesTheTrainsWhereTheGameLeavesThem) {
                 << "no such moment in thought: " << at.clock << "/" << int{at.lateTrain};
             ASSERT_EQ(WhereTheTrainsAre(), inThought[at.Order()]) << at.clock << "/" << int{at.lateTrain};
         };
-        EXPECT_EQ(PlayWith(keys, code, SpeedKeys(10)), minutesInThought);
+        EXPECT_EQ(PlayAtTheKeys(keys, code, SpeedKeys(10)), minutesInThought);
         EXPECT_TRUE(keys.missed.empty());
     }
     if (!kUnderSanitizers) {

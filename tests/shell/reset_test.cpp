@@ -8,6 +8,7 @@
 #include "console/timing.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
+#include "display/said_messages.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
 #include "shell/shift_tally.h"
@@ -79,6 +80,9 @@ void TouchEveryState() {
     shiftTally.speedsUsed = 0x0422;
 
     trainWaitedFor = 7;
+
+    saidMessages.kept[3] = {700, "E 371 waits"_cp};
+    saidMessages.count = 23;
 }
 
 // Changes the emulated PC everywhere a program can: video memory and adapter, BIOS data, DOS.
@@ -113,6 +117,7 @@ TEST(Reset, EveryStateComparesEqualToItsInitialValuesAndTheMachineIsNew) {
     EXPECT_NE(randomState, RandomState{});
     EXPECT_NE(shiftTally, ShiftTally{});
     EXPECT_NE(trainWaitedFor, Byte{});
+    EXPECT_NE(saidMessages, SaidMessages{});
     EXPECT_NE(pc::machine(), poweredOn);
 
     ResetEverything(host);
@@ -125,6 +130,7 @@ TEST(Reset, EveryStateComparesEqualToItsInitialValuesAndTheMachineIsNew) {
     EXPECT_EQ(randomState, RandomState{});
     EXPECT_EQ(shiftTally, ShiftTally{});
     EXPECT_EQ(trainWaitedFor, Byte{});
+    EXPECT_EQ(saidMessages, SaidMessages{});
     EXPECT_EQ(pc::machine(), poweredOn);
 }
 

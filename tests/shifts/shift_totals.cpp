@@ -13,8 +13,8 @@
 
 #include <variant>
 
+#include "app/launch.h"
 #include "shell/ending.h"
-#include "shell/launch.h"
 #include "shell/program.h"
 #include "state/game_state.h"
 #include "support/signalman.h"

@@ -1,6 +1,7 @@
 #pragma once
 // A plan of operation codes typed into the game at the moments it names, as fast as the game
-// reads them; it notes a code whose moment passed before it could be typed.
+// reads them; it notes a code whose moment passed before it could be typed. And the game played
+// to its summary with such a resident at the keys.
 
 #include <cstddef>
 #include <functional>
@@ -8,8 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "console/language.h"
+#include "host/scripted_host.h"
 #include "par/par.h"
 #include "pc/dos.h"
+#include "pc/machine.h"
+#include "shell/program.h"
+#include "simulation/delay.h"
 #include "simulation/train_progress.h"
 #include "state/game_state.h"
 
@@ -55,5 +63,30 @@ private:
     bool quitTyped_ = false;
     Moment seen_{0, 0};
 };
+
+// The game with the seed on the host, the resident at the keys from start-up on and a key for the
+// summary; the total delay it ends with.
+inline long PlayAtTheKeys(ScriptedHost& host, pc::KeyboardResident& resident, const std::string& code,
+                          const std::string& speedKeys) {
+    host.Type(speedKeys);
+    host.whenIdle = [&resident](ScriptedHost& h) {
+        // The summary sends the resident away; a fresh machine has not met it yet.
+        if (pc::machine().dos.Resident() != nullptr) return;
+        if (h.Row(24).rfind(GameText(TextId::TotalDelay).Bytes(), 0) != 0) {
+            pc::machine().dos.SetResident(&resident);
+        } else if (h.KeysLeft() == 0) {
+            h.Type("x");
+        }
+    };
+    const int exitCode = RunProgram(host, code);
+    if (exitCode != 0) ADD_FAILURE() << code << " ended with " << exitCode;
+    return TotalDelayMinutes();
+}
+
+// The same on a host of its own.
+inline long PlayAtTheKeys(pc::KeyboardResident& resident, const std::string& code, const std::string& speedKeys) {
+    ScriptedHost host(8 * 360000);
+    return PlayAtTheKeys(host, resident, code, speedKeys);
+}
 
 }  // namespace semator::testing

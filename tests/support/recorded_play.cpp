@@ -1,13 +1,14 @@
 #include "support/recorded_play.h"
 
+#include <exception>
 #include <variant>
 
-#include "host/recording_host.h"
+#include "app/replays.h"
+#include "app/usage.h"
 #include "pc/machine.h"
+#include "recording/recording_host.h"
 #include "shell/ending.h"
 #include "shell/program.h"
-#include "shell/replays.h"
-#include "shell/usage.h"
 
 namespace semator::testing {
 
@@ -28,12 +29,17 @@ std::vector<std::string> ShownRows() {
 RecordedShift RecordShift(ScriptedHost& host, const std::optional<std::string>& seedCode) {
     RecordingHost recorder(host, {std::string(Version()), seedCode.value_or(""), "2025-03-07 09:31:12"});
     RecordedShift shift;
-    try {
-        shift.exitCode = RunProgram(recorder, seedCode);
+    shift.result = PlayShift(recorder, seedCode);
+    if (shift.result.unwoundBy) {
+        try {
+            std::rethrow_exception(shift.result.unwoundBy);
+        } catch (const ScriptEnded&) {
+        }
+    } else {
         shift.exited = true;
-    } catch (const ScriptEnded&) {
     }
-    shift.totalDelay = TotalDelayMinutes();
+    shift.exitCode = shift.result.exitCode;
+    shift.totalDelay = shift.result.totalDelayMinutes;
     shift.screen = ShownRows();
     shift.recording = recorder.Finish().value_or(std::vector<std::uint8_t>{});
     return shift;
@@ -49,9 +55,10 @@ ReplayedShift ReplayShift(const std::vector<std::uint8_t>& recording) {
     const ReplayOutcome outcome = ReplayRecording(std::get<RecordingReader>(opened), nullptr);
     replayed.inStep = !outcome.outOfStep;
     replayed.ranOut = outcome.outOfStep && outcome.outOfStep->ranOut;
-    if (outcome.outOfStep) replayed.outOfStep = OutOfStepLine("recording", *outcome.outOfStep);
+    if (outcome.outOfStep) replayed.outOfStep = OutOfStepLine("recording", outcome);
     replayed.exitCode = outcome.exitCode;
-    replayed.totalDelay = TotalDelayMinutes();
+    replayed.totalDelay = outcome.shift.totalDelayMinutes;
+    replayed.result = outcome.shift;
     replayed.screen = ShownRows();
     return replayed;
 }

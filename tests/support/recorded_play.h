@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/scripted_host.h"
+#include "shell/shift_result.h"
 
 namespace semator::testing {
 
@@ -16,6 +17,7 @@ struct RecordedShift {
     long totalDelay = 0;
     std::vector<std::string> screen;  // the rows shown at the end
     std::vector<std::uint8_t> recording;
+    ShiftResult result;  // what the shift came to, as far as the script went
 };
 
 // Plays the program on the host through a recording host, with the seed if any.
@@ -28,6 +30,7 @@ struct ReplayedShift {
     int exitCode = 0;
     long totalDelay = 0;
     std::vector<std::string> screen;
+    ShiftResult result;  // what the replayed shift came to
 };
 
 // Replays the recording without a viewer; the screen is the replay's last.

@@ -1,0 +1,102 @@
+#include "app/launch.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "base/upper_case.h"
+#include "simulation/shift_seed.h"
+
+namespace semator {
+
+namespace {
+
+bool SameLetters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (UpperCase(a[i]) != UpperCase(b[i])) return false;
+    }
+    return true;
+}
+
+// The value of an argument "NAME=value" whose name matches, in any case.
+std::optional<std::string_view> ValueOf(std::string_view argument, std::string_view nameWithEquals) {
+    if (argument.size() < nameWithEquals.size() ||
+        !SameLetters(argument.substr(0, nameWithEquals.size()), nameWithEquals)) {
+        return std::nullopt;
+    }
+    return argument.substr(nameWithEquals.size());
+}
+
+struct Mode {
+    LaunchMode mode;
+    const char* name;
+};
+
+}  // namespace
+
+std::string CoachSeedCode(const LocalTime& now) {
+    char code[40];
+    std::snprintf(code, sizeof code, "C%02d%02d%02d%02d%02d", now.month % 100, now.day % 100, now.hour % 100,
+                  now.minute % 100, now.second % 100);
+    return code;
+}
+
+std::variant<Launch, std::string> ParseLaunch(const std::vector<std::string>& arguments, const LocalTime& now) {
+    Launch launch;
+    std::optional<Mode> mode;
+    const char* seedSwitch = nullptr;
+    auto setMode = [&mode](Mode m) -> std::optional<std::string> {
+        if (mode && mode->mode != m.mode) {
+            return std::string("semator: ") + mode->name + " and " + m.name + " cannot be used together";
+        }
+        mode = m;
+        return std::nullopt;
+    };
+    for (const std::string& argument : arguments) {
+        std::optional<std::string> fault;
+        if (auto value = ValueOf(argument, "/SEED=")) {
+            const std::optional<std::string> code = SeedCodeOf(*value);
+            if (!code) {
+                return "semator: /SEED= takes a code of 1 to " + std::to_string(kLongestSeedCode) +
+                       " letters and digits, not \"" + std::string(*value) + "\"";
+            }
+            launch.seedCode = code;
+            seedSwitch = "/SEED=";
+        } else if (SameLetters(argument, "/DAILY")) {
+            launch.seedCode = DailySeedCode(now.year, now.month, now.day);
+            seedSwitch = "/DAILY";
+        } else if (SameLetters(argument, "/DEMO")) {
+            launch.demo = true;
+        } else if (SameLetters(argument, "/COACH")) {
+            launch.coach = true;
+        } else if (SameLetters(argument, "/SCORES")) {
+            fault = setMode({LaunchMode::kScores, "/SCORES"});
+        } else if (auto replay = ValueOf(argument, "/REPLAY=")) {
+            if (replay->empty()) return std::string("semator: /REPLAY= needs the file of a recording");
+            launch.recordingPath = *replay;
+            fault = setMode({LaunchMode::kReplay, "/REPLAY="});
+        } else if (auto verify = ValueOf(argument, "/VERIFY=")) {
+            if (verify->empty()) return std::string("semator: /VERIFY= needs the file of a recording");
+            launch.recordingPath = *verify;
+            fault = setMode({LaunchMode::kVerify, "/VERIFY="});
+        } else if (auto cast = ValueOf(argument, "/CAST=")) {
+            if (cast->empty()) return std::string("semator: /CAST= needs the name of the file to write");
+            launch.castPath = std::string(*cast);
+        }
+        if (fault) return *fault;
+    }
+    if (mode) launch.mode = mode->mode;
+    if (launch.coach && launch.mode == LaunchMode::kPlay && !launch.seedCode) launch.seedCode = CoachSeedCode(now);
+    if (launch.castPath && launch.mode != LaunchMode::kReplay) {
+        return std::string("semator: /CAST= goes with /REPLAY=: it writes the replay of a recording");
+    }
+    if (launch.demo && launch.mode != LaunchMode::kPlay) {
+        return std::string("semator: /DEMO plays a new shift: it does not go with ") + mode->name;
+    }
+    if (seedSwitch != nullptr && (launch.mode == LaunchMode::kReplay || launch.mode == LaunchMode::kVerify)) {
+        return std::string("semator: ") + seedSwitch + " is for a new shift: a recording is replayed with its own seed";
+    }
+    return launch;
+}
+
+}  // namespace semator

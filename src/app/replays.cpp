@@ -1,0 +1,124 @@
+#include "app/replays.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "app/shift_words.h"
+#include "app/usage.h"
+#include "host/state_files.h"
+#include "polish/code_page.h"
+#include "recording/cast_writer.h"
+#include "shell/program.h"
+#include "simulation/shift_seed.h"
+
+namespace semator {
+
+namespace {
+
+// Lateness in ticks as minutes: "2.5".
+std::string Minutes(Word ticks) { return std::to_string(ticks / 2) + (ticks % 2 != 0 ? ".5" : ".0"); }
+
+std::optional<std::string> SeedOf(const RecordingHeader& header) {
+    return header.seedCode.empty() ? std::nullopt : std::optional<std::string>(header.seedCode);
+}
+
+}  // namespace
+
+std::variant<RecordingReader, std::string> LoadRecording(const std::string& path) {
+    auto bytes = ReadWholeFile(path, kLargestRecording);
+    if (auto* fault = std::get_if<FileFault>(&bytes)) return "semator: " + path + ": " + fault->what;
+    auto opened = RecordingReader::Open(std::move(std::get<std::vector<std::uint8_t>>(bytes)));
+    if (auto* fault = std::get_if<std::string>(&opened)) return "semator: " + path + ": " + *fault;
+    RecordingReader& reader = std::get<RecordingReader>(opened);
+    // Another version may play the shift otherwise: its recording would only go out of step.
+    if (reader.Header().programVersion != Version()) {
+        return "semator: " + path + ": a recording of semator " + reader.Header().programVersion +
+               ", and this is semator " + std::string(Version()) +
+               ", which replays the recordings of its own version only";
+    }
+    const std::string& seed = reader.Header().seedCode;
+    if (!seed.empty() && SeedCodeOf(seed) != seed) return "semator: " + path + ": damaged: its seed is no code";
+    return std::move(reader);
+}
+
+ReplayOutcome ReplayRecording(RecordingReader& recording, ReplayViewer* viewer) {
+    ReplayHost host(recording, viewer);
+    ReplayOutcome outcome;
+    outcome.shift = PlayShift(host, SeedOf(recording.Header()));
+    outcome.exitCode = outcome.shift.exitCode;
+    try {
+        if (outcome.shift.unwoundBy) std::rethrow_exception(outcome.shift.unwoundBy);
+        host.Finish();
+    } catch (const OutOfStep& e) {
+        outcome.outOfStep = e;
+    }
+    return outcome;
+}
+
+std::string OutOfStepLine(const std::string& path, const ReplayOutcome& outcome) {
+    const Tick tick = outcome.OutOfStepAt();
+    const std::string where = tick == kShiftStart ? std::string("before the first tick")
+                                                  : "at tick " + std::to_string(tick) + " (" + GameTime(tick) + ")";
+    return "semator: " + path + ": out of step " + where + ": " + (outcome.outOfStep ? outcome.outOfStep->what : "");
+}
+
+std::string VerifyReport(const std::string& path, const RecordingHeader& header, const ShiftResult& shift) {
+    std::string text = path + ": in step to the end, ";
+    text += shift.RanToItsEnd() ? "the shift played to 12:05" : "the game ended at " + GameTime(shift.clock);
+    if (!header.startedAt.empty()) text += " (started " + header.startedAt + ")";
+    text += "\nSeed: " + (header.seedCode.empty() ? std::string("none") : header.seedCode);
+    text += "\nTotal delay: " + std::to_string(shift.totalDelayMinutes) + " minutes\n";
+    text += "Train   Arrived late  Left late  (minutes)\n";
+    for (const TrainResult& t : shift.trains) {
+        char row[96];
+        std::snprintf(row, sizeof row, "%-6s  %12s  %9s\n", t.number.c_str(), Minutes(t.arrivalLateness).c_str(),
+                      Minutes(t.departureLateness).c_str());
+        text += row;
+    }
+    // The par is that of a whole shift.
+    if (shift.RanToItsEnd()) text += ParReport(FindPar(FactsOf(shift)), shift);
+    return text;
+}
+
+int VerifyRecordingFile(const std::string& path) {
+    auto loaded = LoadRecording(path);
+    if (auto* fault = std::get_if<std::string>(&loaded)) {
+        std::fprintf(stderr, "%s\n", fault->c_str());
+        return kExitBadRecording;
+    }
+    RecordingReader& recording = std::get<RecordingReader>(loaded);
+    const ReplayOutcome outcome = ReplayRecording(recording, nullptr);
+    if (outcome.outOfStep) {
+        std::fprintf(stderr, "%s\n", OutOfStepLine(path, outcome).c_str());
+        return kExitOutOfStep;
+    }
+    std::fputs(VerifyReport(path, recording.Header(), outcome.shift).c_str(), stdout);
+    return 0;
+}
+
+int WriteCastOf(const std::string& path, const std::string& castPath) {
+    auto loaded = LoadRecording(path);
+    if (auto* fault = std::get_if<std::string>(&loaded)) {
+        std::fprintf(stderr, "%s\n", fault->c_str());
+        return kExitBadRecording;
+    }
+    RecordingReader& recording = std::get<RecordingReader>(loaded);
+    CastWriter cast(ChosenLetters);
+    const ReplayOutcome outcome = ReplayRecording(recording, &cast);
+    if (outcome.outOfStep) {
+        std::fprintf(stderr, "%s\n", OutOfStepLine(path, outcome).c_str());
+        return kExitOutOfStep;
+    }
+    const RecordingHeader& header = recording.Header();
+    std::string title = "Semator";
+    if (!header.seedCode.empty()) title += ", seed " + header.seedCode;
+    if (!header.startedAt.empty()) title += ", " + header.startedAt;
+    const std::string text = cast.Text(title);
+    if (auto fault = WriteWholeFile(castPath, std::vector<std::uint8_t>(text.begin(), text.end()), 0666)) {
+        std::fprintf(stderr, "semator: %s\n", fault->c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace semator

@@ -1,0 +1,41 @@
+#pragma once
+// Recordings played back: checked without a terminal (/VERIFY=), watched in the terminal
+// (/REPLAY=), or written as a cast (/REPLAY= with /CAST=).
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "recording/recording.h"
+#include "recording/replay_host.h"
+#include "shell/shift_result.h"
+
+namespace semator {
+
+// Exit codes of a replay: the recording went out of step; the file is no sound recording.
+inline constexpr int kExitOutOfStep = 1;
+inline constexpr int kExitBadRecording = 2;
+
+// The recording in the file, or one line that names the file and says what is wrong with it.
+std::variant<RecordingReader, std::string> LoadRecording(const std::string& path);
+
+struct ReplayOutcome {
+    int exitCode = 0;                    // the program's
+    std::optional<OutOfStep> outOfStep;  // where the program and the recording parted
+    ShiftResult shift;                   // what the shift came to, or had come to when they parted
+    // The tick at which they parted: the clock as the game read the event that differed.
+    Tick OutOfStepAt() const { return shift.clock; }
+};
+// Plays the recording to the game with its seed. Whatever else of the viewer unwinds the program
+// (a player who leaves the replay) goes on unwinding.
+ReplayOutcome ReplayRecording(RecordingReader& recording, ReplayViewer* viewer);
+// "semator: FILE: out of step at tick 845 (07:02): WHAT"; the outcome is one out of step.
+std::string OutOfStepLine(const std::string& path, const ReplayOutcome& outcome);
+// What /VERIFY= prints of a shift replayed in step: the seed, the total delay, each train.
+std::string VerifyReport(const std::string& path, const RecordingHeader& header, const ShiftResult& shift);
+
+// The switches' programs; each returns the exit code.
+int VerifyRecordingFile(const std::string& path);
+int WriteCastOf(const std::string& path, const std::string& castPath);
+
+}  // namespace semator

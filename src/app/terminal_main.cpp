@@ -1,0 +1,118 @@
+#include "app/terminal_main.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/kept_shift.h"
+#include "app/launch.h"
+#include "app/replays.h"
+#include "app/usage.h"
+#include "host/state_files.h"
+#include "pc/program_exit.h"
+#include "polish/code_page.h"
+#include "recording/paced_viewer.h"
+#include "shell/program.h"
+#include "terminal/terminal_host.h"
+
+namespace semator {
+
+namespace {
+// Exit code for arguments the program cannot take.
+constexpr int kExitBadArguments = 2;
+constexpr const char kOutOfMemory[] = "semator: out of memory\n";
+
+// Memory ran out where nothing can be unwound any more (not even an exception can be made): the
+// terminal back, the cause said, and the exit of a program out of memory.
+[[noreturn]] void OutOfMemory() {
+    TerminalHost::GiveTerminalBackNow();
+    [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kOutOfMemory, sizeof kOutOfMemory - 1);
+    _exit(pc::kExitOutOfMemory);
+}
+
+// A shift in this terminal, recorded and kept (a demo is neither); the program's exit code.
+int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo) {
+    const RecordedShift played = PlayRecordedShift(
+        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); }, seedCode,
+        demo);
+    if (!played.shift) return played.code;
+    const PlayedShift& shift = *played.shift;
+    const KeptShift kept =
+        demo ? KeptShift{} : KeepShift(shift, StateFolder(), DataFolder(), static_cast<int>(getpid()));
+    // The result goes with the shifts to share, and wherever standard output is no terminal: a
+    // plain game leaves the terminal as it found it.
+    if (seedCode || isatty(STDOUT_FILENO) != 1) {
+        std::printf("%s\n", ResultLine(shift, kept).c_str());
+        std::fflush(stdout);
+    }
+    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", fault.c_str());
+    return played.code;
+}
+
+// A recording watched in this terminal at its pace.
+int ReplayInTerminal(int argc, char** argv, const std::string& path) {
+    auto loaded = LoadRecording(path);
+    if (auto* fault = std::get_if<std::string>(&loaded)) {
+        std::fprintf(stderr, "%s\n", fault->c_str());
+        return kExitBadRecording;
+    }
+    RecordingReader& recording = std::get<RecordingReader>(loaded);
+    std::string message;
+    const int code = RunInTerminalWith(argc, argv, [&](Host& terminal) {
+        PacedViewer viewer(terminal);
+        try {
+            const ReplayOutcome outcome = ReplayRecording(recording, &viewer);
+            if (!outcome.outOfStep) return 0;
+            message = OutOfStepLine(path, outcome);
+            return kExitOutOfStep;
+        } catch (const ReplayLeft&) {
+            return 0;
+        }
+    });
+    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    return code;
+}
+
+}  // namespace
+
+int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program) {
+    std::set_new_handler(OutOfMemory);
+    TerminalHost host(argc, argv);
+    host.keyboardLetters = kCp852PolishLetters;
+    // The adapter's font holds the Polish letters where the chosen code page keeps them.
+    host.fontLetters = ChosenLetters;
+    const int code = RunOnTerminal(host, program);
+    if (code == pc::kExitOutOfMemory) std::fputs(kOutOfMemory, stderr);
+    return code;
+}
+
+int RunInTerminal(int argc, char** argv) {
+    // From the first allocation on: a shift takes memory before the terminal too.
+    std::set_new_handler(OutOfMemory);
+    // --help, -h and --version are answered as any Unix program does, before the game's machine
+    // starts: no terminal needed.
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    if (const std::optional<int> code = AnswerUnixOption(arguments, stdout)) return *code;
+    const auto parsed = ParseLaunch(arguments, LocalTimeNow());
+    if (const auto* error = std::get_if<std::string>(&parsed)) {
+        std::fprintf(stderr, "%s\n", error->c_str());
+        return kExitBadArguments;
+    }
+    const Launch& launch = std::get<Launch>(parsed);
+    switch (launch.mode) {
+        case LaunchMode::kScores: return PrintScores(launch.seedCode);
+        case LaunchMode::kVerify: return VerifyRecordingFile(launch.recordingPath);
+        case LaunchMode::kReplay:
+            if (launch.castPath) return WriteCastOf(launch.recordingPath, *launch.castPath);
+            return ReplayInTerminal(argc, argv, launch.recordingPath);
+        case LaunchMode::kPlay: break;
+    }
+    return PlayKeptShift(argc, argv, launch.seedCode, launch.demo);
+}
+
+}  // namespace semator

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "app/launch.h"
+
+namespace semator::testing {
+namespace {
+
+constexpr LocalTime kNow{2025, 3, 7, 9, 31, 12};
+
+struct LaunchCase {
+    std::vector<std::string> arguments;
+    LaunchMode mode;
+    std::optional<std::string> seed;
+    std::string recording;
+    std::optional<std::string> cast;
+};
+
+TEST(Launch, SwitchesOfSeedsReplaysAndScores) {
+    using enum LaunchMode;
+    const LaunchCase cases[] = {
+        {{}, kPlay, std::nullopt, "", std::nullopt},
+        {{"/MONO", "PL=NPL"}, kPlay, std::nullopt, "", std::nullopt},
+        {{"/SEED=tatry7"}, kPlay, "TATRY7", "", std::nullopt},
+        {{"/seed=Tatry7"}, kPlay, "TATRY7", "", std::nullopt},
+        {{"/DAILY"}, kPlay, "20250307", "", std::nullopt},
+        {{"/daily"}, kPlay, "20250307", "", std::nullopt},
+        // The last of two counts.
+        {{"/SEED=ONE", "/SEED=TWO"}, kPlay, "TWO", "", std::nullopt},
+        {{"/SEED=ONE", "/DAILY"}, kPlay, "20250307", "", std::nullopt},
+        {{"/DAILY", "/SEED=ONE"}, kPlay, "ONE", "", std::nullopt},
+        // Whole arguments only.
+        {{"/DAILYX", "/SEEDS=X", "SEED=X", "/SCORE", "REPLAY=x"}, kPlay, std::nullopt, "", std::nullopt},
+        // A file keeps the case of its name.
+        {{"/replay=Shift.rec"}, kReplay, std::nullopt, "Shift.rec", std::nullopt},
+        {{"/REPLAY=a.rec", "/cast=A.cast"}, kReplay, std::nullopt, "a.rec", "A.cast"},
+        {{"/CAST=a.cast", "/REPLAY=a.rec"}, kReplay, std::nullopt, "a.rec", "a.cast"},
+        {{"/VERIFY=/tmp/x y.rec"}, kVerify, std::nullopt, "/tmp/x y.rec", std::nullopt},
+        {{"/REPLAY=a", "/REPLAY=b"}, kReplay, std::nullopt, "b", std::nullopt},
+        {{"/scores"}, kScores, std::nullopt, "", std::nullopt},
+        {{"/SCORES", "/DAILY"}, kScores, "20250307", "", std::nullopt},
+        // A coached shift has a seed, so that the coach knows its late running ahead.
+        {{"/COACH"}, kPlay, "C0307093112", "", std::nullopt},
+        {{"/coach", "/SEED=TATRY"}, kPlay, "TATRY", "", std::nullopt},
+        {{"/DAILY", "/Coach"}, kPlay, "20250307", "", std::nullopt},
+        {{"/COACHES"}, kPlay, std::nullopt, "", std::nullopt},
+    };
+    for (const LaunchCase& c : cases) {
+        const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
+        const auto parsed = ParseLaunch(c.arguments, kNow);
+        ASSERT_TRUE(std::holds_alternative<Launch>(parsed)) << shown << ": " << std::get<std::string>(parsed);
+        const Launch& launch = std::get<Launch>(parsed);
+        EXPECT_EQ(launch.mode, c.mode) << shown;
+        EXPECT_EQ(launch.seedCode, c.seed) << shown;
+        EXPECT_EQ(launch.recordingPath, c.recording) << shown;
+        EXPECT_EQ(launch.castPath, c.cast) << shown;
+    }
+}
+
+TEST(Launch, TheDemoGoesWithANewShiftOfAnySeed) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"/DEMO"}, {"/demo", "/SEED=TATRY"}, {"/DAILY", "/Demo", "/MONO"}}) {
+        const auto parsed = ParseLaunch(arguments, kNow);
+        ASSERT_TRUE(std::holds_alternative<Launch>(parsed)) << arguments[0];
+        EXPECT_TRUE(std::get<Launch>(parsed).demo);
+        EXPECT_EQ(std::get<Launch>(parsed).mode, LaunchMode::kPlay);
+    }
+    EXPECT_FALSE(std::get<Launch>(ParseLaunch({"/DEMOS", "DEMO"}, kNow)).demo);
+}
+
+TEST(Launch, WhatCannotBeTakenIsOneLineNamingTheSwitch) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* named;  // in the message
+    };
+    const Case cases[] = {
+        {{"/SEED="}, "/SEED="},
+        {{"/SEED=abc-1"}, "abc-1"},
+        {{"/SEED=thirteenchars"}, "thirteenchars"},
+        {{"/seed=a b"}, "a b"},
+        {{"/REPLAY="}, "/REPLAY="},
+        {{"/VERIFY="}, "/VERIFY="},
+        {{"/CAST="}, "/CAST="},
+        {{"/CAST=a.cast"}, "/REPLAY="},
+        {{"/VERIFY=a", "/CAST=a.cast"}, "/CAST="},
+        {{"/REPLAY=a", "/VERIFY=b"}, "/VERIFY="},
+        {{"/SCORES", "/REPLAY=b"}, "/SCORES"},
+        {{"/REPLAY=a", "/SEED=X"}, "/SEED="},
+        {{"/DAILY", "/VERIFY=a"}, "/DAILY"},
+        {{"/DEMO", "/VERIFY=a"}, "/DEMO"},
+        {{"/SCORES", "/demo"}, "/SCORES"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseLaunch(c.arguments, kNow);
+        ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << c.arguments[0];
+        const std::string& message = std::get<std::string>(parsed);
+        EXPECT_EQ(message.find('\n'), std::string::npos);
+        EXPECT_EQ(message.rfind("semator: ", 0), 0u) << message;
+        EXPECT_NE(message.find(c.named), std::string::npos) << message;
+    }
+}
+
+}  // namespace
+}  // namespace semator::testing

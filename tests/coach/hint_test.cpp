@@ -1,0 +1,163 @@
+// The coach's hint: asked at every moment from any moment of a carelessly played shift, it never
+// names a code the game refuses, and following it ends the shift with exactly the least delay it
+// announced first.
+#include "coach/hint.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/language.h"
+#include "interlocking/movements.h"
+#include "interlocking/operation_codes.h"
+#include "simulation/shift_seed.h"
+#include "simulation/train_progress.h"
+#include "state/game_state.h"
+#include "support/careless_play.h"
+#include "support/fixture.h"
+#include "support/plan_at_the_keys.h"
+#include "support/sanitizers.h"
+
+namespace semator::testing {
+namespace {
+
+constexpr int kShifts = kUnderSanitizers ? 2 : 24;
+
+// What a hint on the bottom row says, read back in English.
+struct ReadHint {
+    bool now = false;
+    std::string code;  // empty: nothing more to type
+    long least = -1;
+};
+
+std::optional<ReadHint> HintOnTheRow(const std::string& row) {
+    const std::string leastWords = "Best possible from here: ";
+    const std::size_t least = row.find(leastWords);
+    if (least == std::string::npos) return std::nullopt;
+    ReadHint hint;
+    hint.least = std::stol(row.substr(least + leastWords.size()));
+    auto codeAfter = [&row](std::size_t at) { return row.substr(at, row.find_first_of(",.", at) - at); };
+    if (row.rfind("Best now: ", 0) == 0) {
+        hint.now = true;
+        hint.code = codeAfter(10);
+    } else if (row.rfind("Wait until ", 0) == 0) {
+        hint.code = codeAfter(row.find(", then ") + 7);
+    } else if (row.rfind("Nothing more to type.", 0) != 0) {
+        return std::nullopt;
+    }
+    return hint;
+}
+
+bool IsACode(const std::string& code) {
+    for (Byte m = 1; m <= 14; ++m) {
+        if (MovementCodeText(static_cast<MovementCode>(m)).Bytes() == code) return true;
+    }
+    for (Byte s = 1; s <= kSegTrackP3; ++s) {
+        if (SegmentCodeText(static_cast<SegmentCode>(s)).Bytes() == code) return true;
+    }
+    return false;
+}
+
+// At the keys: the careless player's codes up to the moment, then at every moment H, and each
+// code the hint says is for now, with H again after it, until a hint says to wait.
+class HintFollower : public pc::KeyboardResident {
+public:
+    HintFollower(ScriptedHost& host, std::vector<PlannedCode> before, Moment from)
+        : host_(host), before_(std::move(before)), from_(from) {}
+
+    bool LetThrough(HostKey) override { return true; }
+    std::optional<HostKey> KeyOfItsOwn() override {
+        if (typed_ < keys_.size()) return Key(keys_[typed_++]);
+        if (game.clock > game.shiftEnd) {
+            if (quitTyped_) return std::nullopt;
+            quitTyped_ = true;
+            return Key('Q');
+        }
+        const Moment now{game.clock, trainWaitedFor};
+        if (now.Order() < from_.Order()) return before_.KeyOfItsOwn();
+        if (awaiting_) {
+            const std::optional<ReadHint> hint = HintOnTheRow(host_.Row(25));
+            if (!hint) {
+                ADD_FAILURE() << "no hint on the bottom row at " << now.clock << ": " << host_.Row(25);
+                return std::nullopt;
+            }
+            awaiting_ = false;
+            Check(*hint);
+            keys_ = "x";  // closes the hint
+            if (hint->now) {
+                keys_ += " " + hint->code + "\rH";
+                awaiting_ = true;
+            }
+            typed_ = 0;
+            return Key(keys_[typed_++]);
+        }
+        if (now == asked_) return std::nullopt;
+        asked_ = now;
+        awaiting_ = true;
+        return Key('H');
+    }
+    std::optional<std::uint32_t> NextKeyAt() override { return std::nullopt; }
+
+    std::optional<long> firstLeast;
+    int hints = 0;
+    int codesFollowed = 0;
+    int atShortWaits = 0;
+
+private:
+    void Check(const ReadHint& hint) {
+        ++hints;
+        if (trainWaitedFor != 0) ++atShortWaits;
+        if (!firstLeast) firstLeast = hint.least;
+        EXPECT_EQ(hint.least, *firstLeast) << "at " << game.clock << "/" << int{trainWaitedFor};
+        if (!hint.now) return;
+        ++codesFollowed;
+        ASSERT_TRUE(IsACode(hint.code)) << hint.code;
+        // The code is typed once the hint has gone, after the refresh that closes the key.
+        const GameState shown = game;
+        RefreshInThought();
+        for (Byte m = 1; m <= 14; ++m) {
+            const auto movement = static_cast<MovementCode>(m);
+            if (MovementCodeText(movement).Bytes() == hint.code) {
+                EXPECT_EQ(int{MovementRefusal(movement)}, 0) << hint.code << " at " << game.clock;
+            }
+        }
+        game = shown;
+    }
+    static HostKey Key(char c) { return KeyOfCharacter(static_cast<std::uint8_t>(c)); }
+
+    ScriptedHost& host_;
+    PlanAtTheKeys before_;
+    Moment from_;
+    std::string keys_;
+    std::size_t typed_ = 0;
+    bool awaiting_ = false;
+    bool quitTyped_ = false;
+    Moment asked_{0, 0};
+};
+
+class CoachOverSeeds : public Fresh {};
+
+TEST_F(CoachOverSeeds, FollowingEveryHintFromAnyMomentEndsWithTheLeastItAnnounced) {
+    int shortWaits = 0;
+    for (int n = 0; n < kShifts; ++n) {
+        const std::string code = "HINT" + std::to_string(n);
+        SCOPED_TRACE(code);
+        const ShiftFacts facts = FactsOfTheSeed(SeedValueOf(code));
+        // Moments all over the shift, none at its very end.
+        const auto tick = static_cast<Tick>(kShiftStart + 1 + (n * 6007) % (kShiftEnd - kShiftStart - 30));
+        std::vector<PlannedCode> careless;
+        const Moment from = PlayCarelesslyInThought(facts, static_cast<unsigned>(n), tick, &careless);
+        ScriptedHost game(8 * 360000);
+        game.arguments = {"/COACH", "/EN"};
+        HintFollower follower(game, careless, from);
+        // At the slowest speed, so that each short wait takes its keys.
+        const long total = PlayAtTheKeys(game, follower, code, "-----");
+        ASSERT_TRUE(follower.firstLeast.has_value());
+        EXPECT_EQ(total, *follower.firstLeast);
+        shortWaits += follower.atShortWaits;
+    }
+    if (!kUnderSanitizers) EXPECT_GT(shortWaits, 0) << "some hints are asked in the short wait of a late train";
+}
+
+}  // namespace
+}  // namespace semator::testing

@@ -1,0 +1,77 @@
+#include "recording/paced_viewer.h"
+
+#include <gtest/gtest.h>
+
+#include "host/scripted_host.h"
+#include "pc/video_adapter.h"
+
+namespace semator::testing {
+namespace {
+
+class PacedReplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen.sleepsWhenIdle = true;
+        viewer.Attach(adapter);
+    }
+    // Real hundredths the viewer takes to let that much recording time pass.
+    std::uint64_t RealTimeFor(std::uint64_t recorded) {
+        const std::uint64_t before = screen.Elapsed();
+        at += recorded;
+        viewer.Reach(at);
+        return screen.Elapsed() - before;
+    }
+    ScriptedHost screen;
+    PacedViewer viewer{screen};
+    pc::VideoAdapter adapter;
+    std::uint64_t at = 0;
+};
+
+TEST_F(PacedReplay, TakesTheRecordingsTimeFromTheFirstScreenOn) {
+    EXPECT_EQ(RealTimeFor(500), 0u) << "nothing to watch before the first screen";
+    viewer.Show(adapter, at);
+    EXPECT_NEAR(static_cast<double>(RealTimeFor(500)), 500, 2);
+    EXPECT_NEAR(static_cast<double>(RealTimeFor(1)), 1, 2);
+    EXPECT_EQ(RealTimeFor(0), 0u);
+}
+
+// Within a few per cent: the first look of a wait still runs at the pace before its keys.
+#define EXPECT_ABOUT(real, expected) EXPECT_NEAR(static_cast<double>(real), expected, 3 + (expected) / 20.0)
+
+TEST_F(PacedReplay, PlusAndMinusChangeThePace) {
+    viewer.Show(adapter, at);
+    screen.Type("+");
+    EXPECT_ABOUT(RealTimeFor(1000), 500);
+    screen.Type("==");
+    EXPECT_ABOUT(RealTimeFor(4000), 500);
+    screen.Type("---_");
+    RealTimeFor(1);
+    EXPECT_EQ(viewer.PaceEighths(), 4u);
+    EXPECT_ABOUT(RealTimeFor(500), 1000);
+    // A key in the middle of a wait changes the pace of the rest: 100 hundredths at half the
+    // pace, the other 450 at the recording's own.
+    screen.TypeAfter(100, "+");
+    EXPECT_ABOUT(RealTimeFor(500), 550);
+    for (int i = 0; i < 20; ++i) screen.Type("+");
+    RealTimeFor(1);
+    EXPECT_EQ(viewer.PaceEighths(), 512u) << "the fastest pace";
+    for (int i = 0; i < 20; ++i) screen.Type("-");
+    RealTimeFor(1);
+    EXPECT_EQ(viewer.PaceEighths(), 1u) << "the slowest pace";
+}
+
+TEST_F(PacedReplay, QEscAndTheBreakKeyLeave) {
+    for (const HostKey key :
+         {ScriptedHost::Char('q'), ScriptedHost::Char('Q'), ScriptedHost::Char(27), ScriptedHost::Char(3)}) {
+        viewer.Show(adapter, at);
+        screen.TypeAfter(50, key);
+        EXPECT_THROW(RealTimeFor(1000), ReplayLeft) << int{key.character};
+        EXPECT_LT(screen.KeysLeft(), 1u);
+    }
+    // Other keys do nothing.
+    screen.Type("xA \r");
+    EXPECT_NEAR(static_cast<double>(RealTimeFor(100)), 100, 2);
+}
+
+}  // namespace
+}  // namespace semator::testing
