@@ -54,6 +54,7 @@ KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& 
         line.totalDelay = shift.totalDelay;
         line.par = shift.par;
         line.speeds = shift.speeds;
+        line.level = shift.level;
         line.seconds = shift.seconds;
         if (kept.recordingPath) line.recording = kept.recordingPath->substr(kept.recordingPath->rfind('/') + 1);
         if (auto added = AppendLine(*dataFolder + "/" + kScoresName, ScoreLineText(line))) {
@@ -79,6 +80,7 @@ std::string ResultLine(const PlayedShift& shift, const KeptShift& kept) {
         }
     }
     if (shift.seedCode) line += ", seed " + *shift.seedCode;
+    if (shift.level != 1) line += ", level " + std::to_string(shift.level);
     if (shift.demo) {
         line += ", a demo, not kept";
     } else {
@@ -102,6 +104,7 @@ PlayedShift PlayedShiftOf(const ShiftResult& result) {
     shift.ranToItsEnd = result.RanToItsEnd();
     shift.totalDelay = result.totalDelayMinutes;
     shift.speeds = SpeedsText(result.speedsUsed);
+    shift.level = result.lateRunningLevel;
     FindParOf(shift, result);
     return shift;
 }

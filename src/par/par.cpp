@@ -26,8 +26,9 @@ constexpr int RouteOf(MovementCode movement) { return (movement - 1) / 2; }
 using RouteSet = std::uint8_t;
 
 // The least the trains' lateness will come to by the end, whatever is typed: as late as each is
-// now, and a train that is yet to come in no earlier than its arrival allows it to leave. (A train
-// comes in at the earliest a tick after it is due, and leaves at the earliest a tick after that.)
+// now, and a train that is yet to come in no earlier than its arrival time allows it to leave (it
+// comes up to its signal at the earliest two ticks before it is due, and could at best go in and
+// out at that same moment).
 long CertainDelay(Tick lastTick, int ticksToLeave) {
     long certain = 0;
     for (const TrainRecord& t : game.trains) {
@@ -43,13 +44,14 @@ long CertainDelay(Tick lastTick, int ticksToLeave) {
 
 class ParSearch {
 public:
-<<<<<<< HEAD
-    ParSearch(const ShiftFacts& facts, bool relaxed, bool everyRoute, int ticksToLeave)
-        : facts_(facts), relaxed_(relaxed), relaxedNow_(relaxed), everyRoute_(everyRoute), ticksToLeave_(ticksToLeave) {
-=======
-    ParSearch(const ShiftFacts& facts, const ParStart& start, bool relaxed, bool everyRoute)
-        : facts_(facts), start_(start), relaxed_(relaxed), relaxedNow_(relaxed), everyRoute_(everyRoute) {
->>>>>>> main
+    ParSearch(const ShiftFacts& facts, const ParStart& start, bool relaxed, bool everyRoute,
+              std::optional<int> ticksToLeave)
+        : facts_(facts),
+          start_(start),
+          relaxed_(relaxed),
+          relaxedNow_(relaxed),
+          everyRoute_(everyRoute),
+          ticksToLeave_(ticksToLeave) {
         FindRouteSetsThatGoTogether();
     }
 
@@ -94,7 +96,9 @@ private:
     void FindRouteSetsThatGoTogether();
 
     // The delay the trains will come to at the least, as the search may count it.
-    long Certain() const { return ticksToLeave_ < 0 ? TotalDelayMinutes() : CertainDelay(facts_.lastTick, ticksToLeave_); }
+    long Certain() const {
+        return ticksToLeave_ ? CertainDelay(facts_.lastTick, *ticksToLeave_) : TotalDelayMinutes();
+    }
 
     // On to the next moment; relaxed, a train that came in two ticks late or more may wait at
     // every tick after its departure time.
@@ -113,7 +117,7 @@ private:
     bool relaxed_;
     bool relaxedNow_;  // the steps taken now are the relaxed search's, else the game's own
     bool everyRoute_;  // every route set left open to choice at every moment, needed or not
-    int ticksToLeave_;  // the least ticks from a train's arrival time to its departure; < 0: not counted
+    std::optional<int> ticksToLeave_;  // the least ticks from a train's arrival time to its departure, if counted
     std::array<bool, 1 << kRoutes> together_{};
     std::vector<GameState> saved_;              // by depth
     std::vector<std::vector<Choice>> choices_;  // by depth
@@ -502,9 +506,12 @@ Par ParSearch::Run() {
     return par;
 }
 
-// The least ticks from a train's arrival time to its departure the search may count on.
+// The least ticks from a train's arrival time to its departure the search may count on: it may
+// come up to its signal two ticks early.
 constexpr int kTicksToLeave = -2;
-int TicksToLeave(SearchManner manner) { return manner.trainsYetToCome ? kTicksToLeave : -1; }
+std::optional<int> TicksToLeave(SearchManner manner) {
+    return manner.trainsYetToCome ? std::optional<int>(kTicksToLeave) : std::nullopt;
+}
 
 }  // namespace
 
@@ -533,21 +540,12 @@ Par FindParFrom(const ShiftFacts& facts, const ParStart& start, SearchManner man
     const GameState before = game;
     // The relaxed search first: when its plan reaches its bound in the game's own rules, the
     // bound is the par. Else the search that tells every lateness apart.
-<<<<<<< HEAD
-    Par par = ParSearch(facts, manner.relaxedFirst, manner.everyRoute, TicksToLeave(manner)).Run();
-    par.outcome = PlayPlanInThought(facts, par.plan);
-    if (par.outcome.minutes != par.minutes) {
-        const std::size_t relaxedMoments = par.momentsSeen;
-        par = ParSearch(facts, false, manner.everyRoute, TicksToLeave(manner)).Run();
-        par.outcome = PlayPlanInThought(facts, par.plan);
-=======
-    Par par = ParSearch(facts, start, manner.relaxedFirst, manner.everyRoute).Run();
+    Par par = ParSearch(facts, start, manner.relaxedFirst, manner.everyRoute, TicksToLeave(manner)).Run();
     par.outcome = PlayPlanInThought(facts, start, par.plan);
     if (par.outcome.minutes != par.minutes) {
         const std::size_t relaxedMoments = par.momentsSeen;
-        par = ParSearch(facts, start, false, manner.everyRoute).Run();
+        par = ParSearch(facts, start, false, manner.everyRoute, TicksToLeave(manner)).Run();
         par.outcome = PlayPlanInThought(facts, start, par.plan);
->>>>>>> main
         par.momentsSeen += relaxedMoments;
         par.searchedExactly = true;
     }

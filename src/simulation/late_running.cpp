@@ -38,6 +38,16 @@ const LateRunningRule& RuleOfLevel(Byte level) {
     return kRules[std::clamp<Byte>(level, 1, kMostLateRunningLevel) - 1];
 }
 
+std::optional<Byte> LevelOf(std::string_view value) {
+    if (value.size() != 1 || value[0] < '1' || value[0] > '0' + kMostLateRunningLevel) return std::nullopt;
+    return static_cast<Byte>(value[0] - '0');
+}
+
+void ChooseLateRunningLevel() {
+    const std::optional<std::string> value = FindSwitchValue("/LEVEL=");
+    randomState.lateRunningLevel = value ? LevelOf(*value).value_or(1) : 1;
+}
+
 namespace {
 
 // The game's own rule: one in five due trains postponed by 4 to 6 ticks.

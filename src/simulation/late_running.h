@@ -3,6 +3,8 @@
 // at a harder level (opt-in), more often, by more, and in bunches.
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "base/one_based.h"
 #include "base/text.h"
@@ -24,6 +26,11 @@ struct LateRunningRule {
 };
 // The rule of a level, 1 to 5 (anything else: the nearest).
 const LateRunningRule& RuleOfLevel(Byte level);
+// The level a switch's value names: one digit, 1 to 5; none for anything else.
+std::optional<Byte> LevelOf(std::string_view value);
+// The level of late running the shift is drawn at: the /LEVEL= switch, else 1 (the game's own;
+// a value the launch would have refused counts as 1 too).
+void ChooseLateRunningLevel();
 // The tick's late running: each train due in half an hour may be postponed, and is announced.
 void AnnounceLateRunning();
 // The tick's late running with each postponement told to the caller (none: told to nobody).
