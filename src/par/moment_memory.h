@@ -31,8 +31,8 @@ struct MomentValue {
 
 class MomentMemory {
 public:
-    // The most states remembered at once: some 4 MiB.
-    static constexpr std::size_t kSlots = std::size_t{1} << 17;
+    // The most states remembered at once: some 1.25 MiB (more makes the search no faster).
+    static constexpr std::size_t kSlots = std::size_t{1} << 15;
     // The slots a state may take, from the one its key points at.
     static constexpr std::size_t kReach = 8;
 
