@@ -28,7 +28,8 @@ using RouteSet = std::uint8_t;
 // The least the trains' lateness will come to by the end, whatever is typed: as late as each is
 // now, and a train that is yet to come in no earlier than its arrival time allows it to leave (it
 // comes up to its signal at the earliest two ticks before it is due, and could at best go in and
-// out at that same moment).
+// out at that same moment, in the short wait of a train before it, its lateness still that of the
+// tick before).
 long CertainDelay(Tick lastTick, int ticksToLeave) {
     long certain = 0;
     for (const TrainRecord& t : game.trains) {
@@ -506,9 +507,9 @@ Par ParSearch::Run() {
     return par;
 }
 
-// The least ticks from a train's arrival time to its departure the search may count on: it may
-// come up to its signal two ticks early.
-constexpr int kTicksToLeave = -2;
+// The least ticks from a train's arrival time to the tick whose lateness it leaves with: it may
+// come up to its signal two ticks early and leave at once, late as at the tick before.
+constexpr int kTicksToLeave = -3;
 std::optional<int> TicksToLeave(SearchManner manner) {
     return manner.trainsYetToCome ? std::optional<int>(kTicksToLeave) : std::nullopt;
 }
