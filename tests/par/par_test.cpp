@@ -237,15 +237,3 @@ TEST_F(ParInThought, AtEveryLevelTheParOfAShortShiftIsThatOfTheSearchWithoutShor
 
 }  // namespace
 }  // namespace semator::testing
-#include "simulation/timetable.h"
-namespace semator::testing {
-TEST(ScratchX, Many) {
-    int n_bad = 0;
-    for (int n = 0; n < 1000; ++n) for (Byte level = 1; level <= 5; level += 2) {
-        const ShiftFacts facts = FactsOfTheSeed(SeedValueOf("PAR" + std::to_string(n)), level);
-        const long a = FindPar(facts).minutes, b = FindPar(facts, {.trainsYetToCome = false}).minutes;
-        if (a != b) { std::printf("BAD PAR%d L%d %ld %ld\n", n, level, a, b); ++n_bad; }
-    }
-    std::printf("bad %d\n", n_bad);
-}
-}
