@@ -29,7 +29,8 @@ std::optional<ScoreLine> ParseScoreLine(std::string_view text);
 // The lines of a file's text that are sound; the damaged ones are skipped.
 std::vector<ScoreLine> ParseScoreFile(std::string_view text);
 // The table: a block for each seed and level (the codes in order, shifts without a seed last, the
-// levels in order within a seed), each best first (least delay, then the earlier), with each shift's par and the delay above it.
+// levels in order within a seed), each best first (least delay, then the earlier), with each shift's par and the delay
+// above it.
 std::string ScoreTableText(std::vector<ScoreLine> lines);
 
 }  // namespace semator

@@ -3,7 +3,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <deque>
 #include <limits>
+#include <memory>
 
 #include "interlocking/movements.h"
 #include "interlocking/operation_codes.h"
@@ -97,9 +99,7 @@ private:
     void FindRouteSetsThatGoTogether();
 
     // The delay the trains will come to at the least, as the search may count it.
-    long Certain() const {
-        return ticksToLeave_ ? CertainDelay(facts_.lastTick, *ticksToLeave_) : TotalDelayMinutes();
-    }
+    long Certain() const { return ticksToLeave_ ? CertainDelay(facts_.lastTick, *ticksToLeave_) : TotalDelayMinutes(); }
 
     // On to the next moment; relaxed, a train that came in two ticks late or more may wait at
     // every tick after its departure time.
@@ -116,13 +116,15 @@ private:
     // could do, so what it finds is a bound below the par, and it need not tell one lateness from
     // another. A plan that reaches the bound exactly reaches the par.
     bool relaxed_;
-    bool relaxedNow_;  // the steps taken now are the relaxed search's, else the game's own
-    bool everyRoute_;  // every route set left open to choice at every moment, needed or not
+    bool relaxedNow_;                  // the steps taken now are the relaxed search's, else the game's own
+    bool everyRoute_;                  // every route set left open to choice at every moment, needed or not
     std::optional<int> ticksToLeave_;  // the least ticks from a train's arrival time to its departure, if counted
     std::array<bool, 1 << kRoutes> together_{};
-    std::vector<GameState> saved_;              // by depth
-    std::vector<std::vector<Choice>> choices_;  // by depth
-    std::vector<std::vector<Link>> chains_;     // by depth
+    // By depth; deques, so that going deeper never copies what the levels above hold (a vector
+    // would, twice over as it grows: the search's memory is bounded).
+    std::deque<GameState> saved_;
+    std::deque<std::vector<Choice>> choices_;
+    std::deque<std::vector<Link>> chains_;
     std::size_t depth_ = 0;
     MomentMemory memory_;
     std::size_t moments_ = 0;
@@ -405,7 +407,8 @@ long ParSearch::Solve(Node node, long budget) {
         break;
     }
     // The states passed in place learn what their way led to.
-    for (const Link& link : chains_[depth_]) memory_.Remember(link.key, {static_cast<std::int32_t>(result - link.delayBefore), exact});
+    for (const Link& link : chains_[depth_])
+        memory_.Remember(link.key, {static_cast<std::int32_t>(result - link.delayBefore), exact});
     return result;
 }
 
@@ -413,7 +416,10 @@ std::optional<std::vector<PlannedCode>> ParSearch::PlanInTheGamesSteps(long valu
     // A search in the game's own steps, each step tried only while the relaxed search's bound of
     // where it leads keeps within the value; a state that failed to keep to a value is remembered.
     struct Step {
-        GameState state;
+        // The game state, kept only where there is a choice to come back to; a step of one choice
+        // is left as soon as its choice is made.
+        std::unique_ptr<GameState> state;
+        MomentKey key;
         Node node;
         bool owed = false;
         long value = 0;  // the delay still allowed from here
@@ -422,23 +428,24 @@ std::optional<std::vector<PlannedCode>> ParSearch::PlanInTheGamesSteps(long valu
         std::size_t planLength = 0;
     };
     std::vector<PlannedCode> plan;
-    std::vector<Step> steps;
+    std::deque<Step> steps;
     MomentMemory failed;  // the greatest value each state failed to keep to
-    auto keyOf = [](const Node& node, std::uint16_t firstMoves) {
-        return MomentKey::Of(node.at, node.stage == Stage::kRefreshed, firstMoves, false);
-    };
     auto enter = [&](const Node& node, bool owed, long allowed) {
         relaxedNow_ = false;
-        Step step{game, node, owed, allowed, {}, 0, plan.size()};
         const std::uint16_t firstMoves = node.stage == Stage::kOpening ? MovementsNow() : 0;
-        if (const MomentValue* known = failed.Find(keyOf(node, firstMoves)); known && known->delay >= allowed) return;
+        const MomentKey key = MomentKey::Of(node.at, node.stage == Stage::kRefreshed, firstMoves, false);
+        if (const MomentValue* known = failed.Find(key); known && known->delay >= allowed) return;
+        Step step{nullptr, key, node, owed, allowed, {}, 0, plan.size()};
         if (!AtTheEnd(node)) ChoicesAt(node, firstMoves, step.choices);
+        if (step.choices.size() > 1) step.state = std::make_unique<GameState>(game);
         steps.push_back(std::move(step));
     };
     enter(StartNode(), false, value);
     while (!steps.empty()) {
         Step& step = steps.back();
-        game = step.state;
+        // A step is met first right as it is entered, in its state; only one of several choices
+        // comes back to it.
+        if (step.state) game = *step.state;
         if (AtTheEnd(step.node)) {
             if (TotalDelayMinutes() - Paid() <= step.value) return plan;
         } else if (step.next < step.choices.size()) {
@@ -459,10 +466,8 @@ std::optional<std::vector<PlannedCode>> ParSearch::PlanInTheGamesSteps(long valu
             continue;
         }
         // Nothing from here keeps to the value.
-        game = step.state;
         relaxedNow_ = false;
-        const std::uint16_t firstMoves = step.node.stage == Stage::kOpening ? MovementsNow() : 0;
-        failed.Remember(keyOf(step.node, firstMoves), {static_cast<std::int32_t>(step.value), false});
+        failed.Remember(step.key, {static_cast<std::int32_t>(step.value), false});
         plan.resize(step.planLength);
         steps.pop_back();
     }

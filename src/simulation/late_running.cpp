@@ -62,13 +62,15 @@ std::optional<Byte> PostponementOfLevelOne() {
 std::optional<Byte> PostponementOfLevel(const LateRunningRule& rule, int train) {
     if (RandomBelow(100) >= rule.lateInHundred) return std::nullopt;
     const TrainRecord& t = game.trains[train];
-    int ticks = rule.leastTicks + static_cast<int>(RandomBelow(static_cast<std::uint32_t>(rule.mostTicks - rule.leastTicks + 1)));
+    int ticks = rule.leastTicks +
+                static_cast<int>(RandomBelow(static_cast<std::uint32_t>(rule.mostTicks - rule.leastTicks + 1)));
     if (RandomBelow(100) < rule.bunchedInHundred) {
         // The next train due on the same line after this one, if any.
         int next = 0;
         for (int j = 1; j <= kTrainCount; ++j) {
             const TrainRecord& other = game.trains[j];
-            if (j == train || other.arrived || other.location != t.location || other.arrivalTime <= t.arrivalTime) continue;
+            if (j == train || other.arrived || other.location != t.location || other.arrivalTime <= t.arrivalTime)
+                continue;
             if (next == 0 || other.arrivalTime < game.trains[next].arrivalTime) next = j;
         }
         const int ahead = 1 + static_cast<int>(RandomBelow(3));
@@ -87,7 +89,8 @@ void PostponeDueTrains(void (*postponed)(Byte train, Byte ticks)) {
     for (int i = 1; i <= kTrainCount; ++i) {
         TrainRecord& t = game.trains[i];
         if (static_cast<Word>(game.clock + kNoticeAhead) != t.arrivalTime) continue;
-        const std::optional<Byte> b = level <= 1 ? PostponementOfLevelOne() : PostponementOfLevel(RuleOfLevel(level), i);
+        const std::optional<Byte> b =
+            level <= 1 ? PostponementOfLevelOne() : PostponementOfLevel(RuleOfLevel(level), i);
         if (!b) continue;
         t.arrivalTime = static_cast<Tick>(t.arrivalTime + *b);
         if (postponed != nullptr) postponed(static_cast<Byte>(i), *b);

@@ -226,8 +226,7 @@ TEST_F(ParInThought, AtEveryLevelTheParOfAShortShiftIsThatOfTheSearchWithoutShor
             ShiftFacts facts = FactsOfTheSeed(SeedValueOf(code), level);
             facts.lastTick = 1020;  // 08:30
             const Par par = FindPar(facts);
-            const Par thorough =
-                FindPar(facts, {.relaxedFirst = false, .everyRoute = true, .trainsYetToCome = false});
+            const Par thorough = FindPar(facts, {.relaxedFirst = false, .everyRoute = true, .trainsYetToCome = false});
             EXPECT_EQ(par.minutes, thorough.minutes);
             if (par.minutes > 0) ++above;
         }
