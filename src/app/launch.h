@@ -10,6 +10,7 @@
 
 #include "app/local_time.h"
 #include "base/types.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -26,8 +27,9 @@ struct Launch {
     std::optional<Byte> level;            // /LEVEL=: the level of late running (the game reads it itself)
     std::string recordingPath;
     std::optional<std::string> castPath;
-    bool demo = false;   // the signalman plays until the player takes over
-    bool coach = false;  // /COACH: the coach's keys; a new shift without a seed is given one
+    bool demo = false;         // the signalman plays until the player takes over
+    std::optional<Tick> from;  // /FROM=HH:MM with /REPLAY=: the game time the replay runs to at once
+    bool coach = false;        // /COACH: the coach's keys; a new shift without a seed is given one
 };
 
 // The seed a coached shift is given when none is asked for: "C" and the month, day and time of

@@ -200,7 +200,9 @@ TEST(LevelsOfLateRunning, EachLevelDrawsMoreLateRunningWithinItsBounds) {
             for (int i = 1; i <= kTrainCount; ++i) {
                 const int postponed = arrivals[i] - TimetableArrival(i);
                 ASSERT_GE(postponed, 0) << i;
-                if (level > 1) ASSERT_LE(postponed, rule.mostInAllTicks) << i;
+                if (level > 1) {
+                    ASSERT_LE(postponed, rule.mostInAllTicks) << i;
+                }
                 if (postponed > 0) ++late;
                 ticks += postponed;
                 // Brought in just ahead of the next train of its line, later than a draw alone gives.
@@ -214,7 +216,9 @@ TEST(LevelsOfLateRunning, EachLevelDrawsMoreLateRunningWithinItsBounds) {
         const double ticksPerTrain = static_cast<double>(ticks) / (kSeeds * kTrainCount);
         EXPECT_GT(lateShare, lateBefore);
         EXPECT_GT(ticksPerTrain, ticksBefore);
-        if (level > 1) EXPECT_GT(bunched, 0) << "some late trains come up just ahead of the next of their line";
+        if (level > 1) {
+            EXPECT_GT(bunched, 0) << "some late trains come up just ahead of the next of their line";
+        }
         lateBefore = lateShare;
         ticksBefore = ticksPerTrain;
     }
