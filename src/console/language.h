@@ -79,6 +79,7 @@ enum class TextId : Byte {
     ReferenceKeysQuitPause,
     ReferenceKeyBreak,
     ReferenceKeysCoach,
+    ReferenceMouse,
     ReferenceLegendColour,
     ReferenceLegendColourBlind,
     ReferenceLegendMonochrome,
