@@ -1,6 +1,7 @@
 #pragma once
 // A shift played in the terminal and what is kept of it: its recording in the state folder (the
-// newest 20), its line in the score table when it ran to its end, and a line of its result.
+// newest 20, and every one the score table names), its line in the score table when it ran to
+// its end, and a line of its result.
 
 #include <cstdint>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/local_time.h"
+#include "app/score_table.h"
 #include "shell/shift_result.h"
 
 namespace semator {
@@ -19,6 +21,9 @@ inline constexpr std::size_t kRecordingsKept = 20;
 inline constexpr const char* kRecordingPrefix = "shift-";
 inline constexpr const char* kRecordingSuffix = ".rec";
 inline constexpr const char* kScoresName = "scores";
+// The recordings the game wrote into the state folder, in the order it wrote them: only these are
+// pruned.
+inline constexpr const char* kRecordingLedger = "recordings";
 
 struct PlayedShift {
     std::optional<std::string> seedCode;
@@ -33,6 +38,9 @@ struct PlayedShift {
     std::string costliestTrain;           // the train that lost the most minutes against the par
     long costliestLost = 0;
     bool demo = false;  // the signalman played it: watched, not kept
+    // Taken over in a replay: recorded as a shift of its own, not scored, since its first part was
+    // played by whoever played the recording.
+    bool practice = false;
 };
 
 struct KeptShift {
@@ -43,6 +51,8 @@ struct KeptShift {
 // Keeps the shift in the folders (none: there is no folder for it).
 KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& stateFolder,
                     const std::optional<std::string>& dataFolder, int processId);
+// The shift's line in the score table, naming its recording (none: it was not kept).
+ScoreLine ScoreLineOf(const PlayedShift& shift, const std::optional<std::string>& recordingName);
 // "semator: total delay 42 minutes, par 36 (6 avoidable; E 319 lost 4), seed TATRY, recording
 // /home/.../shift-....rec"
 std::string ResultLine(const PlayedShift& shift, const KeptShift& kept);

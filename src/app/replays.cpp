@@ -8,8 +8,11 @@
 #include "host/state_files.h"
 #include "polish/code_page.h"
 #include "recording/cast_writer.h"
+#include "recording/paced_viewer.h"
 #include "shell/program.h"
 #include "simulation/shift_seed.h"
+#include "simulation/train_progress.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -24,27 +27,36 @@ std::optional<std::string> SeedOf(const RecordingHeader& header) {
 
 }  // namespace
 
-std::variant<RecordingReader, std::string> LoadRecording(const std::string& path) {
-    auto bytes = ReadWholeFile(path, kLargestRecording);
-    if (auto* fault = std::get_if<FileFault>(&bytes)) return "semator: " + path + ": " + fault->what;
-    auto opened = RecordingReader::Open(std::move(std::get<std::vector<std::uint8_t>>(bytes)));
-    if (auto* fault = std::get_if<std::string>(&opened)) return "semator: " + path + ": " + *fault;
+std::variant<RecordingReader, std::string> OpenRecording(std::vector<std::uint8_t> bytes) {
+    auto opened = RecordingReader::Open(std::move(bytes));
+    if (auto* fault = std::get_if<std::string>(&opened)) return *fault;
     RecordingReader& reader = std::get<RecordingReader>(opened);
     // Another version may play the shift otherwise: its recording would only go out of step.
     if (reader.Header().programVersion != Version()) {
-        return "semator: " + path + ": a recording of semator " + reader.Header().programVersion +
-               ", and this is semator " + std::string(Version()) +
-               ", which replays the recordings of its own version only";
+        return "a recording of semator " + reader.Header().programVersion + ", and this is semator " +
+               std::string(Version()) + ", which replays the recordings of its own version only";
     }
     const std::string& seed = reader.Header().seedCode;
-    if (!seed.empty() && SeedCodeOf(seed) != seed) return "semator: " + path + ": damaged: its seed is no code";
+    if (!seed.empty() && SeedCodeOf(seed) != seed) return std::string("damaged: its seed is no code");
     return std::move(reader);
+}
+
+std::variant<RecordingReader, std::string> LoadRecording(const std::string& path) {
+    auto bytes = ReadWholeFile(path, kLargestRecording);
+    if (auto* fault = std::get_if<FileFault>(&bytes)) return "semator: " + path + ": " + fault->what;
+    auto opened = OpenRecording(std::move(std::get<std::vector<std::uint8_t>>(bytes)));
+    if (auto* fault = std::get_if<std::string>(&opened)) return "semator: " + path + ": " + *fault;
+    return std::move(std::get<RecordingReader>(opened));
 }
 
 ReplayOutcome ReplayRecording(RecordingReader& recording, ReplayViewer* viewer) {
     ReplayHost host(recording, viewer);
+    return ReplayOn(host, recording.Header());
+}
+
+ReplayOutcome ReplayOn(ReplayHost& host, const RecordingHeader& header) {
     ReplayOutcome outcome;
-    outcome.shift = PlayShift(host, SeedOf(recording.Header()));
+    outcome.shift = PlayShift(host, SeedOf(header));
     outcome.exitCode = outcome.shift.exitCode;
     try {
         if (outcome.shift.unwoundBy) std::rethrow_exception(outcome.shift.unwoundBy);
@@ -53,6 +65,91 @@ ReplayOutcome ReplayRecording(RecordingReader& recording, ReplayViewer* viewer) 
         outcome.outOfStep = e;
     }
     return outcome;
+}
+
+TakeOverOutcome ReplayOrTakeOver(RecordingReader& recording, const HostRun& run, const ViewerFor& viewerFor,
+                                 const std::function<void()>& beforeLook) {
+    TakeOverOutcome outcome;
+    bool takenOver = false;
+    RecordedShift played = PlayRecordedShift(
+        [&](const std::function<int(Host&)>& program) {
+            return run([&](Host& live) {
+                TakeOverRequest request;
+                const std::unique_ptr<ReplayViewer> viewer = viewerFor(live, request);
+                ReplayHost replay(recording, viewer.get());
+                TakeOverHost host(replay, live, request);
+                host.beforeLook = beforeLook;
+                try {
+                    const int code = program(host);
+                    takenOver = host.TakenOver();
+                    if (!takenOver) replay.Finish();
+                    return code;
+                } catch (const OutOfStep& e) {
+                    outcome.outOfStep = e;
+                    outcome.outOfStepAt = game.clock;
+                    return kExitOutOfStep;
+                } catch (const ReplayLeft&) {
+                    outcome.left = true;
+                    return 0;
+                }
+            });
+        },
+        SeedOf(recording.Header()));
+    outcome.exitCode = played.code;
+    if (takenOver && played.shift) {
+        outcome.continued = std::move(played.shift);
+        outcome.continued->practice = true;
+    }
+    return outcome;
+}
+
+namespace {
+
+// The replay, noting the game state at each moment's first look for a key while the shift runs.
+class MomentsNoted : public Host {
+public:
+    explicit MomentsNoted(ReplayHost& replay) : replay_(replay) {}
+    void Attach(const pc::VideoAdapter& adapter) override { replay_.Attach(adapter); }
+    std::uint32_t ReadClock() override { return replay_.ReadClock(); }
+    void IdleUntil(std::uint32_t t) override { replay_.IdleUntil(t); }
+    std::optional<HostKey> PollKey() override {
+        Note();
+        return replay_.PollKey();
+    }
+    void WaitForKey() override {
+        Note();
+        replay_.WaitForKey();
+    }
+    void WriteStandardOutput(std::span<const std::uint8_t> bytes) override { replay_.WriteStandardOutput(bytes); }
+    std::optional<std::string> Environment(std::string_view name) override { return replay_.Environment(name); }
+    std::vector<std::string> Arguments() override { return replay_.Arguments(); }
+    std::uint16_t CountryCodePage() override { return replay_.CountryCodePage(); }
+    std::uint8_t StartVideoMode() override { return replay_.StartVideoMode(); }
+
+    std::vector<PassedMoment> moments;
+
+private:
+    void Note() {
+        const Moment now{game.clock, trainWaitedFor};
+        if (game.clock > game.shiftEnd || (!moments.empty() && moments.back().at == now)) return;
+        moments.push_back({now, game});
+    }
+    ReplayHost& replay_;
+};
+
+}  // namespace
+
+std::optional<WentWrongInRecording> WhereItWentWrong(RecordingReader recording) {
+    ReplayHost replay(recording, nullptr);
+    MomentsNoted noted(replay);
+    const std::optional<std::string> seed = SeedOf(recording.Header());
+    const ShiftResult played = PlayShift(noted, seed);
+    if (played.unwoundBy || noted.moments.empty()) return std::nullopt;
+    ShiftFacts facts = seed ? FactsOfTheSeed(SeedValueOf(*seed)) : FactsOfThisShift();
+    facts.lastTick = kShiftEnd;
+    const std::optional<WentWrong> wrong = FirstCostlyMoment(facts, noted.moments);
+    if (!wrong) return std::nullopt;
+    return WentWrongInRecording{noted.moments[wrong->moment].at, *wrong, facts};
 }
 
 std::string OutOfStepLine(const std::string& path, const ReplayOutcome& outcome) {
@@ -92,11 +189,16 @@ int VerifyRecordingFile(const std::string& path) {
         std::fprintf(stderr, "%s\n", OutOfStepLine(path, outcome).c_str());
         return kExitOutOfStep;
     }
-    std::fputs(VerifyReport(path, recording.Header(), outcome.shift).c_str(), stdout);
-    return 0;
+    return Wrote(stdout, VerifyReport(path, recording.Header(), outcome.shift)) ? 0 : CannotWriteOutput();
 }
 
 int WriteCastOf(const std::string& path, const std::string& castPath) {
+    // The cast would take the recording's place before it was played.
+    if (const auto recordingFile = FileIdentity(path); recordingFile && recordingFile == FileIdentity(castPath)) {
+        std::fprintf(stderr, "semator: /CAST= names the recording itself (%s), which it would write over\n",
+                     castPath.c_str());
+        return kExitBadRecording;
+    }
     auto loaded = LoadRecording(path);
     if (auto* fault = std::get_if<std::string>(&loaded)) {
         std::fprintf(stderr, "%s\n", fault->c_str());
@@ -114,7 +216,7 @@ int WriteCastOf(const std::string& path, const std::string& castPath) {
     if (!header.seedCode.empty()) title += ", seed " + header.seedCode;
     if (!header.startedAt.empty()) title += ", " + header.startedAt;
     const std::string text = cast.Text(title);
-    if (auto fault = WriteWholeFile(castPath, std::vector<std::uint8_t>(text.begin(), text.end()), 0666)) {
+    if (auto fault = WriteNamedFile(castPath, std::vector<std::uint8_t>(text.begin(), text.end()), 0666)) {
         std::fprintf(stderr, "semator: %s\n", fault->c_str());
         return 1;
     }

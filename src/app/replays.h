@@ -2,12 +2,20 @@
 // Recordings played back: checked without a terminal (/VERIFY=), watched in the terminal
 // (/REPLAY=), or written as a cast (/REPLAY= with /CAST=).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include <functional>
+#include <memory>
+
+#include "app/kept_shift.h"
+#include "coach/went_wrong.h"
 #include "recording/recording.h"
 #include "recording/replay_host.h"
+#include "recording/take_over_host.h"
 #include "shell/shift_result.h"
 
 namespace semator {
@@ -16,6 +24,9 @@ namespace semator {
 inline constexpr int kExitOutOfStep = 1;
 inline constexpr int kExitBadRecording = 2;
 
+// The recording in the bytes, or what is wrong with them ("damaged: ...", "a recording of semator
+// 1.0.0, and this is ..."), without a file's name.
+std::variant<RecordingReader, std::string> OpenRecording(std::vector<std::uint8_t> bytes);
 // The recording in the file, or one line that names the file and says what is wrong with it.
 std::variant<RecordingReader, std::string> LoadRecording(const std::string& path);
 
@@ -29,6 +40,35 @@ struct ReplayOutcome {
 // Plays the recording to the game with its seed. Whatever else of the viewer unwinds the program
 // (a player who leaves the replay) goes on unwinding.
 ReplayOutcome ReplayRecording(RecordingReader& recording, ReplayViewer* viewer);
+// The same on a replay host of the caller's (one that bounds the work of a replay, say).
+ReplayOutcome ReplayOn(ReplayHost& host, const RecordingHeader& header);
+// A replay the one watching may take over: the recording plays to the game through the viewer
+// made for the live host, until the viewer asks the take-over (the key T); from then on the live
+// host plays on. The shift is recorded from its start, the replayed part as it was given, so that
+// the recording of a shift taken over replays in step on its own.
+struct TakeOverOutcome {
+    int exitCode = 0;
+    std::optional<OutOfStep> outOfStep;    // the replay parted from its recording before a take-over
+    Tick outOfStepAt = kShiftStart;        // the clock as it did
+    bool left = false;                     // the one watching left
+    std::optional<PlayedShift> continued;  // the shift taken over, played on to its end
+};
+using ViewerFor = std::function<std::unique_ptr<ReplayViewer>(Host& live, TakeOverRequest& request)>;
+// beforeLook: as the take-over host's, until the take-over.
+TakeOverOutcome ReplayOrTakeOver(RecordingReader& recording, const HostRun& run, const ViewerFor& viewerFor,
+                                 const std::function<void()>& beforeLook = nullptr);
+
+// Where the recorded shift went wrong: the moment just before the least delay still reachable
+// first went up, found by replaying it on virtual time and searching from each moment it passed,
+// with the facts of its shift (its seed's late running, or the recording's own); none when it
+// never went up, or the recording goes out of step.
+struct WentWrongInRecording {
+    Moment at;
+    WentWrong wrong;
+    ShiftFacts facts;
+};
+std::optional<WentWrongInRecording> WhereItWentWrong(RecordingReader recording);
+
 // "semator: FILE: out of step at tick 845 (07:02): WHAT"; the outcome is one out of step.
 std::string OutOfStepLine(const std::string& path, const ReplayOutcome& outcome);
 // What /VERIFY= prints of a shift replayed in step: the seed, the total delay, each train.

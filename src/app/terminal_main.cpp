@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <variant>
@@ -12,12 +13,17 @@
 #include "app/kept_shift.h"
 #include "app/launch.h"
 #include "app/replays.h"
+#include "app/station_pointer.h"
 #include "app/usage.h"
+#include "coach/hint.h"
+#include "coach/went_wrong.h"
 #include "host/state_files.h"
 #include "pc/program_exit.h"
 #include "polish/code_page.h"
 #include "recording/paced_viewer.h"
 #include "shell/program.h"
+#include "simulation/train_progress.h"
+#include "state/game_state.h"
 #include "terminal/terminal_host.h"
 
 namespace semator {
@@ -35,55 +41,91 @@ constexpr const char kOutOfMemory[] = "semator: out of memory\n";
     _exit(pc::kExitOutOfMemory);
 }
 
+// The result line on standard output, and the exit code: one that cannot be written is no success.
+int WithResultLine(int code, const std::string& line) {
+    if (Wrote(stdout, line + "\n")) return code;
+    const int failed = CannotWriteOutput();
+    return code == 0 ? failed : code;
+}
+
 // A shift in this terminal, recorded and kept (a demo is neither); the program's exit code.
 int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo) {
     const RecordedShift played = PlayRecordedShift(
-        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); }, seedCode,
-        demo);
+        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program, true); },
+        seedCode, demo);
     if (!played.shift) return played.code;
     const PlayedShift& shift = *played.shift;
     const KeptShift kept =
         demo ? KeptShift{} : KeepShift(shift, StateFolder(), DataFolder(), static_cast<int>(getpid()));
     // The result goes with the shifts to share, and wherever standard output is no terminal: a
     // plain game leaves the terminal as it found it.
-    if (seedCode || isatty(STDOUT_FILENO) != 1) {
-        std::printf("%s\n", ResultLine(shift, kept).c_str());
-        std::fflush(stdout);
-    }
+    const int code =
+        seedCode || isatty(STDOUT_FILENO) != 1 ? WithResultLine(played.code, ResultLine(shift, kept)) : played.code;
     for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", fault.c_str());
-    return played.code;
+    return code;
 }
 
-// A recording watched in this terminal at its pace.
-int ReplayInTerminal(int argc, char** argv, const std::string& path) {
+std::vector<std::uint8_t> Shown(TextView text) {
+    const String shown = TranslateText(text);
+    return {shown.begin(), shown.end()};
+}
+
+// A recording watched in this terminal at its pace, from the game time given at once, or with the
+// coach at once to where it went wrong, which it says there; T takes the game over, and the shift
+// played on is recorded and kept as a shift of its own.
+int ReplayInTerminal(int argc, char** argv, const std::string& path, std::optional<Tick> from, bool coach) {
     auto loaded = LoadRecording(path);
     if (auto* fault = std::get_if<std::string>(&loaded)) {
         std::fprintf(stderr, "%s\n", fault->c_str());
         return kExitBadRecording;
     }
     RecordingReader& recording = std::get<RecordingReader>(loaded);
-    std::string message;
-    const int code = RunInTerminalWith(argc, argv, [&](Host& terminal) {
-        PacedViewer viewer(terminal);
-        try {
-            const ReplayOutcome outcome = ReplayRecording(recording, &viewer);
-            if (!outcome.outOfStep) return 0;
-            message = OutOfStepLine(path, outcome);
-            return kExitOutOfStep;
-        } catch (const ReplayLeft&) {
-            return 0;
-        }
-    });
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    const std::optional<WentWrongInRecording> wrong =
+        coach && !from ? WhereItWentWrong(recording) : std::optional<WentWrongInRecording>{};
+    PacedViewer* paced = nullptr;
+    bool stopped = false;
+    const auto stopWhereItWentWrong = [&] {
+        if (!wrong || stopped || paced == nullptr || !(Moment{game.clock, trainWaitedFor} == wrong->at)) return;
+        stopped = true;
+        paced->StopForAKey(
+            {{24, 0x0B, Shown(WentWrongText(wrong->wrong))}, {25, 0x0B, Shown(HintText(HintFrom(wrong->facts)))}});
+    };
+    const TakeOverOutcome outcome = ReplayOrTakeOver(
+        recording, [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); },
+        [&](Host& live, TakeOverRequest& request) {
+            std::function<bool()> stopAt;
+            if (from) stopAt = [tick = *from] { return game.clock >= tick; };
+            // To where it went wrong at once: the stop there is made at its first look for a key.
+            if (wrong) stopAt = [] { return false; };
+            auto viewer = std::make_unique<PacedViewer>(live, &request, stopAt);
+            paced = viewer.get();
+            return viewer;
+        },
+        stopWhereItWentWrong);
+    if (coach && !from && !wrong && !outcome.outOfStep) {
+        std::fprintf(stderr, "semator: %s: the least delay still reachable never went up in it\n", path.c_str());
+    }
+    if (outcome.outOfStep) {
+        ReplayOutcome parted;
+        parted.outOfStep = outcome.outOfStep;
+        parted.shift.clock = outcome.outOfStepAt;
+        std::fprintf(stderr, "%s\n", OutOfStepLine(path, parted).c_str());
+        return kExitOutOfStep;
+    }
+    if (!outcome.continued) return outcome.exitCode;
+    const KeptShift kept = KeepShift(*outcome.continued, StateFolder(), DataFolder(), static_cast<int>(getpid()));
+    const int code = WithResultLine(outcome.exitCode, ResultLine(*outcome.continued, kept));
+    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", fault.c_str());
     return code;
 }
 
 }  // namespace
 
-int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program) {
+int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program, bool stationPointer) {
     std::set_new_handler(OutOfMemory);
     TerminalHost host(argc, argv);
     host.keyboardLetters = kCp852PolishLetters;
+    if (stationPointer && host.Mouse()) host.pointer = StationPointer();
     // The adapter's font holds the Polish letters where the chosen code page keeps them.
     host.fontLetters = ChosenLetters;
     const int code = RunOnTerminal(host, program);
@@ -109,7 +151,7 @@ int RunInTerminal(int argc, char** argv) {
         case LaunchMode::kVerify: return VerifyRecordingFile(launch.recordingPath);
         case LaunchMode::kReplay:
             if (launch.castPath) return WriteCastOf(launch.recordingPath, *launch.castPath);
-            return ReplayInTerminal(argc, argv, launch.recordingPath);
+            return ReplayInTerminal(argc, argv, launch.recordingPath, launch.from, launch.coach);
         case LaunchMode::kPlay: break;
     }
     return PlayKeptShift(argc, argv, launch.seedCode, launch.demo);

@@ -20,9 +20,10 @@ constexpr UsageEntry kSwitches[] = {
     {"/SEED=CODE", "late running from CODE (1-12 letters, digits): a shift to share"},
     {"/DAILY", "the shift of the day: today's date is the seed"},
     {"/DEMO", "the signalman plays; any key but + - Q takes over"},
-    {"/COACH", "the coach: keys H and M, and a seed if none is given"},
-    {"/REPLAY=FILE", "watch a recorded shift: + faster, - slower, Q leaves"},
+    {"/COACH", "the coach's keys H and M; with /REPLAY=, to where it went wrong"},
+    {"/REPLAY=FILE", "watch a shift: + faster, - slower, T takes over, Q leaves"},
     {"/CAST=FILE", "with /REPLAY=: write the replay as an asciicast v2 file instead"},
+    {"/FROM=HH:MM", "with /REPLAY=: to that game time at once, and stop for T"},
     {"/VERIFY=FILE", "replay a recording off the terminal: seed, delay, trains, par"},
     {"/SCORES", "the shifts played to their end, best first per seed, with par"},
     {"-h, --help", "this text, and end"},
@@ -66,12 +67,17 @@ constexpr std::array<UsageSection, 4> kSections = {{
 // Where the meanings begin; a longer name gets its meaning two spaces after it.
 constexpr std::size_t kMeaningColumn = 16;
 
+}  // namespace
+
 bool Wrote(std::FILE* out, const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0 &&
            std::ferror(out) == 0;
 }
 
-}  // namespace
+int CannotWriteOutput() {
+    std::fprintf(stderr, "semator: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+}
 
 std::string_view Version() { return SEMATOR_VERSION; }
 
@@ -109,9 +115,7 @@ std::optional<int> AnswerUnixOption(const std::vector<std::string>& arguments, s
             continue;
         }
         if (Wrote(out, answer)) return 0;
-        // A full disk or a closed pipe is no success.
-        std::fprintf(stderr, "semator: cannot write to standard output: %s\n", std::strerror(errno));
-        return 1;
+        return CannotWriteOutput();
     }
     return std::nullopt;
 }

@@ -6,13 +6,17 @@
 
 // The page provides Module.page: write(bytes) to its terminal, takeInput(view) of the bytes its
 // terminal sent (how many were copied), and wait(milliseconds) until input comes or the time is up
-// (a negative time waits for input alone).
+// (a negative time waits for input alone), and takePause() whether the page has been hidden since
+// it was last asked and is hidden still.
 // clang-format off
 EM_JS(void, semator_page_write, (const char* bytes, int length), {
     Module.page.write(HEAPU8.slice(bytes, bytes + length));
 });
 EM_JS(int, semator_page_take_input, (char* buffer, int capacity), {
     return Module.page.takeInput(HEAPU8.subarray(buffer, buffer + capacity));
+});
+EM_JS(int, semator_page_take_pause, (), {
+    return Module.page.takePause && Module.page.takePause() ? 1 : 0;
 });
 EM_ASYNC_JS(void, semator_page_wait, (double milliseconds), {
     await Module.page.wait(milliseconds);
@@ -34,6 +38,12 @@ void WebHost::Prepare() {
     open_ = true;
     screen_.Invalidate();
     decoder_.emplace(keyboardLetters);
+    // The page reports presses and touches on the screen's cells as a terminal's mouse would.
+    decoder_->ReportPresses(true);
+}
+
+void WebHost::ShowOverBottomRow(const std::optional<BottomRowCells>& cells) {
+    if (adapter_ != nullptr) screen_.ShowOverBottomRow(*adapter_, cells);
 }
 
 void WebHost::Present() {
@@ -49,18 +59,20 @@ void WebHost::Await(std::optional<std::int64_t> deadline) {
     TakeInput();
 }
 
+bool WebHost::PauseWanted() { return semator_page_take_pause() != 0; }
+
 void WebHost::TakeInput() {
     // In pieces the decoder can hold the keys of, however short they are.
     char bytes[KeyDecoder::kMaxKeys];
     bool any = false;
     while (const int n = semator_page_take_input(bytes, sizeof bytes)) {
         decoder_->Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
-        while (auto key = decoder_->Next()) Enqueue(*key);
+        while (auto input = decoder_->NextInput()) Enqueue(*input);
         any = true;
     }
     // The widget sends each key's sequence whole: what is left over stands alone (a lone Esc).
     if (any) decoder_->Settle();
-    while (auto key = decoder_->Next()) Enqueue(*key);
+    while (auto input = decoder_->NextInput()) Enqueue(*input);
 }
 
 void WebHost::DropInput() {

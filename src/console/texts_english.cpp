@@ -68,6 +68,10 @@ constexpr TextTable kEnglishTexts = {{
     {TextId::HintNothing, "Nothing more to type."_cp},
     {TextId::HintLeast, " Best possible from here: "_cp},
     {TextId::HintMinutes, " minutes"_cp},
+    {TextId::WrongFrom, "Here the least went from "_cp},
+    {TextId::WrongTo, " to "_cp},
+    {TextId::WrongLost, " lost "_cp},
+    {TextId::WrongTakeOver, ". T takes over."_cp},
     {TextId::SaidHeading, " What was said: the last announcements and refusals "_cp},
     {TextId::SaidNothing, "Nothing has been said yet."_cp},
     {TextId::SaidClosing, "     The newest comes last."_cp},
@@ -80,6 +84,13 @@ constexpr TextTable kEnglishTexts = {{
     {TextId::HelpContact, "│ Looking for a new version? Want to know more? Write to us:               │"_cp},
     {TextId::HelpPublisher, "└───────────────────── Wektorium mail: semator@wektorium.example           ┘"_cp},
     {TextId::VideoModeUnsupported, " Unsupported video mode: "_cp},
+    {TextId::PointedMovement, ": train movement"_cp},
+    {TextId::PointedSegment, ": track segment"_cp},
+    {TextId::PointedLeg, ": leg of the switch"_cp},
+    {TextId::PointedSwitch, ": switch   "_cp},
+    {TextId::PointedTrack, ": station track"_cp},
+    {TextId::PointedSignal, ": entry signal    "_cp},
+    {TextId::PointedEntrance, ": entrance; now point to where the train is to go"_cp},
 }};
 // clang-format on
 static_assert(InIdentifierOrder(kEnglishTexts));

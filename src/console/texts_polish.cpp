@@ -68,6 +68,10 @@ constexpr TextTable kPolishTexts = {{
     {TextId::HintNothing, "Nic więcej do wpisania."_cp},
     {TextId::HintLeast, " Najmniej możliwe stąd: "_cp},
     {TextId::HintMinutes, " minut"_cp},
+    {TextId::WrongFrom, "Tu minimum wzrosło z "_cp},
+    {TextId::WrongTo, " do "_cp},
+    {TextId::WrongLost, " stracił "_cp},
+    {TextId::WrongTakeOver, ". T przejmuje grę."_cp},
     {TextId::SaidHeading, " Komunikaty: ostatnie zapowiedzi i odmowy "_cp},
     {TextId::SaidNothing, "Jeszcze nic nie ogłoszono."_cp},
     {TextId::SaidClosing, "Najnowszy jest na dole.    "_cp},
@@ -80,6 +84,13 @@ constexpr TextTable kPolishTexts = {{
     {TextId::HelpContact, "│ Szukasz nowej wersji? Chcesz wiedzieć więcej? Napisz do nas:             │"_cp},
     {TextId::HelpPublisher, "└───────────────────── Wektorium poczta: semator@wektorium.example         ┘"_cp},
     {TextId::VideoModeUnsupported, " Nie obsługiwany tryb wideo: "_cp},
+    {TextId::PointedMovement, ": jazda pociągu "_cp},
+    {TextId::PointedSegment, ": odcinek toru "_cp},
+    {TextId::PointedLeg, ": odcinek zwrotnicy"_cp},
+    {TextId::PointedSwitch, ": zwrotnica"_cp},
+    {TextId::PointedTrack, ": tor stacyjny "_cp},
+    {TextId::PointedSignal, ": semafor wjazdowy"_cp},
+    {TextId::PointedEntrance, ": początek drogi; wskaż, dokąd ma jechać pociąg  "_cp},
 }};
 // clang-format on
 static_assert(InIdentifierOrder(kPolishTexts));

@@ -126,6 +126,26 @@ void ToggleSegment(SegmentCode code) {
     }
 }
 
+std::optional<SegmentCode> SwitchOfLeg(SegmentCode segment) {
+    std::optional<SegmentCode> found;
+    int switches = 0;
+    for (const SwitchThrow& sw : kSwitchThrows) {
+        if (segment == sw.legA || segment == sw.legB) {
+            found = sw.code;
+            ++switches;
+        }
+    }
+    if (switches != 1) return std::nullopt;
+    return found;
+}
+
+std::optional<SegmentCode> SwitchOfLegs(SegmentCode a, SegmentCode b) {
+    for (const SwitchThrow& sw : kSwitchThrows) {
+        if ((a == sw.legA && b == sw.legB) || (a == sw.legB && b == sw.legA)) return sw.code;
+    }
+    return std::nullopt;
+}
+
 bool MovementPossible(MovementCode movement) {
     const Route* route = RouteOf(movement);
     if (route == nullptr) return false;

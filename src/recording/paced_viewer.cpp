@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace semator {
 
@@ -18,30 +19,60 @@ void PacedViewer::Show(const pc::VideoAdapter& adapter, std::uint64_t elapsed) {
     (void)adapter;
     (void)elapsed;
     shown_ = true;
+    if (!stopAt_ || stopped_ || !stopAt_()) return;
+    StopForAKey();
+}
+
+void PacedViewer::StopForAKey(const std::vector<CaptionRow>& caption) {
+    stopped_ = true;
+    // The lines go over a copy of the screen: the replay's own stays as the recording has it.
+    std::optional<pc::VideoAdapter> captioned;
+    if (!caption.empty() && adapter_ != nullptr) {
+        captioned = *adapter_;
+        for (const CaptionRow& line : caption) {
+            for (int column = 1; column <= pc::kScreenColumns; ++column) {
+                const auto i = static_cast<std::size_t>(column - 1);
+                const std::uint32_t at = captioned->ShownCellAddress(column, line.row);
+                captioned->Store(at, i < line.text.size() ? line.text[i] : ' ');
+                captioned->Store(at + 1, line.attribute);
+            }
+        }
+        screen_.Attach(*captioned);
+    }
+    screen_.WaitForKey();
+    const std::optional<HostKey> key = screen_.PollKey();
+    if (captioned) screen_.Attach(*adapter_);
+    if (key) Serve(*key);
 }
 
 void PacedViewer::ServeKeys() {
-    while (const std::optional<HostKey> key = screen_.PollKey()) {
-        switch (key->character) {
-            case '+':
-            case '=':
-                if (pace_ + 1 < static_cast<int>(kPaceEighths.size())) ++pace_;
-                break;
-            case '-':
-            case '_':
-                if (pace_ > 0) --pace_;
-                break;
-            case 'q':
-            case 'Q':
-            case 27:
-            case 3: throw ReplayLeft{};
-            default: break;
-        }
+    while (const std::optional<HostKey> key = screen_.PollKey()) Serve(*key);
+}
+
+void PacedViewer::Serve(HostKey key) {
+    switch (key.character) {
+        case '+':
+        case '=':
+            if (pace_ + 1 < static_cast<int>(kPaceEighths.size())) ++pace_;
+            break;
+        case '-':
+        case '_':
+            if (pace_ > 0) --pace_;
+            break;
+        case 'q':
+        case 'Q':
+        case 27:
+        case 3: throw ReplayLeft{};
+        case 't':
+        case 'T':
+            if (request_ != nullptr) request_->asked = true;
+            break;
+        default: break;
     }
 }
 
 void PacedViewer::Reach(std::uint64_t elapsed) {
-    if (!shown_ || elapsed <= reached_) {
+    if (!shown_ || elapsed <= reached_ || Hurrying()) {
         reached_ = elapsed > reached_ ? elapsed : reached_;
         return;
     }
@@ -56,6 +87,7 @@ void PacedViewer::Reach(std::uint64_t elapsed) {
         // The host shows the screen and sleeps until then, or until a key comes.
         screen_.IdleUntil(static_cast<std::uint32_t>((from + real) % kHundredthsPerDay));
         ServeKeys();
+        if (Hurrying()) return;
         const std::uint32_t to = screen_.ReadClock();
         const std::uint64_t passed = (to + kHundredthsPerDay - from % kHundredthsPerDay) % kHundredthsPerDay;
         left -= passed * pace < left ? passed * pace : left;

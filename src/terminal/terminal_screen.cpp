@@ -50,8 +50,13 @@ std::string Expanded(const char* capability) {
 
 // What an ending signal writes: cancel any sequence under way, then this terminal's own words for
 // plain rendition and colours, the normal character set, the cursor and the normal screen.
-std::string ResetSequence() {
+// Mouse reports of presses and releases, in the SGR form: asked for and given up.
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
+
+std::string ResetSequence(bool mouse) {
     std::string reset = "\x18";
+    if (mouse) reset += kMouseOff;
     for (const char* name : {"sgr0", "op", "rmacs", "cnorm", "rmcup"}) {
         const char* capability = tigetstr(name);
         if (Given(capability)) reset += Expanded(capability);
@@ -79,6 +84,10 @@ std::optional<std::string> DescriptionProblem(const std::string& type, int fd) {
     if (movesCursor) return std::nullopt;
     const char* term = std::getenv("TERM");
     const std::string name = type.empty() ? (term != nullptr ? term : "") : type;
+    // Without a name ncurses reports the database missing, which is not the cause.
+    if (name.empty())
+        return "semator: TERM names no type of terminal (it is empty or not set): set it to the terminal's, such as "
+               "TERM=xterm-256color";
     if (!found && error == -1) {
         return "semator: no terminal descriptions are installed (terminfo), so the terminal \"" + name +
                "\" cannot be drawn on";
@@ -196,7 +205,11 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8, 
     out_ = outCopy >= 0 ? fdopen(outCopy, "w") : nullptr;
     in_ = inCopy >= 0 && out_ != nullptr ? fdopen(inCopy, "r") : nullptr;
     if (in_ == nullptr) error = errno;
+    // The size comes from neither LINES and COLUMNS nor the description: a description without
+    // one (the Linux console's) would otherwise leave ncurses no screen to make. ncurses asks the
+    // file in memory, which is no terminal, and starts at 80 x 24 until the size is set here.
     use_env(FALSE);
+    use_tioctl(TRUE);
     if (out_ != nullptr && in_ != nullptr) {
         errno = 0;
         screen_ = newterm(type.empty() ? nullptr : type.c_str(), out_, in_);
@@ -220,6 +233,8 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8, 
     raw();
     noecho();
     nonl();
+    // What ncurses has made ready to start the terminal goes out before the size is taken.
+    doupdate();
     TakeSize();
 
     // Keys arrive byte by byte and untranslated; the stop key still stops the game, while the
@@ -241,11 +256,12 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8, 
     curs_set(0);
     cursor_ = 0;
     leaveok(stdscr, TRUE);
-    terminal_signals::SetReset(ResetSequence());
+    terminal_signals::SetReset(ResetSequence(mouse_));
     cells_.Forget();
     cells_.Invalidate();
     noticeShown_ = false;
     owed_ = false;
+    if (mouse_) output_.Append(kMouseOn);
     Send();
     return std::nullopt;
 }
@@ -253,6 +269,7 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8, 
 void TerminalScreen::Close() {
     if (screen_ == nullptr) return;
     set_term(screen_);
+    if (mouse_) output_.Append(kMouseOff);
     endwin();
     // Without a screen of its own the game would stay on the terminal's only one.
     if (!Given(tigetstr("rmcup")) && Given(tigetstr("clear"))) output_.Append(Expanded(tigetstr("clear")));
@@ -402,6 +419,15 @@ void TerminalScreen::TakeSize() {
     // ncurses keeps a few copies of every cell: the game's 80 x 25 need no more than this of a
     // huge terminal, and the size notice no more than its width.
     resize_term(std::min(rows_, kMostRows), std::min(columns_, kMostColumns));
+    // ncurses set the scrolling region for the size it began with (that of the description, or
+    // 80 x 24), and moves the cursor down by lines where that is cheaper (ESC [ n B): below the
+    // region's margin the cursor stops, and the cells meant for the rows below land on its last.
+    // The region is the whole screen again, after what ncurses has sent; the cursor it homes is
+    // put right by the full redraw that follows every change of size.
+    if (const char* region = tigetstr("csr"); Given(region)) {
+        output_.Collect();
+        output_.Append(Expanded(tiparm(region, 0, LINES - 1)));
+    }
 }
 
 void TerminalScreen::Resized() {
@@ -414,6 +440,7 @@ void TerminalScreen::Resized() {
 
 void TerminalScreen::Suspend() {
     if (screen_ == nullptr) return;
+    if (mouse_) output_.Append(kMouseOff);
     endwin();
     output_.Collect();
     output_.Drain();
@@ -422,12 +449,15 @@ void TerminalScreen::Suspend() {
     // ncurses takes the alternate screen back at the next refresh; the size may have changed
     // meanwhile.
     tcsetattr(inFd_, TCSANOW, &gameModes_);
+    if (mouse_) output_.Append(kMouseOn);
     Resized();
 }
 
 void TerminalScreen::Resumed() {
     if (screen_ == nullptr) return;
     tcsetattr(inFd_, TCSANOW, &gameModes_);
+    // A stop from outside may have left the terminal to a shell that reset its modes.
+    if (mouse_) output_.Append(kMouseOn);
     Resized();
 }
 
