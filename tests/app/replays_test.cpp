@@ -27,7 +27,10 @@ TEST(VerifyReport, SaysEachTrainsLatenessInMinutes) {
         const char* left;
     };
     const Case cases[] = {
-        {0, 0, "0.0", "0.0"}, {1, 2, "0.5", "1.0"}, {5, 3, "2.5", "1.5"}, {120, 241, "60.0", "120.5"},
+        {0, 0, "0.0", "0.0"},
+        {1, 2, "0.5", "1.0"},
+        {5, 3, "2.5", "1.5"},
+        {120, 241, "60.0", "120.5"},
     };
     ShiftResult shift;
     shift.ending = ShiftEnding::kEndedEarly;
@@ -55,8 +58,8 @@ class VerifyFile : public Fresh {
 protected:
     std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const std::string path = folder.Path() + "/" + name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
     TemporaryFolder folder;
@@ -88,7 +91,7 @@ TEST_F(VerifyFile, EachOutcomeHasItsExitCode) {
         const char* what;
         std::string path;
         int exitCode;
-        const char* says;      // on standard output
+        const char* says;       // on standard output
         const char* complains;  // on standard error
     };
     const Case cases[] = {
