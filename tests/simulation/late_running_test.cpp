@@ -5,6 +5,7 @@
 #include "display/static_screen.h"
 #include "simulation/late_running.h"
 #include "simulation/random.h"
+#include "simulation/shift_seed.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
 #include "support/fixture.h"
@@ -171,6 +172,74 @@ TEST_F(LateRunning, ATrainNotPostponedLeavesTheNextDrawToTheNextTrainDue) {
     EXPECT_EQ(game.trains[20].arrivalTime, 1360 + PostponementFor(r));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].substr(0, 5), "E 368");
+}
+
+}  // namespace
+}  // namespace semator::testing
+
+namespace semator::testing {
+namespace {
+
+// What a level draws over many seeds: each train's late running within the level's most in all,
+// and the harder the level, the more trains late and the later they come.
+TEST(LevelsOfLateRunning, EachLevelDrawsMoreLateRunningWithinItsBounds) {
+    constexpr int kSeeds = 300;
+    BuildTimetable();
+    OneBased<Byte, 1, kTrainCount> line{};
+    for (int i = 1; i <= kTrainCount; ++i) line[i] = game.trains[i].location;
+    double lateBefore = -1;
+    double ticksBefore = -1;
+    for (Byte level = 1; level <= kMostLateRunningLevel; ++level) {
+        SCOPED_TRACE(int{level});
+        const LateRunningRule& rule = RuleOfLevel(level);
+        int late = 0;
+        long ticks = 0;
+        int bunched = 0;
+        for (int n = 0; n < kSeeds; ++n) {
+            const auto arrivals = ArrivalTimesOfTheSeed(SeedValueOf("LEVEL" + std::to_string(n)), level);
+            for (int i = 1; i <= kTrainCount; ++i) {
+                const int postponed = arrivals[i] - TimetableArrival(i);
+                ASSERT_GE(postponed, 0) << i;
+                if (level > 1) {
+                    ASSERT_LE(postponed, rule.mostInAllTicks) << i;
+                }
+                if (postponed > 0) ++late;
+                ticks += postponed;
+                // Brought in just ahead of the next train of its line, later than a draw alone gives.
+                for (int j = i + 1; j <= kTrainCount; ++j) {
+                    const int ahead = arrivals[j] - arrivals[i];
+                    if (line[j] == line[i] && postponed > rule.mostTicks && ahead >= 1 && ahead <= 3) ++bunched;
+                }
+            }
+        }
+        const double lateShare = static_cast<double>(late) / (kSeeds * kTrainCount);
+        const double ticksPerTrain = static_cast<double>(ticks) / (kSeeds * kTrainCount);
+        EXPECT_GT(lateShare, lateBefore);
+        EXPECT_GT(ticksPerTrain, ticksBefore);
+        if (level > 1) {
+            EXPECT_GT(bunched, 0) << "some late trains come up just ahead of the next of their line";
+        }
+        lateBefore = lateShare;
+        ticksBefore = ticksPerTrain;
+    }
+}
+
+// Level 1 is the game's own late running, draw for draw; a level out of range is the nearest.
+TEST(LevelsOfLateRunning, LevelOneIsTheGamesOwnAndTheSwitchTakesOneDigit) {
+    for (int n = 0; n < 50; ++n) {
+        const std::uint64_t seed = SeedValueOf("ONE" + std::to_string(n));
+        EXPECT_EQ(ArrivalTimesOfTheSeed(seed, 1), ArrivalTimesOfTheSeed(seed));
+        EXPECT_EQ(ArrivalTimesOfTheSeed(seed, 0), ArrivalTimesOfTheSeed(seed, 1));
+        EXPECT_EQ(ArrivalTimesOfTheSeed(seed, 9), ArrivalTimesOfTheSeed(seed, 5));
+    }
+    struct Case {
+        const char* value;
+        int level;  // 0: refused
+    };
+    for (const Case c : {Case{"1", 1}, Case{"3", 3}, Case{"5", 5}, Case{"0", 0}, Case{"6", 0}, Case{"", 0},
+                         Case{"05", 0}, Case{"3 ", 0}, Case{"x", 0}, Case{"-1", 0}}) {
+        EXPECT_EQ(LevelOf(c.value).value_or(0), c.level) << '"' << c.value << '"';
+    }
 }
 
 }  // namespace
