@@ -51,10 +51,11 @@ bool IsSpeeds(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return Digit(c) || c == ','; });
 }
 
+// A recording's name as the game gives it: printable ASCII, so that /SCORES sends no control of
+// any kind (C1 ones in UTF-8 included) to the terminal.
 bool IsFileName(std::string_view text) {
     return !text.empty() && text.size() <= 255 && text != "." && text != ".." &&
-           std::none_of(text.begin(), text.end(),
-                        [](char c) { return c == '/' || static_cast<unsigned char>(c) < 0x20; });
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c < 0x7F && c != '/'; });
 }
 
 std::string Duration(long seconds) {
