@@ -30,7 +30,8 @@ std::optional<std::string> NewSecret() {
     static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
     std::string secret;
     for (std::size_t i = 0; i + 2 < sizeof bytes; i += 3) {
-        const unsigned v = static_cast<unsigned>(bytes[i]) << 16 | static_cast<unsigned>(bytes[i + 1]) << 8 | bytes[i + 2];
+        const unsigned v =
+            static_cast<unsigned>(bytes[i]) << 16 | static_cast<unsigned>(bytes[i + 1]) << 8 | bytes[i + 2];
         for (int shift = 18; shift >= 0; shift -= 6) secret += kLetters[v >> shift & 63];
     }
     return secret;
@@ -123,8 +124,7 @@ std::string BoardVerdictLine(const BoardVerdict& verdict) {
 
 std::string DayBoardText(const DayBoard& board) {
     std::string text = "The shift of " + board.day + ": " + std::to_string(board.entries) +
-                       (board.entries == 1 ? " entry" : " entries") + (board.closed ? ", the day is over" : "") +
-                       "\n";
+                       (board.entries == 1 ? " entry" : " entries") + (board.closed ? ", the day is over" : "") + "\n";
     if (board.rows.empty()) return text;
     text += "Place  Player            Total delay\n";
     for (const BoardEntry& row : board.rows) {

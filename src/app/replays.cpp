@@ -145,8 +145,9 @@ std::optional<WentWrongInRecording> WhereItWentWrong(RecordingReader recording) 
     const std::optional<std::string> seed = SeedOf(recording.Header());
     const ShiftResult played = PlayShift(noted, seed);
     if (played.unwoundBy || noted.moments.empty()) return std::nullopt;
-    ShiftFacts facts = seed ? FactsOfTheSeed(SeedValueOf(*seed)) : FactsOfThisShift();
-    facts.lastTick = kShiftEnd;
+    // Read from the shift as it stands at the recording's end: its seed and level, or without a
+    // seed the postponements the recording drew.
+    const ShiftFacts facts = FactsToCome();
     const std::optional<WentWrong> wrong = FirstCostlyMoment(facts, noted.moments);
     if (!wrong) return std::nullopt;
     return WentWrongInRecording{noted.moments[wrong->moment].at, *wrong, facts};
@@ -164,6 +165,7 @@ std::string VerifyReport(const std::string& path, const RecordingHeader& header,
     text += shift.RanToItsEnd() ? "the shift played to 12:05" : "the game ended at " + GameTime(shift.clock);
     if (!header.startedAt.empty()) text += " (started " + header.startedAt + ")";
     text += "\nSeed: " + (header.seedCode.empty() ? std::string("none") : header.seedCode);
+    if (shift.lateRunningLevel != 1) text += "\nLevel: " + std::to_string(shift.lateRunningLevel);
     text += "\nTotal delay: " + std::to_string(shift.totalDelayMinutes) + " minutes\n";
     text += "Train   Arrived late  Left late  (minutes)\n";
     for (const TrainResult& t : shift.trains) {

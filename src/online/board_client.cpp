@@ -60,7 +60,9 @@ httplib::Client ClientOf(const BoardAddress& board) {
 }
 
 std::string Failure(const BoardAddress& board, const httplib::Result& result) {
-    if (!result) return "semator: the board at " + board.schemeHostPort + " cannot be reached (" + httplib::to_string(result.error()) + ")";
+    if (!result)
+        return "semator: the board at " + board.schemeHostPort + " cannot be reached (" +
+               httplib::to_string(result.error()) + ")";
     const json body = json::parse(result->body, nullptr, false);
     std::string what;
     if (body.is_object()) what = PlainText(json(TextIn(body, body.contains("why") ? "why" : "error")));
