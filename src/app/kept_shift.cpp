@@ -7,6 +7,7 @@
 #include "app/score_table.h"
 #include "app/shift_words.h"
 #include "app/usage.h"
+#include "base/shown_text.h"
 #include "host/state_files.h"
 #include "par/par.h"
 #include "recording/recording_host.h"
@@ -148,7 +149,7 @@ int PrintScores(const std::optional<std::string>& seedCode) {
     std::vector<ScoreLine> lines;
     if (auto* fault = std::get_if<FileFault>(&bytes)) {
         if (!fault->missing) {
-            std::fprintf(stderr, "semator: %s: %s\n", path.c_str(), fault->what.c_str());
+            std::fprintf(stderr, "semator: %s: %s\n", ShownText(path).c_str(), ShownText(fault->what).c_str());
             return 1;
         }
     } else {

@@ -13,6 +13,7 @@
 #include "app/launch.h"
 #include "app/replays.h"
 #include "app/usage.h"
+#include "base/shown_text.h"
 #include "host/state_files.h"
 #include "pc/program_exit.h"
 #include "polish/code_page.h"
@@ -47,10 +48,10 @@ int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedC
     // The result goes with the shifts to share, and wherever standard output is no terminal: a
     // plain game leaves the terminal as it found it.
     if (seedCode || isatty(STDOUT_FILENO) != 1) {
-        std::printf("%s\n", ResultLine(shift, kept).c_str());
+        std::printf("%s\n", ShownText(ResultLine(shift, kept)).c_str());
         std::fflush(stdout);
     }
-    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", fault.c_str());
+    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", ShownText(fault).c_str());
     return played.code;
 }
 
@@ -58,7 +59,7 @@ int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedC
 int ReplayInTerminal(int argc, char** argv, const std::string& path) {
     auto loaded = LoadRecording(path);
     if (auto* fault = std::get_if<std::string>(&loaded)) {
-        std::fprintf(stderr, "%s\n", fault->c_str());
+        std::fprintf(stderr, "%s\n", ShownText(*fault).c_str());
         return kExitBadRecording;
     }
     RecordingReader& recording = std::get<RecordingReader>(loaded);
@@ -74,7 +75,7 @@ int ReplayInTerminal(int argc, char** argv, const std::string& path) {
             return 0;
         }
     });
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    if (!message.empty()) std::fprintf(stderr, "%s\n", ShownText(message).c_str());
     return code;
 }
 
@@ -100,7 +101,7 @@ int RunInTerminal(int argc, char** argv) {
     if (const std::optional<int> code = AnswerUnixOption(arguments, stdout)) return *code;
     const auto parsed = ParseLaunch(arguments, LocalTimeNow());
     if (const auto* error = std::get_if<std::string>(&parsed)) {
-        std::fprintf(stderr, "%s\n", error->c_str());
+        std::fprintf(stderr, "%s\n", ShownText(*error).c_str());
         return kExitBadArguments;
     }
     const Launch& launch = std::get<Launch>(parsed);

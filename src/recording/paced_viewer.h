@@ -24,11 +24,14 @@ public:
 
 private:
     void ServeKeys();
+    // Serves the keys at every so many calls in which no time passes.
+    void LookNowAndThen();
 
     Host& screen_;
     std::uint64_t reached_ = 0;
     bool shown_ = false;  // the first screen has been shown: from then on time takes its time
     int pace_ = 3;        // index into the paces: the recording's own
+    unsigned callsSinceLook_ = 0;
 };
 
 }  // namespace semator

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/shown_text.h"
 #include "terminal/terminal_signals.h"
 
 // Last: it defines a macro for every terminal capability.
@@ -78,7 +79,7 @@ std::optional<std::string> DescriptionProblem(const std::string& type, int fd) {
     }
     if (movesCursor) return std::nullopt;
     const char* term = std::getenv("TERM");
-    const std::string name = type.empty() ? (term != nullptr ? term : "") : type;
+    const std::string name = ShownText(type.empty() ? (term != nullptr ? term : "") : type);
     if (!found && error == -1) {
         return "semator: no terminal descriptions are installed (terminfo), so the terminal \"" + name +
                "\" cannot be drawn on";
