@@ -2,11 +2,13 @@
 // and what recording adds to a tick in which the game only waits.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <optional>
 #include <variant>
 
 #include "app/replays.h"
 #include "console/video.h"
+#include "recording/paced_viewer.h"
 #include "recording/recording_host.h"
 #include "shell/main_loop.h"
 #include "shell/reset.h"
@@ -50,6 +52,37 @@ void BM_VerifyShift(benchmark::State& state) {
     state.counters["budget_ms"] = 20;
 }
 BENCHMARK(BM_VerifyShift)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// /REPLAY= with /FROM=11:00: the recording opened and replayed, as it would be in a terminal with
+// a viewer that takes the take-over key, up to the first screen of 11:00, where it stops for a key.
+// The whole replay goes through the take-over host and is recorded for the shift that may follow.
+void BM_ReplayFrom1100(benchmark::State& state) {
+    const std::vector<std::uint8_t> recording = RecordedShiftAt(static_cast<int>(state.range(0)));
+    constexpr Tick kFrom = 1320;
+    bool reached = false;
+    for (auto _ : state) {
+        auto opened = RecordingReader::Open(recording);
+        ScriptedHost screen;
+        screen.sleepsWhenIdle = true;
+        // The key that answers the stop: Q leaves there.
+        screen.Type("q");
+        reached = false;
+        const TakeOverOutcome outcome = ReplayOrTakeOver(
+            std::get<RecordingReader>(opened),
+            [&](const std::function<int(Host&)>& program) { return program(screen); },
+            [&](Host& live, TakeOverRequest& request) {
+                return std::make_unique<PacedViewer>(live, &request, [&reached] {
+                    reached = reached || game.clock >= kFrom;
+                    return reached;
+                });
+            });
+        if (!outcome.left) state.SkipWithError("the replay did not stop for its key");
+        benchmark::DoNotOptimize(outcome.exitCode);
+    }
+    if (!reached) state.SkipWithError("the replay did not reach 11:00");
+    state.counters["budget_ms"] = 100;
+}
+BENCHMARK(BM_ReplayFrom1100)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
 
 // One pass of the main loop in the middle of a shift, in which the game only waits out its tick
 // (the host sleeps through the wait), without and with the recording host in between. The

@@ -21,6 +21,18 @@ namespace {
 constexpr std::size_t kLargestScoreTable = 16 << 20;
 }  // namespace
 
+ScoreLine ScoreLineOf(const PlayedShift& shift, const std::optional<std::string>& recordingName) {
+    ScoreLine line;
+    line.ended = DateTimeText(shift.ended, false);
+    line.seedCode = shift.seedCode.value_or("");
+    line.totalDelay = shift.totalDelay;
+    line.par = shift.par;
+    line.speeds = shift.speeds;
+    line.seconds = shift.seconds;
+    line.recording = recordingName.value_or("");
+    return line;
+}
+
 KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& stateFolder,
                     const std::optional<std::string>& dataFolder, int processId) {
     KeptShift kept;
@@ -42,22 +54,17 @@ KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& 
             KeepNewest(*stateFolder, kRecordingPrefix, kRecordingSuffix, kRecordingsKept);
         }
     }
-    if (!shift.ranToItsEnd) return kept;
+    if (!shift.ranToItsEnd || shift.practice) return kept;
     if (!dataFolder) {
         kept.faults.push_back(
             "semator: no folder for the score table: neither XDG_DATA_HOME nor HOME is an absolute path");
     } else if (auto fault = MakeFolders(*dataFolder)) {
         kept.faults.push_back("semator: the score was not kept: " + *fault);
     } else {
-        ScoreLine line;
-        line.ended = DateTimeText(shift.ended, false);
-        line.seedCode = shift.seedCode.value_or("");
-        line.totalDelay = shift.totalDelay;
-        line.par = shift.par;
-        line.speeds = shift.speeds;
-        line.seconds = shift.seconds;
-        if (kept.recordingPath) line.recording = kept.recordingPath->substr(kept.recordingPath->rfind('/') + 1);
-        if (auto added = AppendLine(*dataFolder + "/" + kScoresName, ScoreLineText(line))) {
+        std::optional<std::string> recordingName;
+        if (kept.recordingPath) recordingName = kept.recordingPath->substr(kept.recordingPath->rfind('/') + 1);
+        if (auto added =
+                AppendLine(*dataFolder + "/" + kScoresName, ScoreLineText(ScoreLineOf(shift, recordingName)))) {
             kept.faults.push_back("semator: the score was not kept: " + *added);
         }
     }
@@ -82,6 +89,9 @@ std::string ResultLine(const PlayedShift& shift, const KeptShift& kept) {
     if (shift.seedCode) line += ", seed " + *shift.seedCode;
     if (shift.demo) {
         line += ", a demo, not kept";
+    } else if (shift.practice) {
+        line += ", taken over in a replay, not scored";
+        line += kept.recordingPath ? ", recording " + *kept.recordingPath : std::string(", not recorded");
     } else {
         line += kept.recordingPath ? ", recording " + *kept.recordingPath : std::string(", not recorded");
     }

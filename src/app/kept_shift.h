@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/local_time.h"
+#include "app/score_table.h"
 #include "shell/shift_result.h"
 
 namespace semator {
@@ -33,6 +34,9 @@ struct PlayedShift {
     std::string costliestTrain;           // the train that lost the most minutes against the par
     long costliestLost = 0;
     bool demo = false;  // the signalman played it: watched, not kept
+    // Taken over in a replay: recorded as a shift of its own, not scored, since its first part was
+    // played by whoever played the recording.
+    bool practice = false;
 };
 
 struct KeptShift {
@@ -43,6 +47,8 @@ struct KeptShift {
 // Keeps the shift in the folders (none: there is no folder for it).
 KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& stateFolder,
                     const std::optional<std::string>& dataFolder, int processId);
+// The shift's line in the score table, naming its recording (none: it was not kept).
+ScoreLine ScoreLineOf(const PlayedShift& shift, const std::optional<std::string>& recordingName);
 // "semator: total delay 42 minutes, par 36 (6 avoidable; E 319 lost 4), seed TATRY, recording
 // /home/.../shift-....rec"
 std::string ResultLine(const PlayedShift& shift, const KeptShift& kept);

@@ -6,6 +6,7 @@
 #include "base/shown_text.h"
 #include "base/upper_case.h"
 #include "simulation/shift_seed.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -26,6 +27,18 @@ std::optional<std::string_view> ValueOf(std::string_view argument, std::string_v
         return std::nullopt;
     }
     return argument.substr(nameWithEquals.size());
+}
+
+// The tick of a game time "HH:MM" within the shift.
+std::optional<Tick> GameTimeOf(std::string_view text) {
+    auto digit = [&text](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
+    if (text.size() != 5 || text[2] != ':' || !digit(0) || !digit(1) || !digit(3) || !digit(4)) return std::nullopt;
+    const int hours = (text[0] - '0') * 10 + (text[1] - '0');
+    const int minutes = (text[3] - '0') * 10 + (text[4] - '0');
+    if (minutes > 59) return std::nullopt;
+    const int tick = hours * 120 + minutes * 2;
+    if (tick < kShiftStart || tick > kShiftEnd) return std::nullopt;
+    return static_cast<Tick>(tick);
 }
 
 struct Mode {
@@ -80,6 +93,12 @@ std::variant<Launch, std::string> ParseLaunch(const std::vector<std::string>& ar
             if (verify->empty()) return std::string("semator: /VERIFY= needs the file of a recording");
             launch.recordingPath = *verify;
             fault = setMode({LaunchMode::kVerify, "/VERIFY="});
+        } else if (auto from = ValueOf(argument, "/FROM=")) {
+            launch.from = GameTimeOf(*from);
+            if (!launch.from) {
+                return "semator: /FROM= takes a game time of the shift, 05:14 to 12:05, as HH:MM, not \"" +
+                       std::string(*from) + "\"";
+            }
         } else if (auto cast = ValueOf(argument, "/CAST=")) {
             if (cast->empty()) return std::string("semator: /CAST= needs the name of the file to write");
             launch.castPath = std::string(*cast);
@@ -90,6 +109,9 @@ std::variant<Launch, std::string> ParseLaunch(const std::vector<std::string>& ar
     if (launch.coach && launch.mode == LaunchMode::kPlay && !launch.seedCode) launch.seedCode = CoachSeedCode(now);
     if (launch.castPath && launch.mode != LaunchMode::kReplay) {
         return std::string("semator: /CAST= goes with /REPLAY=: it writes the replay of a recording");
+    }
+    if (launch.from && (launch.mode != LaunchMode::kReplay || launch.castPath)) {
+        return std::string("semator: /FROM= goes with /REPLAY= in the terminal: it starts watching a recording there");
     }
     if (launch.demo && launch.mode != LaunchMode::kPlay) {
         return std::string("semator: /DEMO plays a new shift: it does not go with ") + mode->name;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/local_time.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -24,8 +25,9 @@ struct Launch {
     std::optional<std::string> seedCode;  // upper case, as players are shown it; with /SCORES, the seed shown
     std::string recordingPath;
     std::optional<std::string> castPath;
-    bool demo = false;   // the signalman plays until the player takes over
-    bool coach = false;  // /COACH: the coach's keys; a new shift without a seed is given one
+    bool demo = false;         // the signalman plays until the player takes over
+    std::optional<Tick> from;  // /FROM=HH:MM with /REPLAY=: the game time the replay runs to at once
+    bool coach = false;        // /COACH: the coach's keys; a new shift without a seed is given one
 };
 
 // The seed a coached shift is given when none is asked for: "C" and the month, day and time of

@@ -10,8 +10,10 @@
 #include "host/state_files.h"
 #include "polish/code_page.h"
 #include "recording/cast_writer.h"
+#include "recording/paced_viewer.h"
 #include "shell/program.h"
 #include "simulation/shift_seed.h"
+#include "state/game_state.h"
 
 namespace semator {
 
@@ -54,6 +56,40 @@ ReplayOutcome ReplayRecording(RecordingReader& recording, ReplayViewer* viewer) 
         host.Finish();
     } catch (const OutOfStep& e) {
         outcome.outOfStep = e;
+    }
+    return outcome;
+}
+
+TakeOverOutcome ReplayOrTakeOver(RecordingReader& recording, const HostRun& run, const ViewerFor& viewerFor) {
+    TakeOverOutcome outcome;
+    bool takenOver = false;
+    RecordedShift played = PlayRecordedShift(
+        [&](const std::function<int(Host&)>& program) {
+            return run([&](Host& live) {
+                TakeOverRequest request;
+                const std::unique_ptr<ReplayViewer> viewer = viewerFor(live, request);
+                ReplayHost replay(recording, viewer.get());
+                TakeOverHost host(replay, live, request);
+                try {
+                    const int code = program(host);
+                    takenOver = host.TakenOver();
+                    if (!takenOver) replay.Finish();
+                    return code;
+                } catch (const OutOfStep& e) {
+                    outcome.outOfStep = e;
+                    outcome.outOfStepAt = game.clock;
+                    return kExitOutOfStep;
+                } catch (const ReplayLeft&) {
+                    outcome.left = true;
+                    return 0;
+                }
+            });
+        },
+        SeedOf(recording.Header()));
+    outcome.exitCode = played.code;
+    if (takenOver && played.shift) {
+        outcome.continued = std::move(played.shift);
+        outcome.continued->practice = true;
     }
     return outcome;
 }

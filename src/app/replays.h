@@ -6,8 +6,13 @@
 #include <string>
 #include <variant>
 
+#include <functional>
+#include <memory>
+
+#include "app/kept_shift.h"
 #include "recording/recording.h"
 #include "recording/replay_host.h"
+#include "recording/take_over_host.h"
 #include "shell/shift_result.h"
 
 namespace semator {
@@ -29,6 +34,20 @@ struct ReplayOutcome {
 // Plays the recording to the game with its seed. Whatever else of the viewer unwinds the program
 // (a player who leaves the replay) goes on unwinding.
 ReplayOutcome ReplayRecording(RecordingReader& recording, ReplayViewer* viewer);
+// A replay the one watching may take over: the recording plays to the game through the viewer
+// made for the live host, until the viewer asks the take-over (the key T); from then on the live
+// host plays on. The shift is recorded from its start, the replayed part as it was given, so that
+// the recording of a shift taken over replays in step on its own.
+struct TakeOverOutcome {
+    int exitCode = 0;
+    std::optional<OutOfStep> outOfStep;    // the replay parted from its recording before a take-over
+    Tick outOfStepAt = kShiftStart;        // the clock as it did
+    bool left = false;                     // the one watching left
+    std::optional<PlayedShift> continued;  // the shift taken over, played on to its end
+};
+using ViewerFor = std::function<std::unique_ptr<ReplayViewer>(Host& live, TakeOverRequest& request)>;
+TakeOverOutcome ReplayOrTakeOver(RecordingReader& recording, const HostRun& run, const ViewerFor& viewerFor);
+
 // "semator: FILE: out of step at tick 845 (07:02): WHAT"; the outcome is one out of step.
 std::string OutOfStepLine(const std::string& path, const ReplayOutcome& outcome);
 // What /VERIFY= prints of a shift replayed in step: the seed, the total delay, each train.

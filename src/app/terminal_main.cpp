@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 #include <variant>
@@ -19,6 +20,7 @@
 #include "polish/code_page.h"
 #include "recording/paced_viewer.h"
 #include "shell/program.h"
+#include "state/game_state.h"
 #include "terminal/terminal_host.h"
 
 namespace semator {
@@ -55,28 +57,35 @@ int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedC
     return played.code;
 }
 
-// A recording watched in this terminal at its pace.
-int ReplayInTerminal(int argc, char** argv, const std::string& path) {
+// A recording watched in this terminal at its pace, from the game time given at once; T takes the
+// game over, and the shift played on is recorded and kept as a shift of its own.
+int ReplayInTerminal(int argc, char** argv, const std::string& path, std::optional<Tick> from) {
     auto loaded = LoadRecording(path);
     if (auto* fault = std::get_if<std::string>(&loaded)) {
         std::fprintf(stderr, "%s\n", ShownText(*fault).c_str());
         return kExitBadRecording;
     }
     RecordingReader& recording = std::get<RecordingReader>(loaded);
-    std::string message;
-    const int code = RunInTerminalWith(argc, argv, [&](Host& terminal) {
-        PacedViewer viewer(terminal);
-        try {
-            const ReplayOutcome outcome = ReplayRecording(recording, &viewer);
-            if (!outcome.outOfStep) return 0;
-            message = OutOfStepLine(path, outcome);
-            return kExitOutOfStep;
-        } catch (const ReplayLeft&) {
-            return 0;
-        }
-    });
-    if (!message.empty()) std::fprintf(stderr, "%s\n", ShownText(message).c_str());
-    return code;
+    const TakeOverOutcome outcome = ReplayOrTakeOver(
+        recording, [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); },
+        [&](Host& live, TakeOverRequest& request) {
+            std::function<bool()> stopAt;
+            if (from) stopAt = [tick = *from] { return game.clock >= tick; };
+            return std::make_unique<PacedViewer>(live, &request, stopAt);
+        });
+    if (outcome.outOfStep) {
+        ReplayOutcome parted;
+        parted.outOfStep = outcome.outOfStep;
+        parted.shift.clock = outcome.outOfStepAt;
+        std::fprintf(stderr, "%s\n", ShownText(OutOfStepLine(path, parted)).c_str());
+        return kExitOutOfStep;
+    }
+    if (!outcome.continued) return outcome.exitCode;
+    const KeptShift kept = KeepShift(*outcome.continued, StateFolder(), DataFolder(), static_cast<int>(getpid()));
+    std::printf("%s\n", ShownText(ResultLine(*outcome.continued, kept)).c_str());
+    std::fflush(stdout);
+    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", ShownText(fault).c_str());
+    return outcome.exitCode;
 }
 
 }  // namespace
@@ -110,7 +119,7 @@ int RunInTerminal(int argc, char** argv) {
         case LaunchMode::kVerify: return VerifyRecordingFile(launch.recordingPath);
         case LaunchMode::kReplay:
             if (launch.castPath) return WriteCastOf(launch.recordingPath, *launch.castPath);
-            return ReplayInTerminal(argc, argv, launch.recordingPath);
+            return ReplayInTerminal(argc, argv, launch.recordingPath, launch.from);
         case LaunchMode::kPlay: break;
     }
     return PlayKeptShift(argc, argv, launch.seedCode, launch.demo);

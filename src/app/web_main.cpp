@@ -1,7 +1,5 @@
 #include "app/web_main.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -12,7 +10,10 @@
 
 #include "app/kept_shift.h"
 #include "app/launch.h"
+#include "app/local_time.h"
+#include "app/score_table.h"
 #include "app/usage.h"
+#include "base/switches.h"
 #include "browser/browser_storage.h"
 #include "browser/web_host.h"
 #include "host/state_files.h"
@@ -50,19 +51,101 @@ std::string WithCarriageReturns(const std::string& text) {
     return shown;
 }
 
-// Offers the page the newest recording of the state folder, if there is one.
+// The page's own lines, in the game's language; each fits a row of the screen.
+struct PageTexts {
+    const char* ended;
+    const char* terminalOnly;
+    const char* tooLong;
+    const char* shiftNotKept;  // the recording was not kept (nor, maybe, the score): then why
+    const char* scoreNotKept;  // the recording was kept, the score was not: then why
+    const char* full;
+    const char* unavailable;
+    const char* failed;
+    const char* offered;  // after the shift's line
+};
+
+constexpr PageTexts kPolishTexts{
+    "Gra skończona. Naciśnij dowolny klawisz, aby zagrać ponownie.",
+    "semator: powtórki i tabelę wyników pokazuje program w terminalu; strona daje do pobrania ostatnie nagranie",
+    "Zmiana była za długa, by ją nagrać.",
+    "Nie zachowano zmiany: ",
+    "Nie zachowano wyniku zmiany: ",
+    "przeglądarka nie ma miejsca",
+    "przeglądarka nic nie trzyma",
+    "błąd pamięci przeglądarki",
+    ". Nagranie jest pod ekranem.",
+};
+
+constexpr PageTexts kEnglishTexts{
+    "Semator has ended. Press any key to play again.",
+    "semator: replays and the score table are shown by the program in a terminal; "
+    "the page offers the latest recording to download",
+    "The shift was too long to be recorded.",
+    "The shift was not kept: ",
+    "The shift's score was not kept: ",
+    "the browser has no room left",
+    "the browser keeps nothing here",
+    "the browser's storage failed",
+    ". Its recording is below.",
+};
+
+const PageTexts& TextsFor(const std::vector<std::string>& arguments) {
+    return SwitchNumber(arguments, "/EN"_cp) != 0 ? kEnglishTexts : kPolishTexts;
+}
+
+// Offers the page the newest recording the browser's storage holds, if there is one.
 void OfferNewestRecording() {
     const std::optional<std::string> folder = StateFolder();
     if (!folder) return;
-    const std::vector<std::string> names = FilesByAge(*folder, kRecordingPrefix, kRecordingSuffix);
-    if (names.empty()) return;
-    auto bytes = ReadWholeFile(*folder + "/" + names.back(), kLargestOffer);
-    if (auto* data = std::get_if<std::vector<std::uint8_t>>(&bytes)) OfferDownload(names.back(), *data);
+    if (auto file = NewestStoredFile(*folder, kRecordingPrefix, kRecordingSuffix, kLargestOffer)) {
+        OfferDownload(file->name, file->bytes);
+    }
 }
 
-// One run of the program, as a shell would start it with these arguments; storageFault says why
-// the browser's storage cannot keep the shifts, if it cannot.
-void RunOnce(WebHost& host, const std::vector<std::string>& arguments, const std::optional<std::string>& storageFault) {
+// Keeps the shift in the browser's storage: its recording, then its score line when it ran to
+// its end, each a change of its own. The recording is offered to download whether kept or not;
+// what could not be kept is one line on the page.
+void KeepInBrowser(WebHost& host, const PlayedShift& shift, const PageTexts& texts) {
+    if (shift.recording.empty()) {
+        host.Write(std::string(texts.tooLong) + "\r\n");
+        TellPage(texts.tooLong);
+        return;
+    }
+    const std::optional<std::string> stateFolder = StateFolder();
+    const std::optional<std::string> dataFolder = DataFolder();
+    const std::string stem = kRecordingPrefix + FileStamp(shift.started);
+    std::optional<std::string> recordingName;
+    std::optional<StorageFault> recordingFault = StorageFault::kUnavailable;
+    if (stateFolder) {
+        auto stored =
+            StoreNewFile(*stateFolder, kRecordingPrefix, stem, kRecordingSuffix, shift.recording, kRecordingsKept);
+        if (auto* name = std::get_if<std::string>(&stored)) {
+            recordingName = *name;
+            recordingFault.reset();
+        } else {
+            recordingFault = std::get<StorageFault>(stored);
+        }
+    }
+    OfferDownload(recordingName.value_or(stem + "-1" + kRecordingSuffix), shift.recording);
+    std::optional<StorageFault> scoreFault;
+    if (shift.ranToItsEnd) {
+        scoreFault = dataFolder ? StoreLine(*dataFolder, kScoresName, ScoreLineText(ScoreLineOf(shift, recordingName)))
+                                : StorageFault::kUnavailable;
+    }
+    if (!recordingFault && !scoreFault) return;
+    std::string line = recordingFault ? texts.shiftNotKept : texts.scoreNotKept;
+    switch (recordingFault.value_or(scoreFault.value_or(StorageFault::kFailed))) {
+        case StorageFault::kFull: line += texts.full; break;
+        case StorageFault::kUnavailable: line += texts.unavailable; break;
+        case StorageFault::kFailed: line += texts.failed; break;
+    }
+    line += recordingFault ? texts.offered : ".";
+    host.Write(line + "\r\n");
+    TellPage(line);
+}
+
+// One run of the program, as a shell would start it with these arguments.
+void RunOnce(WebHost& host, const std::vector<std::string>& arguments, const PageTexts& texts) {
     if (const std::optional<std::string> answer = UnixAnswer(arguments)) {
         host.Write(WithCarriageReturns(*answer));
         return;
@@ -74,9 +157,7 @@ void RunOnce(WebHost& host, const std::vector<std::string>& arguments, const std
     }
     const Launch& launch = std::get<Launch>(parsed);
     if (launch.mode != LaunchMode::kPlay) {
-        host.Write(
-            "semator: replays and the score table are shown by the program in a terminal; "
-            "the page offers the latest recording to download\r\n");
+        host.Write(std::string(texts.terminalOnly) + "\r\n");
         return;
     }
     // A demo is the signalman's shift: watched, not kept.
@@ -92,17 +173,8 @@ void RunOnce(WebHost& host, const std::vector<std::string>& arguments, const std
             return code;
         },
         launch.seedCode);
-    if (!played.shift) return;
-    // Kept as in a terminal, then copied to the browser's storage, which outlasts the page.
-    KeptShift kept = KeepShift(*played.shift, StateFolder(), DataFolder(), static_cast<int>(getpid()));
-    if (storageFault) {
-        kept.faults.push_back(*storageFault);
-    } else if (auto fault = SaveBrowserStorage()) {
-        kept.faults.push_back("semator: " + *fault);
-    }
     // The page's own link offers the recording: no result line, only what could not be kept.
-    for (const std::string& fault : kept.faults) host.Write(fault + "\r\n");
-    OfferNewestRecording();
+    if (played.shift) KeepInBrowser(host, *played.shift, texts);
 }
 
 }  // namespace
@@ -113,19 +185,12 @@ void RunInBrowser(int argc, char** argv) {
     host.keyboardLetters = kCp852PolishLetters;
     // The adapter's font holds the Polish letters where the chosen code page keeps them.
     host.fontLetters = ChosenLetters;
-    std::vector<std::string> folders;
-    for (const std::optional<std::string>& folder : {StateFolder(), DataFolder()}) {
-        if (folder) folders.push_back(*folder);
-    }
-    std::optional<std::string> storageFault;
-    if (auto fault = LoadBrowserStorage(folders)) {
-        storageFault = "semator: " + *fault + "; the shifts are kept only while the page is open";
-    }
+    const PageTexts& texts = TextsFor(arguments);
     OfferNewestRecording();
     // A page has no shell to go back to: the end of one game offers the next.
     for (;;) {
-        RunOnce(host, arguments, storageFault);
-        host.Write("\r\nSemator has ended. Press any key to play again.");
+        RunOnce(host, arguments, texts);
+        host.Write(std::string("\r\n") + texts.ended);
         host.AwaitAnyKey();
         // A clean terminal for the next game, nothing left to scroll back to.
         host.Write("\x1b[2J\x1b[3J\x1b[H");

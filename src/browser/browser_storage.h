@@ -1,20 +1,46 @@
 #pragma once
-// The browser's own storage (IndexedDB) behind folders of the program's files (WebAssembly only):
-// the files are written there as anywhere else, and copied to the storage and back as a whole.
-// Every failure is a line saying what went wrong, never an exception.
+// The browser's own storage (IndexedDB) of the program's files (WebAssembly only), through the
+// page's storage (web/page/storage.js): each change one file changed on its own, under a lock the
+// page's tabs share, so that what one tab keeps never takes the place of what another kept.
+// Every failure is a kind of fault, never an exception; the page's console has the browser's
+// own words for it.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace semator {
 
-// Makes each folder, puts the browser's storage behind it, and brings in what the storage holds.
-std::optional<std::string> LoadBrowserStorage(const std::vector<std::string>& folders);
-// Copies what the folders hold now to the browser's storage.
-std::optional<std::string> SaveBrowserStorage();
+enum class StorageFault {
+    kFull,         // the browser's quota for the page is used up
+    kUnavailable,  // the browser keeps nothing for the page
+    kFailed,       // anything else
+};
+
+// Adds a file to the folder under a name no file there has (stem, "-", the least number from 1
+// not taken, suffix), then removes the oldest files that begin with prefix and end with suffix so
+// that the newest keep remain; the name it was given.
+std::variant<std::string, StorageFault> StoreNewFile(const std::string& folder, const std::string& prefix,
+                                                     const std::string& stem, const std::string& suffix,
+                                                     const std::vector<std::uint8_t>& bytes, std::size_t keep);
+// Adds a line (a line feed is added) at the end of the folder's file of that name.
+std::optional<StorageFault> StoreLine(const std::string& folder, const std::string& name, const std::string& line);
+
+struct StoredFile {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+};
+// The newest of the folder's files that begin with prefix and end with suffix (their names sort
+// by age), if there is one of at most largest bytes and the storage can be read.
+std::optional<StoredFile> NewestStoredFile(const std::string& folder, const std::string& prefix,
+                                           const std::string& suffix, std::size_t largest);
+
 // Offers the page a file of that name to download.
 void OfferDownload(const std::string& name, const std::vector<std::uint8_t>& bytes);
+// Shows the page a line about the game (under the screen, and to a screen reader).
+void TellPage(const std::string& line);
 
 }  // namespace semator

@@ -6,13 +6,17 @@
 
 // The page provides Module.page: write(bytes) to its terminal, takeInput(view) of the bytes its
 // terminal sent (how many were copied), and wait(milliseconds) until input comes or the time is up
-// (a negative time waits for input alone).
+// (a negative time waits for input alone), and takePause() whether the page has been hidden since
+// it was last asked and is hidden still.
 // clang-format off
 EM_JS(void, semator_page_write, (const char* bytes, int length), {
     Module.page.write(HEAPU8.slice(bytes, bytes + length));
 });
 EM_JS(int, semator_page_take_input, (char* buffer, int capacity), {
     return Module.page.takeInput(HEAPU8.subarray(buffer, buffer + capacity));
+});
+EM_JS(int, semator_page_take_pause, (), {
+    return Module.page.takePause && Module.page.takePause() ? 1 : 0;
 });
 EM_ASYNC_JS(void, semator_page_wait, (double milliseconds), {
     await Module.page.wait(milliseconds);
@@ -48,6 +52,8 @@ void WebHost::Await(std::optional<std::int64_t> deadline) {
     }
     TakeInput();
 }
+
+bool WebHost::PauseWanted() { return semator_page_take_pause() != 0; }
 
 void WebHost::TakeInput() {
     // In pieces the decoder can hold the keys of, however short they are.

@@ -40,6 +40,8 @@ protected:
     void Present() override;
     void Await(std::optional<std::int64_t> deadline) override;
     void FontChanged() override { screen_.Invalidate(); }
+    // A hidden page pauses the game.
+    bool PauseWanted() override;
 
 private:
     // Decodes the input the page has for the game.

@@ -68,7 +68,13 @@ bool LiveHost::ServingNoKeys() const { return noKeysUntil_ && lastStep_ && *last
 void LiveHost::SleepUntil(std::uint64_t step, bool untilAKey) {
     const std::int64_t deadline = clock_.StartOfStep(step);
     const std::uint64_t keysBefore = keysArrived_;
-    while (SteadyNow() < deadline && !(untilAKey && keysArrived_ != keysBefore)) Await(deadline);
+    while (SteadyNow() < deadline && !(untilAKey && keysArrived_ != keysBefore)) {
+        if (PauseWanted()) {
+            Enqueue(KeyOfCharacter('P'));
+            continue;
+        }
+        Await(deadline);
+    }
 }
 
 std::optional<HostKey> LiveHost::PollKey() {

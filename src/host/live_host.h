@@ -45,6 +45,9 @@ protected:
     virtual void Await(std::optional<std::int64_t> deadline) = 0;
     // The font changed: the whole screen must be drawn again.
     virtual void FontChanged() {}
+    // Whether the player has gone away (a hidden page) and the game should pause as P does; asked
+    // while the program waits on the clock, where a P is served as a command key.
+    virtual bool PauseWanted() { return false; }
     // The steady time (nanoseconds) and the wall's time of day (nanoseconds since midnight) the
     // host goes by; a test host gives virtual ones.
     virtual std::int64_t SteadyNow() const { return DayClock::SteadyNow(); }

@@ -11,7 +11,7 @@ constexpr std::uint64_t kGone = 7;
 // Where the train is: 0 still to come, 1 to 3 the tracks, 4 to 6 before the signals, 7 gone.
 std::uint64_t PlaceCode(const TrainRecord& t) {
     if (t.departed) return kGone;
-    if (t.location >= kOnP1 && t.location <= kBeforeCC) return static_cast<std::uint64_t>(t.location - kOnP1 + 1);
+    if (t.location >= kOnP1 && t.location <= kBeforeCC) return std::uint64_t{t.location} - kOnP1 + 1;
     return 0;
 }
 

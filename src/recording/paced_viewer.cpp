@@ -22,6 +22,10 @@ void PacedViewer::Show(const pc::VideoAdapter& adapter, std::uint64_t elapsed) {
     (void)elapsed;
     shown_ = true;
     LookNowAndThen();
+    if (!stopAt_ || stopped_ || !stopAt_()) return;
+    stopped_ = true;
+    screen_.WaitForKey();
+    if (const std::optional<HostKey> key = screen_.PollKey()) Serve(*key);
 }
 
 void PacedViewer::LookNowAndThen() {
@@ -31,27 +35,33 @@ void PacedViewer::LookNowAndThen() {
 }
 
 void PacedViewer::ServeKeys() {
-    while (const std::optional<HostKey> key = screen_.PollKey()) {
-        switch (key->character) {
-            case '+':
-            case '=':
-                if (pace_ + 1 < static_cast<int>(kPaceEighths.size())) ++pace_;
-                break;
-            case '-':
-            case '_':
-                if (pace_ > 0) --pace_;
-                break;
-            case 'q':
-            case 'Q':
-            case 27:
-            case 3: throw ReplayLeft{};
-            default: break;
-        }
+    while (const std::optional<HostKey> key = screen_.PollKey()) Serve(*key);
+}
+
+void PacedViewer::Serve(HostKey key) {
+    switch (key.character) {
+        case '+':
+        case '=':
+            if (pace_ + 1 < static_cast<int>(kPaceEighths.size())) ++pace_;
+            break;
+        case '-':
+        case '_':
+            if (pace_ > 0) --pace_;
+            break;
+        case 'q':
+        case 'Q':
+        case 27:
+        case 3: throw ReplayLeft{};
+        case 't':
+        case 'T':
+            if (request_ != nullptr) request_->asked = true;
+            break;
+        default: break;
     }
 }
 
 void PacedViewer::Reach(std::uint64_t elapsed) {
-    if (!shown_ || elapsed <= reached_) {
+    if (!shown_ || elapsed <= reached_ || Hurrying()) {
         reached_ = elapsed > reached_ ? elapsed : reached_;
         LookNowAndThen();
         return;
@@ -68,6 +78,7 @@ void PacedViewer::Reach(std::uint64_t elapsed) {
         // The host shows the screen and sleeps until then, or until a key comes.
         screen_.IdleUntil(static_cast<std::uint32_t>((from + real) % kHundredthsPerDay));
         ServeKeys();
+        if (Hurrying()) return;
         const std::uint32_t to = screen_.ReadClock();
         const std::uint64_t passed = (to + kHundredthsPerDay - from % kHundredthsPerDay) % kHundredthsPerDay;
         left -= passed * pace < left ? passed * pace : left;

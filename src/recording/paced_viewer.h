@@ -1,10 +1,13 @@
 #pragma once
 // A replay seen on a host's screen at the pace of the recording: the host's clock paces it, and
-// its keys change the pace ("+" faster, "-" slower) or leave ("Q", Esc or the break key).
+// its keys change the pace ("+" faster, "-" slower), take the game over ("T") or leave ("Q", Esc
+// or the break key). It may first run without waiting to a moment and stop there for a key.
 
 #include <cstdint>
+#include <functional>
 
 #include "recording/replay_host.h"
+#include "recording/take_over_host.h"
 
 namespace semator {
 
@@ -14,6 +17,11 @@ struct ReplayLeft {};
 class PacedViewer : public ReplayViewer {
 public:
     explicit PacedViewer(Host& screen) : screen_(screen) {}
+    // T asks the take-over (without a request it is an ordinary key). Until stopAt holds the
+    // replay runs without waiting; at the first screen where it does, the replay stops until a
+    // key: T takes over, Q, Esc or the break key leave, any other goes on watching.
+    PacedViewer(Host& screen, TakeOverRequest* request, std::function<bool()> stopAt)
+        : screen_(screen), request_(request), stopAt_(std::move(stopAt)) {}
 
     void Attach(const pc::VideoAdapter& adapter) override { screen_.Attach(adapter); }
     void Show(const pc::VideoAdapter& adapter, std::uint64_t elapsed) override;
@@ -26,8 +34,13 @@ private:
     void ServeKeys();
     // Serves the keys at every so many calls in which no time passes.
     void LookNowAndThen();
+    void Serve(HostKey key);
+    bool Hurrying() const { return (stopAt_ && !stopped_) || (request_ != nullptr && request_->asked); }
 
     Host& screen_;
+    TakeOverRequest* request_ = nullptr;
+    std::function<bool()> stopAt_;
+    bool stopped_ = false;  // the replay has stopped at its moment
     std::uint64_t reached_ = 0;
     bool shown_ = false;  // the first screen has been shown: from then on time takes its time
     int pace_ = 3;        // index into the paces: the recording's own

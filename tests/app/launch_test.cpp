@@ -58,6 +58,37 @@ TEST(Launch, SwitchesOfSeedsReplaysAndScores) {
     }
 }
 
+TEST(Launch, FromIsAGameTimeOfTheShiftForAReplayInTheTerminal) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<Tick> from;  // none: refused
+    };
+    const Case cases[] = {
+        {{"/REPLAY=a.rec", "/FROM=11:00"}, 1320},
+        {{"/from=05:14", "/replay=a.rec"}, 628},
+        {{"/REPLAY=a.rec", "/FROM=12:05"}, 1450},
+        {{"/REPLAY=a.rec", "/FROM=05:13"}, std::nullopt},
+        {{"/REPLAY=a.rec", "/FROM=12:06"}, std::nullopt},
+        {{"/REPLAY=a.rec", "/FROM=9:30"}, std::nullopt},
+        {{"/REPLAY=a.rec", "/FROM=09:60"}, std::nullopt},
+        {{"/REPLAY=a.rec", "/FROM="}, std::nullopt},
+        {{"/FROM=09:30"}, std::nullopt},
+        {{"/VERIFY=a.rec", "/FROM=09:30"}, std::nullopt},
+        {{"/REPLAY=a.rec", "/CAST=a.cast", "/FROM=09:30"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseLaunch(c.arguments, kNow);
+        const std::string shown = c.arguments.back();
+        if (!c.from) {
+            ASSERT_TRUE(std::holds_alternative<std::string>(parsed)) << shown;
+            EXPECT_NE(std::get<std::string>(parsed).find("/FROM="), std::string::npos) << shown;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<Launch>(parsed)) << shown << ": " << std::get<std::string>(parsed);
+        EXPECT_EQ(std::get<Launch>(parsed).from, c.from) << shown;
+    }
+}
+
 TEST(Launch, TheDemoGoesWithANewShiftOfAnySeed) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"/DEMO"}, {"/demo", "/SEED=TATRY"}, {"/DAILY", "/Demo", "/MONO"}}) {

@@ -156,7 +156,9 @@ TEST_F(CoachOverSeeds, FollowingEveryHintFromAnyMomentEndsWithTheLeastItAnnounce
         EXPECT_EQ(total, *follower.firstLeast);
         shortWaits += follower.atShortWaits;
     }
-    if (!kUnderSanitizers) EXPECT_GT(shortWaits, 0) << "some hints are asked in the short wait of a late train";
+    if (!kUnderSanitizers) {
+        EXPECT_GT(shortWaits, 0) << "some hints are asked in the short wait of a late train";
+    }
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(StationElementsTest, EveryCellShowsOneElementAtMostAndEveryElementHasACel
                 }
                 case ElementKind::kPlace: {
                     // Its name, or the holding colour of a train text or a holding line.
-                    const std::string name = kPlaceNames.at(e.code);
+                    const std::string& name = kPlaceNames.at(e.code);
                     const bool named = host.Row(row).substr(column - 1, 2) == name ||
                                        (column > 1 && host.Row(row).substr(column - 2, 2) == name);
                     EXPECT_TRUE(named || host.AttrAt(column, row) == scheme.holdingAttr) << where;

@@ -20,7 +20,7 @@ class FakeResident : public pc::KeyboardResident {
 public:
     bool LetThrough(HostKey key) override {
         seen += static_cast<char>(key.character);
-        return key.character != kept;
+        return key.character != static_cast<std::uint8_t>(kept);
     }
     std::optional<HostKey> KeyOfItsOwn() override {
         ++asked;

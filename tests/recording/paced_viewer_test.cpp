@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "host/scripted_host.h"
 #include "pc/video_adapter.h"
 
@@ -86,6 +88,63 @@ TEST_F(PacedReplay, QEscAndTheBreakKeyLeave) {
     // Other keys do nothing.
     screen.Type("xA \r");
     EXPECT_NEAR(static_cast<double>(RealTimeFor(100)), 100, 2);
+}
+
+// With a take-over request, T asks it and the replay then hurries to the next look for a key;
+// without one, T is an ordinary key.
+TEST_F(PacedReplay, TAsksTheTakeOverWhereItCanBeAsked) {
+    viewer.Show(adapter, at);
+    screen.Type("tT");
+    EXPECT_NEAR(static_cast<double>(RealTimeFor(100)), 100, 2) << "an ordinary key here";
+
+    TakeOverRequest request;
+    ScriptedHost other;
+    other.sleepsWhenIdle = true;
+    PacedViewer asking(other, &request, nullptr);
+    asking.Show(adapter, 0);
+    other.TypeAfter(30, "T");
+    const std::uint64_t before = other.Elapsed();
+    asking.Reach(1000);
+    EXPECT_TRUE(request.asked);
+    EXPECT_LT(other.Elapsed() - before, 40u) << "no more waiting once asked";
+    asking.Reach(5000);
+    EXPECT_LT(other.Elapsed() - before, 40u);
+}
+
+// Until its moment the replay takes no time; at the first screen of it, it stops for a key: T
+// takes over, Q leaves, any other goes on watching at the recording's pace.
+TEST_F(PacedReplay, RunsAtOnceToItsMomentAndStopsThereForAKey) {
+    struct Case {
+        char key;
+        bool asked;
+        bool leaves;
+    };
+    for (const Case c : {Case{'T', true, false}, Case{'q', false, true}, Case{'x', false, false}}) {
+        SCOPED_TRACE(c.key);
+        TakeOverRequest request;
+        ScriptedHost stopping;
+        stopping.sleepsWhenIdle = true;
+        bool there = false;
+        PacedViewer viewer(stopping, &request, [&there] { return there; });
+        viewer.Show(adapter, 0);
+        viewer.Reach(100000);
+        EXPECT_EQ(stopping.Elapsed(), 0u) << "no waiting before the moment";
+        there = true;
+        stopping.TypeAfter(700, std::string(1, c.key));
+        if (c.leaves) {
+            EXPECT_THROW(viewer.Show(adapter, 100000), ReplayLeft);
+            continue;
+        }
+        viewer.Show(adapter, 100000);
+        EXPECT_EQ(stopping.Elapsed(), 700u) << "stopped until the key";
+        EXPECT_EQ(request.asked, c.asked);
+        viewer.Reach(100500);
+        if (!c.asked) {
+            EXPECT_NEAR(static_cast<double>(stopping.Elapsed()), 1200, 3) << "watching on at its pace";
+        }
+        // It stops once only.
+        viewer.Show(adapter, 100500);
+    }
 }
 
 }  // namespace

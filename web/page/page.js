@@ -1,11 +1,56 @@
 // The page of the game: a terminal widget of 80 x 25 cells and the bridge the game's web host
-// talks through. The game writes escape sequences to the widget, takes the bytes the widget sends
-// for the keys typed, and waits (handing the page back to the browser) until a key comes or the
-// time is up.
+// talks through. The game writes escape sequences to the widget, takes the bytes the widget (or a
+// key of the on-screen row) sends for the keys typed, and waits (handing the page back to the
+// browser) until a key comes or the time is up.
+import { storage } from './storage.js';
+import { textsFor } from './texts.js';
 import { Terminal } from './xterm.mjs';
 
 const columns = 80;
 const rows = 25;
+// The longest address after "?" the page takes apart; a longer one is refused.
+const longestQuery = 2048;
+
+// Each part of the address after "?" is one argument of the game: "?/MONO&PL=NPL".
+const parts = location.search
+  .slice(1)
+  .split('&')
+  .filter((part) => part !== '');
+const texts = textsFor(parts);
+document.documentElement.lang = texts.lang;
+for (const element of document.querySelectorAll('[data-text]')) element.textContent = texts[element.dataset.text];
+for (const element of document.querySelectorAll('[data-label]')) element.setAttribute('aria-label', texts[element.dataset.label]);
+
+const note = document.getElementById('note');
+const spoken = document.getElementById('spoken');
+const screenElement = document.getElementById('screen');
+
+// A line for a screen reader (the live region keeps the last few).
+function say(text) {
+  const line = document.createElement('p');
+  line.textContent = text;
+  spoken.append(line);
+  while (spoken.childElementCount > 6) spoken.firstElementChild.remove();
+}
+function tell(text) {
+  note.textContent = text;
+  say(text);
+}
+
+// The arguments of the game, or the line that says why the address gives none.
+function gameArgumentsOf(search, list) {
+  if (search.length > longestQuery + 1) return { fault: texts.tooLong(longestQuery) };
+  const decoded = [];
+  for (const part of list) {
+    try {
+      decoded.push(decodeURIComponent(part.replace(/\+/g, ' ')));
+    } catch {
+      return { fault: texts.badEscape(part.length > 40 ? `${part.slice(0, 40)}…` : part) };
+    }
+  }
+  return { arguments: decoded };
+}
+const address = gameArgumentsOf(location.search, parts);
 
 const terminal = new Terminal({
   cols: columns,
@@ -16,28 +61,111 @@ const terminal = new Terminal({
   fontFamily: 'DejaVu Sans Mono, Liberation Mono, Menlo, Consolas, monospace',
   theme: { background: '#000000', foreground: '#aaaaaa' },
 });
-terminal.open(document.getElementById('screen'));
+terminal.open(screenElement);
 terminal.focus();
-document.addEventListener('mousedown', () => setTimeout(() => terminal.focus()));
 
-// The largest font whose 80 x 25 cells fit the window.
+const touch = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
+const keysRow = document.getElementById('keys');
+const turnHint = document.getElementById('turn');
+keysRow.hidden = !touch;
+
+// The largest font whose 80 x 25 cells fit the window's width, and its height beside the rest of
+// the page; a phone held upright gets the hint to turn it.
 function fitFont() {
   const probe = 20;
   terminal.options.fontSize = probe;
   const box = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
-  const scale = Math.min((window.innerWidth - 16) / box.width, (window.innerHeight - 68) / box.height);
-  terminal.options.fontSize = Math.max(8, Math.min(40, Math.floor(probe * scale)));
+  // The window's own width and height (a phone's browser widens its window to a page too wide).
+  const width = document.documentElement.clientWidth;
+  const height = document.documentElement.clientHeight;
+  const rest = document.body.scrollHeight - screenElement.getBoundingClientRect().height;
+  const scale = Math.min((width - 12) / box.width, Math.max(0.2, (height - rest) / box.height));
+  terminal.options.fontSize = Math.max(3, Math.min(40, Math.floor(probe * scale * 4) / 4));
+  turnHint.hidden = !(touch && height > width && width < 700);
 }
 fitFont();
 window.addEventListener('resize', fitFont);
 
-// What the widget sent, in the pieces it sent them (each key's sequence whole), oldest first.
+// What the widget or the on-screen keys sent, in the pieces they sent them (each key's sequence
+// whole), oldest first.
 const input = [];
 let wake = null;
 const encoder = new TextEncoder();
-terminal.onData((data) => {
+function send(data) {
   input.push(encoder.encode(data));
   if (wake) wake();
+}
+terminal.onData(send);
+
+// The on-screen keys: each sends what the key of a keyboard would, and leaves the focus (and a
+// phone's keyboard) where it was.
+for (const button of keysRow.querySelectorAll('button')) {
+  button.addEventListener('pointerdown', (event) => event.preventDefault());
+  button.addEventListener('click', () => send(button.dataset.send));
+}
+
+// The cell of the screen under a point of the window: { column, row }, 1-based, or null.
+function cellAt(x, y) {
+  const box = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
+  const column = Math.floor(((x - box.left) / box.width) * columns) + 1;
+  const row = Math.floor(((y - box.top) / box.height) * rows) + 1;
+  if (column < 1 || column > columns || row < 1 || row > rows) return null;
+  return { column, row };
+}
+
+// A tap or a click on the screen gives the widget the focus (a phone opens its keyboard), unless
+// whoever set globalThis.semator.claimsTap(column, row, event) takes the cell for an element of
+// the station and returns true.
+// The widget would take the focus on the mouse event a touch makes: a touch decides on its click.
+let lastPointer = 'mouse';
+screenElement.addEventListener('pointerdown', (event) => (lastPointer = event.pointerType), true);
+screenElement.addEventListener(
+  'mousedown',
+  (event) => {
+    if (lastPointer === 'touch') event.stopPropagation();
+  },
+  true,
+);
+screenElement.addEventListener('click', (event) => {
+  const cell = cellAt(event.clientX, event.clientY);
+  if (cell !== null && globalThis.semator.claimsTap?.(cell.column, cell.row, event) === true) return;
+  terminal.focus();
+});
+// A click anywhere else gives the keys back to the game too (a tap elsewhere leaves a phone's
+// keyboard closed).
+document.addEventListener('click', (event) => {
+  if (event.pointerType !== 'touch' && !screenElement.contains(event.target)) terminal.focus();
+});
+
+// What the game says on its bottom line (refusals, questions, the pause) and in its announcements
+// (row 14, from column 20), read to a screen reader as it changes.
+const watched = [
+  { row: 25, from: 1, last: '' },
+  { row: 14, from: 20, to: 57, last: '' },
+];
+terminal.onRender(() => {
+  const buffer = terminal.buffer.active;
+  for (const watch of watched) {
+    const line = buffer.getLine(buffer.viewportY + watch.row - 1);
+    const text = (line?.translateToString(true, watch.from - 1, watch.to) ?? '').trim();
+    if (text === watch.last) continue;
+    watch.last = text;
+    if (text !== '') say(text);
+  }
+});
+
+// A hidden tab asks the game to pause as P does, once each time it is hidden; coming back says so.
+let pauseAsked = false;
+let pausedWhileHidden = false;
+document.addEventListener('visibilitychange', () => {
+  if (document.hidden) {
+    pauseAsked = true;
+    if (wake) wake();
+  } else {
+    pauseAsked = false;
+    if (pausedWhileHidden) tell(texts.pausedWhileHidden);
+    pausedWhileHidden = false;
+  }
 });
 
 // The latest recording, kept in the browser's storage by the game, as a file to download.
@@ -45,6 +173,8 @@ const saved = document.getElementById('saved');
 const recordingLink = document.getElementById('recording');
 
 const page = {
+  storage,
+  tell,
   offerDownload(name, bytes) {
     if (recordingLink.href.startsWith('blob:')) URL.revokeObjectURL(recordingLink.href);
     recordingLink.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
@@ -68,10 +198,17 @@ const page = {
     }
     return copied;
   },
+  // Whether the game should pause now: the tab went hidden and is hidden still (asked once).
+  takePause() {
+    const asked = pauseAsked && document.hidden;
+    pauseAsked = false;
+    if (asked) pausedWhileHidden = true;
+    return asked;
+  },
   // Resolves when input is waiting or after that many milliseconds (never, when negative).
   wait(milliseconds) {
     return new Promise((resolve) => {
-      if (input.length > 0) {
+      if (input.length > 0 || (pauseAsked && milliseconds >= 0)) {
         resolve();
         return;
       }
@@ -86,32 +223,29 @@ const page = {
   },
 };
 
-// Each part of the address after "?" is one argument of the game: "?/MONO&PL=NPL".
-const gameArguments = location.search
-  .slice(1)
-  .split('&')
-  .filter((part) => part !== '')
-  .map((part) => decodeURIComponent(part.replace(/\+/g, ' ')));
+// For the tests, the benchmarks and whatever maps the screen's cells: the widget, the cell under
+// a point, and the hook that may take a tap (see above).
+globalThis.semator = { terminal, cellAt, claimsTap: null };
 
-const note = document.getElementById('note');
-globalThis.Module = {
-  arguments: gameArguments,
-  page,
-  print: (text) => console.log(text),
-  printErr: (text) => console.error(text),
-  onRuntimeInitialized() {
-    note.textContent = 'Space, an operation code and Enter sets a route or moves a train; ? shows the codes; Q ends.';
-  },
-  onAbort(reason) {
-    note.textContent = `The game has stopped: ${reason}`;
-  },
-};
-// For the tests and the benchmarks: the widget and its screen.
-globalThis.semator = { terminal };
-
-const game = document.createElement('script');
-game.src = 'semator.js';
-game.onerror = () => {
-  note.textContent = 'The game could not be loaded.';
-};
-document.body.append(game);
+if (address.fault !== undefined) {
+  tell(address.fault);
+} else {
+  globalThis.Module = {
+    arguments: address.arguments,
+    page,
+    // The wasm by the name the page preloads it under.
+    locateFile: (name) => (name.endsWith('.wasm') ? document.querySelector('link[rel=preload][as=fetch]')?.href : null) ?? name,
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+    onRuntimeInitialized() {
+      note.textContent = texts.help;
+    },
+    onAbort(reason) {
+      tell(texts.stopped(reason));
+    },
+  };
+  const game = document.createElement('script');
+  game.src = document.querySelector('link[rel=preload][as=script]')?.href ?? 'semator.js';
+  game.onerror = () => tell(texts.notLoaded);
+  document.body.append(game);
+}

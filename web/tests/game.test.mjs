@@ -64,7 +64,7 @@ describe('the game in a browser', () => {
 
   test('a key after the summary ends the game, and another starts the next', async () => {
     await page.keyboard.type('x');
-    await waitForRow(page, 2, (text) => text.startsWith('Semator has ended.'));
+    await waitForRow(page, 2, (text) => text.startsWith('Gra skończona.'));
     await page.keyboard.type('x');
     await waitForRow(page, 1, (text) => text.startsWith(' Przyjazdy'));
     assert.deepEqual(page.errors, []);
@@ -136,7 +136,7 @@ describe("the browser's storage", () => {
     summary = await waitForRow(page, 24, (text) => text.startsWith('Opóźnienie ogółem'));
     await page.keyboard.type('x');
     // Kept without a fault to report.
-    await waitForRow(page, 2, (text) => text.startsWith('Semator has ended.'));
+    await waitForRow(page, 2, (text) => text.startsWith('Gra skończona.'));
     await page.locator('#saved').waitFor();
     assert.equal((await storedFiles(page, '/.local/state/semator')).filter((name) => /\/shift-[^/]*\.rec$/.test(name)).length, 1);
     await page.reload();
