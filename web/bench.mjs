@@ -4,10 +4,14 @@
 //   node bench.mjs [SITE_FOLDER] [--loads N] [--keys N]
 //
 // - first screen: from the start of loading the page to the game's first screen on it
-//   (row 1 showing the headings), over N fresh loads: at most 1.5 s.
+//   (row 1 showing the headings), over N fresh loads: at most 0.5 s.
+// - first screen on a slow link: the same with nothing cached, on a link emulated at 1.6 Mbit/s
+//   each way and 150 ms of latency, over 3 loads: at most 1.5 s.
 // - a key on screen: from a key's keydown to the page drawing the operation-code entry with it,
 //   over N keys (a letter, then Backspace, in turn): at most 30 ms at the 99th percentile.
-// - the download: everything the page fetches, gzip-compressed as served: at most 250 KB.
+// - the download: what a first visit transfers, headers and compressed bodies as served: at most
+//   200 KB.
+// - a reload: what a reload of a page visited before transfers: at most 5 KB.
 import path from 'node:path';
 import process from 'node:process';
 import { openBrowser, siteFolder } from './tests/browser.mjs';
@@ -31,6 +35,27 @@ const percentile = (values, p) => {
 const headingsShown = () =>
   globalThis.semator?.terminal.buffer.active.getLine(0).translateToString().startsWith(' Przyjazdy');
 
+// Counts what the page transfers from now on (headers and bodies, as the network carries them);
+// total() waits for the requests in flight to end and gives the sum.
+async function transferred(page) {
+  const session = await page.context().newCDPSession(page);
+  await session.send('Network.enable');
+  const sizes = new Map();
+  const open = new Set();
+  session.on('Network.requestWillBeSent', ({ requestId }) => open.add(requestId));
+  session.on('Network.loadingFinished', ({ requestId, encodedDataLength }) => {
+    sizes.set(requestId, encodedDataLength);
+    open.delete(requestId);
+  });
+  session.on('Network.loadingFailed', ({ requestId }) => open.delete(requestId));
+  return {
+    async total() {
+      for (let waited = 0; open.size > 0 && waited < 5000; waited += 50) await new Promise((resolve) => setTimeout(resolve, 50));
+      return [...sizes.values()].reduce((sum, size) => sum + size, 0);
+    },
+  };
+}
+
 let failed = false;
 function line(what, measured, budget, ok) {
   console.log(`  ${what.padEnd(28)} ${measured.padEnd(30)} ${budget.padEnd(12)} ${ok ? 'ok' : 'MISSED'}`);
@@ -41,13 +66,13 @@ const browser = await openBrowser();
 try {
   console.log(`  ${'measure'.padEnd(28)} ${'measured'.padEnd(30)} ${'budget'.padEnd(12)}`);
 
-  // The first screen, on fresh loads of the page; what each load fetched, as served.
+  // The first screen, on loads of the page (the first one to a browser that has seen nothing of
+  // it: what it transfers is the download).
   const firstScreens = [];
   let downloaded = 0;
   for (let i = 0; i < loads; ++i) {
     const page = await browser.context.newPage();
-    const fetched = new Set();
-    page.on('request', (request) => fetched.add(new URL(request.url()).pathname));
+    const transfer = i === 0 ? await transferred(page) : null;
     await page.goto(browser.site.url);
     const handle = await page.waitForFunction(
       () =>
@@ -60,18 +85,57 @@ try {
       },
     );
     firstScreens.push(await handle.jsonValue());
-    if (i === 0) {
-      for (const name of fetched) downloaded += browser.site.files.get(name)?.gzipped.length ?? 0;
-    }
+    if (transfer !== null) downloaded = await transfer.total();
     await page.close();
   }
   const worst = Math.max(...firstScreens);
   line(
     `first screen (${loads} loads)`,
     `${(percentile(firstScreens, 50) / 1000).toFixed(2)} s median, ${(worst / 1000).toFixed(2)} s at most`,
-    '<= 1.5 s',
-    worst <= 1500,
+    '<= 0.5 s',
+    worst <= 500,
   );
+
+  // A reload of the page visited above: the page revalidated, the rest from the browser's cache.
+  {
+    const page = await browser.context.newPage();
+    await page.goto(browser.site.url);
+    await page.waitForFunction(headingsShown, undefined, { polling: 'raf', timeout: 20000 });
+    const transfer = await transferred(page);
+    await page.reload();
+    await page.waitForFunction(headingsShown, undefined, { polling: 'raf', timeout: 20000 });
+    const reloaded = await transfer.total();
+    line('a reload, transferred', `${(reloaded / 1000).toFixed(2)} KB`, '<= 5 KB', reloaded <= 5000);
+    await page.close();
+  }
+
+  // Fresh loads on a slow link: nothing cached, 1.6 Mbit/s each way, 150 ms of latency.
+  {
+    const slowScreens = [];
+    for (let i = 0; i < 3; ++i) {
+      const page = await browser.context.newPage();
+      const session = await browser.context.newCDPSession(page);
+      await session.send('Network.enable');
+      await session.send('Network.setCacheDisabled', { cacheDisabled: true });
+      await session.send('Network.emulateNetworkConditions', {
+        offline: false,
+        latency: 150,
+        downloadThroughput: 1.6e6 / 8,
+        uploadThroughput: 1.6e6 / 8,
+      });
+      await page.goto(browser.site.url);
+      const handle = await page.waitForFunction(() => (globalThis.semator?.terminal.buffer.active.getLine(0).translateToString().startsWith(' Przyjazdy') && performance.now()), undefined, { polling: 'raf', timeout: 30000 });
+      slowScreens.push(await handle.jsonValue());
+      await page.close();
+    }
+    const worstSlow = Math.max(...slowScreens);
+    line(
+      'first screen, slow link (3)',
+      `${(percentile(slowScreens, 50) / 1000).toFixed(2)} s median, ${(worstSlow / 1000).toFixed(2)} s at most`,
+      '<= 1.5 s',
+      worstSlow <= 1500,
+    );
+  }
 
   // Keys into the operation-code entry: each timed from its keydown to the frame that shows it.
   const page = await browser.context.newPage();
@@ -115,9 +179,11 @@ try {
     p99 <= 30,
   );
 
-  line('the download, compressed', `${(downloaded / 1000).toFixed(1)} KB`, '<= 250 KB', downloaded <= 250000);
+  line('the download, transferred', `${(downloaded / 1000).toFixed(1)} KB`, '<= 200 KB', downloaded <= 200000);
   for (const [name, file] of [...browser.site.files].filter(([name]) => name !== '/')) {
-    console.log(`    ${name.slice(1).padEnd(26)} ${(file.gzipped.length / 1000).toFixed(1)} KB (${(file.body.length / 1000).toFixed(1)} KB as it is)`);
+    console.log(
+      `    ${name.slice(1).padEnd(30)} ${(file.brotli.length / 1000).toFixed(1)} KB brotli, ${(file.gzipped.length / 1000).toFixed(1)} gzip, ${(file.body.length / 1000).toFixed(1)} as it is`,
+    );
   }
 } finally {
   await browser.close();

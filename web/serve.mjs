@@ -1,9 +1,13 @@
-// Serves a folder of static files on 127.0.0.1 (gzip-compressed where the browser accepts it).
+// Serves a folder of static files on 127.0.0.1, brotli- or gzip-compressed where the browser
+// takes it. A file named with a hash of its content ("xterm.1a2b3c4d5e6f.mjs", see gather.mjs) is
+// served as immutable, for a year; any other (the page) must be revalidated each time, which its
+// validators (ETag, Last-Modified) answer with a bare 304 when it has not changed.
 //
 //   node serve.mjs FOLDER [--port N]     prints http://127.0.0.1:PORT/ and serves until stopped
 //                                        (port 8080 unless given; 0 takes any free one)
 //
 // The files are read once at the start: serve the folder again after a new build.
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -18,19 +22,50 @@ const types = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
 };
+const hashed = /\.[0-9a-f]{12}\.[a-z]+$/;
 
-// Every file of the folder by the path it is asked for, with its type and its compressed form.
+// Every file of the folder by the path it is asked for, with its type, its compressed forms and
+// its validators.
 export function readSite(folder) {
   const files = new Map();
   for (const name of fs.readdirSync(folder)) {
     const type = types[path.extname(name)];
     const full = path.join(folder, name);
-    if (type === undefined || !fs.statSync(full).isFile()) continue;
+    const info = fs.statSync(full);
+    if (type === undefined || !info.isFile()) continue;
     const body = fs.readFileSync(full);
-    files.set(`/${name}`, { type, body, gzipped: zlib.gzipSync(body, { level: 9 }) });
+    files.set(`/${name}`, {
+      type,
+      body,
+      gzipped: zlib.gzipSync(body, { level: 9 }),
+      brotli: zlib.brotliCompressSync(body, {
+        params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: body.length },
+      }),
+      etag: `"${crypto.createHash('sha256').update(body).digest('hex').slice(0, 20)}"`,
+      modified: new Date(Math.floor(info.mtimeMs / 1000) * 1000),
+      cache: hashed.test(name) ? 'public, max-age=31536000, immutable' : 'no-cache',
+    });
   }
   if (files.has('/index.html')) files.set('/', files.get('/index.html'));
   return files;
+}
+
+// The encodings the request takes, by the names of Accept-Encoding (those of q=0 left out).
+function accepted(header) {
+  const taken = new Set();
+  for (const part of (header ?? '').split(',')) {
+    const [name, ...parameters] = part.trim().toLowerCase().split(';');
+    if (!parameters.some((parameter) => /^\s*q=0(\.0*)?\s*$/.test(parameter))) taken.add(name.trim());
+  }
+  return taken;
+}
+
+// Whether the browser's copy is the file as it is (If-None-Match wins over If-Modified-Since).
+function unchanged(request, file) {
+  const tags = request.headers['if-none-match'];
+  if (tags !== undefined) return tags.split(',').some((tag) => tag.trim().replace(/^W\//, '') === file.etag || tag.trim() === '*');
+  const since = Date.parse(request.headers['if-modified-since'] ?? '');
+  return !Number.isNaN(since) && file.modified.getTime() <= since;
 }
 
 // Starts serving; resolves to { url, files, close() } once listening. Port 0 takes any free one.
@@ -46,10 +81,25 @@ export function serve(folder, port = 0) {
       response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('Not found\n');
       return;
     }
-    const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] ?? '');
-    const body = gzip ? file.gzipped : file.body;
-    const headers = { 'Content-Type': file.type, 'Content-Length': body.length, 'Cache-Control': 'no-cache' };
-    if (gzip) headers['Content-Encoding'] = 'gzip';
+    const headers = {
+      'Cache-Control': file.cache,
+      ETag: file.etag,
+      'Last-Modified': file.modified.toUTCString(),
+      Vary: 'Accept-Encoding',
+    };
+    if (unchanged(request, file)) {
+      response.writeHead(304, headers).end();
+      return;
+    }
+    const encodings = accepted(request.headers['accept-encoding']);
+    const [encoding, body] = encodings.has('br')
+      ? ['br', file.brotli]
+      : encodings.has('gzip')
+        ? ['gzip', file.gzipped]
+        : [undefined, file.body];
+    headers['Content-Type'] = file.type;
+    headers['Content-Length'] = body.length;
+    if (encoding !== undefined) headers['Content-Encoding'] = encoding;
     response.writeHead(200, headers);
     response.end(request.method === 'HEAD' ? undefined : body);
   });

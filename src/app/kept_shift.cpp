@@ -3,6 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <set>
+#include <variant>
 
 #include "app/score_table.h"
 #include "app/shift_words.h"
@@ -17,8 +19,51 @@
 namespace semator {
 
 namespace {
-// A score table larger than this is not read.
-constexpr std::size_t kLargestScoreTable = 16 << 20;
+
+// A score line longer than this is damaged.
+constexpr std::size_t kLongestScoreLine = 4096;
+
+// The score table's lines (of one seed, if given), read a line at a time: a table of any length
+// the program wrote is read. None, with what went wrong, when the file is there but unreadable.
+std::variant<std::vector<ScoreLine>, FileFault> ReadScoreTable(const std::string& folder,
+                                                               const std::optional<std::string>& seedCode) {
+    std::vector<ScoreLine> lines;
+    auto opened = OwnFolder::OpenExisting(folder);
+    if (auto* fault = std::get_if<FileFault>(&opened)) {
+        if (fault->missing) return lines;
+        return *fault;
+    }
+    const auto fault = ForEachLine(std::get<OwnFolder>(opened), kScoresName, kLongestScoreLine,
+                                   [&](std::string_view text, bool damaged) {
+                                       if (damaged) return;
+                                       std::optional<ScoreLine> line = ParseScoreLine(text);
+                                       if (line && (!seedCode || line->seedCode == *seedCode))
+                                           lines.push_back(std::move(*line));
+                                   });
+    if (fault && !fault->missing) return *fault;
+    return lines;
+}
+
+// The recordings the score table names: never pruned. None when the table cannot be read, which
+// spares every recording.
+std::optional<std::set<std::string>> RecordingsScored(const std::optional<std::string>& dataFolder) {
+    std::set<std::string> names;
+    if (!dataFolder) return names;
+    auto table = ReadScoreTable(*dataFolder, std::nullopt);
+    if (std::holds_alternative<FileFault>(table)) return std::nullopt;
+    for (const ScoreLine& line : std::get<std::vector<ScoreLine>>(table)) {
+        if (!line.recording.empty()) names.insert(line.recording);
+    }
+    return names;
+}
+
+std::string RecordingName(const PlayedShift& shift, int processId, int attempt) {
+    std::string name = kRecordingPrefix + FileStamp(shift.started) + "-" + std::to_string(processId);
+    // Another game of the same second and process number (another pid namespace) has the name.
+    if (attempt > 0) name += "-" + std::to_string(attempt + 1);
+    return name + kRecordingSuffix;
+}
+
 }  // namespace
 
 ScoreLine ScoreLineOf(const PlayedShift& shift, const std::optional<std::string>& recordingName) {
@@ -38,35 +83,44 @@ KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& 
     KeptShift kept;
     const std::string noFolder =
         "semator: no folder to keep the shift in: neither XDG_STATE_HOME nor HOME is an absolute path";
+    std::optional<OwnFolder> recordings;
+    std::optional<std::string> recordingName;
     if (shift.recording.empty()) {
         kept.faults.push_back("semator: the shift was too long to be recorded");
     } else if (!stateFolder) {
         kept.faults.push_back(noFolder);
-    } else if (auto fault = MakeFolders(*stateFolder)) {
+    } else if (auto opened = OwnFolder::Open(*stateFolder); auto* fault = std::get_if<std::string>(&opened)) {
         kept.faults.push_back("semator: the shift was not recorded: " + *fault);
     } else {
-        const std::string path = *stateFolder + "/" + kRecordingPrefix + FileStamp(shift.started) + "-" +
-                                 std::to_string(processId) + kRecordingSuffix;
-        if (auto written = WriteWholeFile(path, shift.recording, 0600)) {
-            kept.faults.push_back("semator: the shift was not recorded: " + *written);
+        recordings.emplace(std::move(std::get<OwnFolder>(opened)));
+        auto written = WriteNewFile(
+            *recordings, [&](int attempt) { return RecordingName(shift, processId, attempt); }, shift.recording, 0600);
+        if (auto* fault = std::get_if<FileFault>(&written)) {
+            kept.faults.push_back("semator: the shift was not recorded: " + fault->what);
         } else {
-            kept.recordingPath = path;
-            KeepNewest(*stateFolder, kRecordingPrefix, kRecordingSuffix, kRecordingsKept);
+            recordingName = std::get<std::string>(written);
+            kept.recordingPath = recordings->PathOf(*recordingName);
         }
     }
-    if (!shift.ranToItsEnd || shift.practice) return kept;
-    if (!dataFolder) {
-        kept.faults.push_back(
-            "semator: no folder for the score table: neither XDG_DATA_HOME nor HOME is an absolute path");
-    } else if (auto fault = MakeFolders(*dataFolder)) {
-        kept.faults.push_back("semator: the score was not kept: " + *fault);
-    } else {
-        std::optional<std::string> recordingName;
-        if (kept.recordingPath) recordingName = kept.recordingPath->substr(kept.recordingPath->rfind('/') + 1);
-        if (auto added =
-                AppendLine(*dataFolder + "/" + kScoresName, ScoreLineText(ScoreLineOf(shift, recordingName)))) {
+    if (shift.ranToItsEnd && !shift.practice) {
+        if (!dataFolder) {
+            kept.faults.push_back(
+                "semator: no folder for the score table: neither XDG_DATA_HOME nor HOME is an absolute path");
+        } else if (auto opened = OwnFolder::Open(*dataFolder); auto* fault = std::get_if<std::string>(&opened)) {
+            kept.faults.push_back("semator: the score was not kept: " + *fault);
+        } else if (auto added = AppendLine(std::get<OwnFolder>(opened), kScoresName,
+                                           ScoreLineText(ScoreLineOf(shift, recordingName)))) {
             kept.faults.push_back("semator: the score was not kept: " + *added);
         }
+    }
+    // Named in the ledger after its score line is in the table, so that whoever prunes and sees
+    // the name sees the line too; a ledger that cannot be written only keeps the file for good.
+    if (recordingName && !RememberWritten(*recordings, kRecordingLedger, *recordingName)) {
+        std::optional<std::optional<std::set<std::string>>> scored;
+        PruneWritten(*recordings, kRecordingLedger, kRecordingsKept, [&](const std::string& name) {
+            if (!scored) scored = RecordingsScored(dataFolder);
+            return !*scored || (*scored)->count(name) != 0;
+        });
     }
     return kept;
 }
@@ -155,25 +209,17 @@ int PrintScores(const std::optional<std::string>& seedCode) {
         return 1;
     }
     const std::string path = *folder + "/" + kScoresName;
-    auto bytes = ReadWholeFile(path, kLargestScoreTable);
-    std::vector<ScoreLine> lines;
-    if (auto* fault = std::get_if<FileFault>(&bytes)) {
-        if (!fault->missing) {
-            std::fprintf(stderr, "semator: %s: %s\n", ShownText(path).c_str(), ShownText(fault->what).c_str());
-            return 1;
-        }
-    } else {
-        const auto& data = std::get<std::vector<std::uint8_t>>(bytes);
-        lines = ParseScoreFile(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    auto table = ReadScoreTable(*folder, seedCode);
+    if (auto* fault = std::get_if<FileFault>(&table)) {
+        std::fprintf(stderr, "semator: %s: %s\n", ShownText(path).c_str(), ShownText(fault->what).c_str());
+        return 1;
     }
-    if (seedCode) std::erase_if(lines, [&](const ScoreLine& l) { return l.seedCode != *seedCode; });
-    if (lines.empty()) {
-        std::printf("No shift %shas been played to its end yet (the table is %s).\n",
-                    seedCode ? ("with the seed " + *seedCode + " ").c_str() : "", path.c_str());
-    } else {
-        std::fputs(ScoreTableText(lines).c_str(), stdout);
-    }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    const auto& lines = std::get<std::vector<ScoreLine>>(table);
+    const std::string text = lines.empty()
+                                 ? "No shift " + (seedCode ? "with the seed " + *seedCode + " " : std::string()) +
+                                       "has been played to its end yet (the table is " + path + ").\n"
+                                 : ScoreTableText(lines);
+    return Wrote(stdout, text) ? 0 : CannotWriteOutput();
 }
 
 }  // namespace semator

@@ -1,6 +1,7 @@
 #pragma once
 // A shift played in the terminal and what is kept of it: its recording in the state folder (the
-// newest 20), its line in the score table when it ran to its end, and a line of its result.
+// newest 20, and every one the score table names), its line in the score table when it ran to
+// its end, and a line of its result.
 
 #include <cstdint>
 #include <functional>
@@ -20,6 +21,9 @@ inline constexpr std::size_t kRecordingsKept = 20;
 inline constexpr const char* kRecordingPrefix = "shift-";
 inline constexpr const char* kRecordingSuffix = ".rec";
 inline constexpr const char* kScoresName = "scores";
+// The recordings the game wrote into the state folder, in the order it wrote them: only these are
+// pruned.
+inline constexpr const char* kRecordingLedger = "recordings";
 
 struct PlayedShift {
     std::optional<std::string> seedCode;

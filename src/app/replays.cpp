@@ -132,11 +132,16 @@ int VerifyRecordingFile(const std::string& path) {
         std::fprintf(stderr, "%s\n", ShownText(OutOfStepLine(path, outcome)).c_str());
         return kExitOutOfStep;
     }
-    std::fputs(VerifyReport(path, recording.Header(), outcome.shift).c_str(), stdout);
-    return 0;
+    return Wrote(stdout, VerifyReport(path, recording.Header(), outcome.shift)) ? 0 : CannotWriteOutput();
 }
 
 int WriteCastOf(const std::string& path, const std::string& castPath) {
+    // The cast would take the recording's place before it was played.
+    if (const auto recordingFile = FileIdentity(path); recordingFile && recordingFile == FileIdentity(castPath)) {
+        std::fprintf(stderr, "semator: /CAST= names the recording itself (%s), which it would write over\n",
+                     castPath.c_str());
+        return kExitBadRecording;
+    }
     auto loaded = LoadRecording(path);
     if (auto* fault = std::get_if<std::string>(&loaded)) {
         std::fprintf(stderr, "%s\n", ShownText(*fault).c_str());
@@ -154,7 +159,7 @@ int WriteCastOf(const std::string& path, const std::string& castPath) {
     if (!header.seedCode.empty()) title += ", seed " + header.seedCode;
     if (!header.startedAt.empty()) title += ", " + header.startedAt;
     const std::string text = cast.Text(title);
-    if (auto fault = WriteWholeFile(castPath, std::vector<std::uint8_t>(text.begin(), text.end()), 0666)) {
+    if (auto fault = WriteNamedFile(castPath, std::vector<std::uint8_t>(text.begin(), text.end()), 0666)) {
         std::fprintf(stderr, "semator: %s\n", ShownText(*fault).c_str());
         return 1;
     }

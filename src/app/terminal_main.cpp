@@ -13,6 +13,7 @@
 #include "app/kept_shift.h"
 #include "app/launch.h"
 #include "app/replays.h"
+#include "app/station_pointer.h"
 #include "app/usage.h"
 #include "base/shown_text.h"
 #include "host/state_files.h"
@@ -38,23 +39,29 @@ constexpr const char kOutOfMemory[] = "semator: out of memory\n";
     _exit(pc::kExitOutOfMemory);
 }
 
+// The result line on standard output, and the exit code: one that cannot be written is no success.
+int WithResultLine(int code, const std::string& line) {
+    if (Wrote(stdout, line + "\n")) return code;
+    const int failed = CannotWriteOutput();
+    return code == 0 ? failed : code;
+}
+
 // A shift in this terminal, recorded and kept (a demo is neither); the program's exit code.
 int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo) {
     const RecordedShift played = PlayRecordedShift(
-        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); }, seedCode,
-        demo);
+        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program, true); },
+        seedCode, demo);
     if (!played.shift) return played.code;
     const PlayedShift& shift = *played.shift;
     const KeptShift kept =
         demo ? KeptShift{} : KeepShift(shift, StateFolder(), DataFolder(), static_cast<int>(getpid()));
     // The result goes with the shifts to share, and wherever standard output is no terminal: a
     // plain game leaves the terminal as it found it.
-    if (seedCode || isatty(STDOUT_FILENO) != 1) {
-        std::printf("%s\n", ShownText(ResultLine(shift, kept)).c_str());
-        std::fflush(stdout);
-    }
+    const int code = seedCode || isatty(STDOUT_FILENO) != 1
+                         ? WithResultLine(played.code, ShownText(ResultLine(shift, kept)))
+                         : played.code;
     for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", ShownText(fault).c_str());
-    return played.code;
+    return code;
 }
 
 // A recording watched in this terminal at its pace, from the game time given at once; T takes the
@@ -82,18 +89,18 @@ int ReplayInTerminal(int argc, char** argv, const std::string& path, std::option
     }
     if (!outcome.continued) return outcome.exitCode;
     const KeptShift kept = KeepShift(*outcome.continued, StateFolder(), DataFolder(), static_cast<int>(getpid()));
-    std::printf("%s\n", ShownText(ResultLine(*outcome.continued, kept)).c_str());
-    std::fflush(stdout);
+    const int code = WithResultLine(outcome.exitCode, ShownText(ResultLine(*outcome.continued, kept)));
     for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", ShownText(fault).c_str());
-    return outcome.exitCode;
+    return code;
 }
 
 }  // namespace
 
-int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program) {
+int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program, bool stationPointer) {
     std::set_new_handler(OutOfMemory);
     TerminalHost host(argc, argv);
     host.keyboardLetters = kCp852PolishLetters;
+    if (stationPointer && host.Mouse()) host.pointer = StationPointer();
     // The adapter's font holds the Polish letters where the chosen code page keeps them.
     host.fontLetters = ChosenLetters;
     const int code = RunOnTerminal(host, program);

@@ -12,7 +12,7 @@ class Host;
 // The program on the real terminal of this process, with the switches it reads before the game.
 int RunInTerminal(int argc, char** argv);
 // Runs the program on the terminal host and gives the terminal back however it ends; returns
-// the exit code.
-int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program);
+// the exit code. With the station's pointer, the presses of the mouse under /MOUSE are answered.
+int RunInTerminalWith(int argc, char** argv, const std::function<int(Host&)>& program, bool stationPointer = false);
 
 }  // namespace semator

@@ -67,12 +67,17 @@ constexpr std::array<UsageSection, 4> kSections = {{
 // Where the meanings begin; a longer name gets its meaning two spaces after it.
 constexpr std::size_t kMeaningColumn = 16;
 
+}  // namespace
+
 bool Wrote(std::FILE* out, const std::string& text) {
     return std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0 &&
            std::ferror(out) == 0;
 }
 
-}  // namespace
+int CannotWriteOutput() {
+    std::fprintf(stderr, "semator: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+}
 
 std::string_view Version() { return SEMATOR_VERSION; }
 
@@ -110,9 +115,7 @@ std::optional<int> AnswerUnixOption(const std::vector<std::string>& arguments, s
             continue;
         }
         if (Wrote(out, answer)) return 0;
-        // A full disk or a closed pipe is no success.
-        std::fprintf(stderr, "semator: cannot write to standard output: %s\n", std::strerror(errno));
-        return 1;
+        return CannotWriteOutput();
     }
     return std::nullopt;
 }

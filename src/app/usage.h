@@ -28,6 +28,12 @@ std::span<const UsageSection> UsageSections();
 // The whole usage text, lines ended by line feeds.
 std::string UsageText();
 
+// Writes the text whole and flushes it: false when it could not be (a full disk or a closed pipe
+// is no success).
+bool Wrote(std::FILE* out, const std::string& text);
+// Says on standard error that standard output could not be written (errno says why): exit code 1.
+int CannotWriteOutput();
+
 // Answers --help, -h and --version (the first of them among the arguments) on out and gives the
 // exit code; none of them there: nothing.
 std::optional<int> AnswerUnixOption(const std::vector<std::string>& arguments, std::FILE* out);

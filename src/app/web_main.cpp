@@ -12,6 +12,7 @@
 #include "app/launch.h"
 #include "app/local_time.h"
 #include "app/score_table.h"
+#include "app/station_pointer.h"
 #include "app/usage.h"
 #include "base/switches.h"
 #include "browser/browser_storage.h"
@@ -189,6 +190,8 @@ void RunInBrowser(int argc, char** argv) {
     OfferNewestRecording();
     // A page has no shell to go back to: the end of one game offers the next.
     for (;;) {
+        // Pointing and touch are the page's own: each game has a pointer of its own.
+        host.pointer = StationPointer();
         RunOnce(host, arguments, texts);
         host.Write(std::string("\r\n") + texts.ended);
         host.AwaitAnyKey();

@@ -38,6 +38,12 @@ void WebHost::Prepare() {
     open_ = true;
     screen_.Invalidate();
     decoder_.emplace(keyboardLetters);
+    // The page reports presses and touches on the screen's cells as a terminal's mouse would.
+    decoder_->ReportPresses(true);
+}
+
+void WebHost::ShowOverBottomRow(const std::optional<BottomRowCells>& cells) {
+    if (adapter_ != nullptr) screen_.ShowOverBottomRow(*adapter_, cells);
 }
 
 void WebHost::Present() {
@@ -61,12 +67,12 @@ void WebHost::TakeInput() {
     bool any = false;
     while (const int n = semator_page_take_input(bytes, sizeof bytes)) {
         decoder_->Feed(std::string_view(bytes, static_cast<std::size_t>(n)));
-        while (auto key = decoder_->Next()) Enqueue(*key);
+        while (auto input = decoder_->NextInput()) Enqueue(*input);
         any = true;
     }
     // The widget sends each key's sequence whole: what is left over stands alone (a lone Esc).
     if (any) decoder_->Settle();
-    while (auto key = decoder_->Next()) Enqueue(*key);
+    while (auto input = decoder_->NextInput()) Enqueue(*input);
 }
 
 void WebHost::DropInput() {

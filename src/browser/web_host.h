@@ -40,6 +40,7 @@ protected:
     void Present() override;
     void Await(std::optional<std::int64_t> deadline) override;
     void FontChanged() override { screen_.Invalidate(); }
+    void ShowOverBottomRow(const std::optional<BottomRowCells>& cells) override;
     // A hidden page pauses the game.
     bool PauseWanted() override;
 

@@ -106,6 +106,14 @@ enum class TextId : Byte {
     HelpPublisher,
     // The console's message for a video mode it cannot draw in.
     VideoModeUnsupported,
+    // What the pointer names on the bottom line, after an element's code.
+    PointedMovement,
+    PointedSegment,
+    PointedLeg,
+    PointedSwitch,
+    PointedTrack,
+    PointedSignal,
+    PointedEntrance,
     Count
 };
 inline constexpr std::size_t kTextCount = static_cast<std::size_t>(TextId::Count);

@@ -80,6 +80,13 @@ constexpr TextTable kEnglishTexts = {{
     {TextId::HelpContact, "│ Looking for a new version? Want to know more? Write to us:               │"_cp},
     {TextId::HelpPublisher, "└───────────────────── Wektorium mail: semator@wektorium.example           ┘"_cp},
     {TextId::VideoModeUnsupported, " Unsupported video mode: "_cp},
+    {TextId::PointedMovement, ": train movement"_cp},
+    {TextId::PointedSegment, ": track segment"_cp},
+    {TextId::PointedLeg, ": leg of the switch"_cp},
+    {TextId::PointedSwitch, ": switch   "_cp},
+    {TextId::PointedTrack, ": station track"_cp},
+    {TextId::PointedSignal, ": entry signal    "_cp},
+    {TextId::PointedEntrance, ": entrance; now point to where the train is to go"_cp},
 }};
 // clang-format on
 static_assert(InIdentifierOrder(kEnglishTexts));

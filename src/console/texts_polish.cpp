@@ -80,6 +80,13 @@ constexpr TextTable kPolishTexts = {{
     {TextId::HelpContact, "│ Szukasz nowej wersji? Chcesz wiedzieć więcej? Napisz do nas:             │"_cp},
     {TextId::HelpPublisher, "└───────────────────── Wektorium poczta: semator@wektorium.example         ┘"_cp},
     {TextId::VideoModeUnsupported, " Nie obsługiwany tryb wideo: "_cp},
+    {TextId::PointedMovement, ": jazda pociągu "_cp},
+    {TextId::PointedSegment, ": odcinek toru "_cp},
+    {TextId::PointedLeg, ": odcinek zwrotnicy"_cp},
+    {TextId::PointedSwitch, ": zwrotnica"_cp},
+    {TextId::PointedTrack, ": tor stacyjny "_cp},
+    {TextId::PointedSignal, ": semafor wjazdowy"_cp},
+    {TextId::PointedEntrance, ": początek drogi; wskaż, dokąd ma jechać pociąg  "_cp},
 }};
 // clang-format on
 static_assert(InIdentifierOrder(kPolishTexts));

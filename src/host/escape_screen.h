@@ -20,6 +20,10 @@ public:
     std::string Frame(const pc::VideoAdapter& adapter, const AdapterFont& font);
     // The terminal shows something else now (it was cleared, or the font changed).
     void Invalidate();
+    // Cells shown over the bottom row by the next frame, until the program writes there.
+    void ShowOverBottomRow(const pc::VideoAdapter& adapter, const std::optional<BottomRowCells>& cells) {
+        cells_.ShowOverBottomRow(adapter, cells);
+    }
 
 private:
     void MoveTo(std::string& out, int column, int row);

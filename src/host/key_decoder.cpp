@@ -194,14 +194,39 @@ void KeyDecoder::Settle() {
 }
 
 std::optional<HostKey> KeyDecoder::Next() {
+    while (!keys_.empty() && keys_.front().press) keys_.pop_front();
     if (keys_.empty()) return std::nullopt;
-    HostKey key = keys_.front();
+    const HostKey key = keys_.front().key;
     keys_.pop_front();
     return key;
 }
 
+std::optional<PlayerInput> KeyDecoder::NextInput() {
+    if (keys_.empty()) return std::nullopt;
+    PlayerInput input = keys_.front();
+    keys_.pop_front();
+    return input;
+}
+
 void KeyDecoder::Emit(HostKey key) {
-    if (keys_.size() < kMaxKeys) keys_.push_back(key);
+    if (keys_.size() < kMaxKeys) keys_.push_back({key, std::nullopt});
+}
+
+void KeyDecoder::EmitPress(int button, int column, int row) {
+    // The left button presses, the right one names; the middle one, the wheel, motion and the
+    // releases do nothing. Shift, Alt and Ctrl held (4, 8, 16) change nothing.
+    if ((button & ~(4 | 8 | 16)) > 2 || (button & 3) == 1) return;
+    if (column < 1 || row < 1 || keys_.size() >= kMaxKeys) return;
+    keys_.push_back({{}, PointerPress{column, row, (button & 3) == 2}});
+}
+
+std::size_t KeyDecoder::DecodeOldMouseReport(bool settle) {
+    // ESC [ M and three bytes: the button, the column and the row, each plus 32.
+    if (pending_.size() < 6) return settle ? pending_.size() : 0;
+    const auto byte = [&](std::size_t i) { return static_cast<int>(static_cast<std::uint8_t>(pending_[i])) - 32; };
+    // A release is button 3.
+    if (byte(3) != 3) EmitPress(byte(3), byte(4), byte(5));
+    return 6;
 }
 
 std::size_t KeyDecoder::DecodeOne(bool settle) {
@@ -277,6 +302,7 @@ std::size_t KeyDecoder::DecodeControlSequence(bool settle) {
         if (f >= 'A' && f <= 'E') Emit(FunctionKey(f - 'A' + 1, {}));
         return 4;
     }
+    if (pressesReported_ && pending_[2] == 'M') return DecodeOldMouseReport(settle);
     std::size_t i = 2;
     while (i < pending_.size() && IsParameterByte(static_cast<std::uint8_t>(pending_[i]))) ++i;
     const std::size_t parametersEnd = i;
@@ -290,6 +316,13 @@ std::size_t KeyDecoder::DecodeControlSequence(bool settle) {
     const char final = pending_[i];
     if (!IsFinalByte(static_cast<std::uint8_t>(final))) return i;  // broken off: drop what came so far
     const std::string_view parameters(pending_.data() + 2, parametersEnd - 2);
+    // A mouse report, "ESC [ < button ; column ; row M" (m on release), when the terminal was
+    // asked for them.
+    if (!parameters.empty() && parameters[0] == '<' && parametersEnd == i && (final == 'M' || final == 'm')) {
+        const std::vector<int> p = ParametersOf(parameters.substr(1));
+        if (pressesReported_ && final == 'M' && p.size() == 3) EmitPress(p[0], p[1], p[2]);
+        return i + 1;
+    }
     const bool plain = parametersEnd == i && (parameters.empty() || IsDigit(parameters[0]) || parameters[0] == ';');
     if (plain) {
         if (auto key = ControlSequenceKey(ParametersOf(parameters), final)) Emit(*key);

@@ -1,6 +1,8 @@
 #pragma once
 // Turns the bytes a terminal sends for the keys typed into keys as the PC keyboard delivers them:
-// characters with their code, and function, cursor and Alt keys as 0 with the PC scan code.
+// characters with their code, and function, cursor and Alt keys as 0 with the PC scan code. A
+// decoder told that the terminal reports the mouse also gives the presses of its buttons (xterm's
+// SGR reports, and the older ones of three bytes); otherwise mouse reports are dropped whole.
 
 #include <array>
 #include <cstddef>
@@ -11,6 +13,7 @@
 #include <string_view>
 
 #include "base/polish_letters.h"
+#include "host/pointer.h"
 #include "pc/host.h"
 
 namespace semator {
@@ -30,9 +33,13 @@ public:
     bool Undecided() const { return !pending_.empty() || dropping_ != Dropping::kNothing; }
     // No more bytes came in time: what waits is taken as it stands (a lone Esc is the Esc key).
     void Settle();
-    // The next decoded key, oldest first.
+    // The next decoded key, oldest first; presses of the pointer before it are passed over.
     std::optional<HostKey> Next();
+    // The next decoded key or press, oldest first.
+    std::optional<PlayerInput> NextInput();
     bool HasKey() const { return !keys_.empty(); }
+    // The terminal reports presses of the mouse's buttons (it was asked to).
+    void ReportPresses(bool on) { pressesReported_ = on; }
 
 private:
     // Decodes the key at the start of pending_; the number of bytes it took, 0 when more are needed.
@@ -41,14 +48,17 @@ private:
     std::size_t DecodeControlSequence(bool settle);
     std::size_t DecodeSingleShift(bool settle);
     std::size_t DecodeUtf8(bool settle);
+    std::size_t DecodeOldMouseReport(bool settle);
     void Emit(HostKey key);
+    void EmitPress(int button, int column, int row);
 
     PolishLetterCodes letters_;
     std::string pending_;
     // Dropping the rest of a control sequence too long for a key, and which of its parts.
     enum class Dropping { kNothing, kParameters, kIntermediates };
     Dropping dropping_ = Dropping::kNothing;
-    std::deque<HostKey> keys_;
+    std::deque<PlayerInput> keys_;
+    bool pressesReported_ = false;
 };
 
 // The PC scan code of the key that types this ASCII character (US layout); 0 for none.

@@ -80,10 +80,27 @@ void LiveHost::SleepUntil(std::uint64_t step, bool untilAKey) {
 std::optional<HostKey> LiveHost::PollKey() {
     Prepare();
     if (keys_.empty()) Await(0);
+    while (!keys_.empty() && keys_.front().press) {
+        if (!AnswerPress()) return std::nullopt;
+    }
     if (keys_.empty()) return std::nullopt;
-    const HostKey key = keys_.front();
+    const HostKey key = keys_.front().key;
     keys_.pop_front();
+    if (std::exchange(showingOver_, false)) ShowOverBottomRow(std::nullopt);
     return key;
+}
+
+bool LiveHost::AnswerPress() {
+    const PointerPress press = *keys_.front().press;
+    PointerAnswer answer = pointer ? pointer(press) : PointerAnswer{};
+    if (answer.later) return false;
+    keys_.pop_front();
+    for (auto key = answer.keys.rbegin(); key != answer.keys.rend(); ++key) keys_.push_front({*key, std::nullopt});
+    if (answer.shown || std::exchange(showingOver_, false)) ShowOverBottomRow(answer.shown);
+    showingOver_ = answer.shown.has_value();
+    // What a press shows is seen at once, even while the game has nothing else to show.
+    if (answer.shown) Present();
+    return true;
 }
 
 void LiveHost::WaitForKey() {
@@ -95,11 +112,11 @@ void LiveHost::WaitForKey() {
     }
 }
 
-void LiveHost::Enqueue(HostKey key) {
+void LiveHost::Enqueue(const PlayerInput& input) {
     // A full queue gives up its oldest key: after a flood the keys typed last are the ones served,
     // and the next key the player types is never lost.
     if (keys_.size() >= KeyDecoder::kMaxKeys) keys_.pop_front();
-    keys_.push_back(key);
+    keys_.push_back(input);
     ++keysArrived_;
 }
 

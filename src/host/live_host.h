@@ -13,6 +13,7 @@
 #include "host/adapter_font.h"
 #include "host/day_clock.h"
 #include "host/key_decoder.h"
+#include "host/pointer.h"
 #include "pc/host.h"
 
 namespace semator {
@@ -32,6 +33,8 @@ public:
     std::function<std::optional<PolishLetterCodes>()> fontLetters;
     // The codes a typed Polish letter is delivered as.
     PolishLetterCodes keyboardLetters{};
+    // What the game answers a press of the pointer with; none: presses are dropped.
+    Pointer pointer;
 
 protected:
     explicit LiveHost(DayClock clock) : clock_(clock) {}
@@ -53,7 +56,10 @@ protected:
     virtual std::int64_t SteadyNow() const { return DayClock::SteadyNow(); }
     virtual std::int64_t WallTimeOfDay() const { return DayClock::WallTimeOfDay(); }
 
-    void Enqueue(HostKey key);
+    void Enqueue(HostKey key) { Enqueue(PlayerInput{key, std::nullopt}); }
+    void Enqueue(const PlayerInput& input);
+    // Shows the cells over the adapter's bottom row from the next presentation on; none: no more.
+    virtual void ShowOverBottomRow(const std::optional<BottomRowCells>& cells) { (void)cells; }
     bool KeysWaiting() const { return !keys_.empty(); }
     // The adapter's font for the display code page chosen now.
     const AdapterFont& Font();
@@ -70,9 +76,13 @@ private:
     bool ServingNoKeys() const;
     // Sleeps until that step begins, or until a key comes if untilAKey.
     void SleepUntil(std::uint64_t step, bool untilAKey);
+    // Answers the press at the front of the input: its keys take its place. False when it must
+    // wait for the program to serve its keys.
+    bool AnswerPress();
 
     DayClock clock_;
-    std::deque<HostKey> keys_;
+    std::deque<PlayerInput> keys_;
+    bool showingOver_ = false;  // cells are shown over the bottom row
     std::uint64_t keysArrived_ = 0;
     std::optional<std::uint64_t> lastStep_;
     unsigned repeatedReadings_ = 0;             // readings of lastStep_ after the first

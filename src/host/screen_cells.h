@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "host/adapter_font.h"
+#include "host/pointer.h"
 #include "host/terminal_colours.h"
 #include "pc/video_adapter.h"
 
@@ -26,11 +28,12 @@ public:
     // differs from the last drawn, or for every cell after Invalidate.
     template <typename Draw>
     void DrawChanged(const pc::VideoAdapter& adapter, Draw&& draw) {
+        if (over_ && AdapterBottomRow(adapter) != under_) over_.reset();
         for (int row = 0; row < pc::kScreenRows; ++row) {
             for (int column = 0; column < pc::kScreenColumns; ++column) {
-                const std::uint8_t character = adapter.ShownChar(column + 1, row + 1);
-                const std::uint8_t attribute = adapter.ShownAttr(column + 1, row + 1);
-                const auto cell = static_cast<std::uint16_t>(character << 8 | attribute);
+                const auto cell = CellAt(adapter, column, row);
+                const auto character = static_cast<std::uint8_t>(cell >> 8);
+                const auto attribute = static_cast<std::uint8_t>(cell & 0xFF);
                 const int at = row * pc::kScreenColumns + column;
                 std::uint16_t& shown = shown_[static_cast<std::size_t>(at)];
                 if (drawn_ && shown == cell) continue;
@@ -40,11 +43,33 @@ public:
         }
         drawn_ = true;
     }
+    // Shows the cells over the bottom row, until the program writes there; none: the adapter's.
+    void ShowOverBottomRow(const pc::VideoAdapter& adapter, const std::optional<BottomRowCells>& cells) {
+        over_ = cells;
+        if (cells) under_ = AdapterBottomRow(adapter);
+    }
+    bool ShowsOverBottomRow() const { return over_.has_value(); }
     // The terminal no longer shows what was drawn: the next DrawChanged draws every cell.
     void Invalidate() { drawn_ = false; }
     bool Drawn() const { return drawn_; }
 
 private:
+    static BottomRowCells AdapterBottomRow(const pc::VideoAdapter& adapter) {
+        BottomRowCells cells{};
+        for (int column = 0; column < pc::kScreenColumns; ++column) {
+            cells[static_cast<std::size_t>(column)] = static_cast<std::uint16_t>(
+                adapter.ShownChar(column + 1, pc::kScreenRows) << 8 | adapter.ShownAttr(column + 1, pc::kScreenRows));
+        }
+        return cells;
+    }
+    std::uint16_t CellAt(const pc::VideoAdapter& adapter, int column, int row) const {
+        if (over_ && row == pc::kScreenRows - 1) return (*over_)[static_cast<std::size_t>(column)];
+        return static_cast<std::uint16_t>(adapter.ShownChar(column + 1, row + 1) << 8 |
+                                          adapter.ShownAttr(column + 1, row + 1));
+    }
+
+    std::optional<BottomRowCells> over_;  // shown over the bottom row
+    BottomRowCells under_{};              // the adapter's bottom row when it was put there
     std::array<CellLook, 256> looks_{};
     bool looksBuilt_ = false;
     ColourDepth depth_ = ColourDepth::None;

@@ -42,9 +42,17 @@ bool ScriptedHost::KeyDue() const { return !keys_.empty() && keys_.front().at <=
 
 std::optional<HostKey> ScriptedHost::PollKey() {
     if (!KeyDue() && whenIdle) whenIdle(*this);
+    while (KeyDue() && keys_.front().press) {
+        const PointerAnswer answer = pointer ? pointer(*keys_.front().press) : PointerAnswer{};
+        if (answer.later) return std::nullopt;
+        keys_.pop_front();
+        for (auto key = answer.keys.rbegin(); key != answer.keys.rend(); ++key) keys_.push_front({elapsed_, *key, {}});
+        shownOverBottomRow = answer.shown;
+    }
     if (!KeyDue()) return std::nullopt;
     HostKey key = keys_.front().key;
     keys_.pop_front();
+    shownOverBottomRow.reset();
     return key;
 }
 
@@ -67,7 +75,12 @@ std::optional<std::string> ScriptedHost::Environment(std::string_view name) {
 
 void ScriptedHost::TypeAt(std::uint64_t elapsed, HostKey key) {
     if (!keys_.empty() && keys_.back().at > elapsed) elapsed = keys_.back().at;
-    keys_.push_back({elapsed, key});
+    keys_.push_back({elapsed, key, {}});
+}
+
+void ScriptedHost::PressAt(std::uint64_t elapsed, PointerPress press) {
+    if (!keys_.empty() && keys_.back().at > elapsed) elapsed = keys_.back().at;
+    keys_.push_back({elapsed, {}, press});
 }
 
 void ScriptedHost::TypeAt(std::uint64_t elapsed, std::string_view characters) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/pointer.h"
 #include "pc/host.h"
 
 namespace semator {
@@ -43,6 +44,10 @@ public:
     void Type(HostKey key) { TypeAt(elapsed_, key); }
     void TypeAfter(std::uint64_t hundredths, std::string_view characters) { TypeAt(elapsed_ + hundredths, characters); }
     void TypeAfter(std::uint64_t hundredths, HostKey key) { TypeAt(elapsed_ + hundredths, key); }
+    // A press of the pointer at a moment of virtual time, or now; answered by pointer when the
+    // program looks for it, as a live host does.
+    void PressAt(std::uint64_t elapsed, PointerPress press);
+    void Press(PointerPress press) { PressAt(elapsed_, press); }
     // Function and cursor keys by their scan code (F1 59 .. F10 68).
     static HostKey Scan(std::uint8_t scan) { return HostKey{0, scan}; }
     static HostKey Char(std::uint8_t character);
@@ -70,6 +75,10 @@ public:
     unsigned waitsForKey = 0;
     std::optional<std::uint32_t> lastIdleTarget;  // the time of day the program last said it idles until
     unsigned idles = 0;
+    // What the game answers a press with; none: presses are dropped.
+    Pointer pointer;
+    // What the last press answered shows over the bottom row, until the next key or press.
+    std::optional<BottomRowCells> shownOverBottomRow;
     // Sleep through an idle wait to its end or to the next scripted key, as the terminal host does.
     bool sleepsWhenIdle = false;
 
@@ -77,6 +86,7 @@ private:
     struct ScriptedKey {
         std::uint64_t at;
         HostKey key;
+        std::optional<PointerPress> press;
     };
     void Advance(std::uint64_t hundredths);
     bool KeyDue() const;

@@ -125,6 +125,22 @@ bool PerformOperationCode(TextView code, bool quietly) {
     return false;
 }
 
+bool OperationCodeActs(TextView code) {
+    for (const CodeRow& row : kCodeTable) {
+        if (Matches(row, code)) return true;
+    }
+    return false;
+}
+
+std::optional<MovementCode> MovementOfCode(TextView code) {
+    for (const CodeRow& row : kCodeTable) {
+        if (row.action == Action::Move && row.readyFlag == 0 && row.code == code) {
+            return static_cast<MovementCode>(row.argument);
+        }
+    }
+    return std::nullopt;
+}
+
 TextView SegmentCodeText(SegmentCode segment) { return CodeOf(Action::Toggle, segment); }
 TextView MovementCodeText(MovementCode movement) { return CodeOf(Action::Move, movement); }
 

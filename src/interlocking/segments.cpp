@@ -126,6 +126,19 @@ void ToggleSegment(SegmentCode code) {
     }
 }
 
+std::optional<SegmentCode> SwitchOfLeg(SegmentCode segment) {
+    std::optional<SegmentCode> found;
+    int switches = 0;
+    for (const SwitchThrow& sw : kSwitchThrows) {
+        if (segment == sw.legA || segment == sw.legB) {
+            found = sw.code;
+            ++switches;
+        }
+    }
+    if (switches != 1) return std::nullopt;
+    return found;
+}
+
 bool MovementPossible(MovementCode movement) {
     const Route* route = RouteOf(movement);
     if (route == nullptr) return false;

@@ -17,6 +17,9 @@ bool MovementPossible(MovementCode movement);
 bool RouteNeeds(MovementCode movement, SegmentCode segment);
 // The set segment that keeps a switch leg from changing, if one does.
 std::optional<SegmentCode> BlockingSegment(SegmentCode segment);
+// The one switch the segment is a leg of; none for a plain segment and for the crossover's leg,
+// which belongs to two.
+std::optional<SegmentCode> SwitchOfLeg(SegmentCode segment);
 // The next segment to toggle towards the movement's route: a leg in the way of a missing segment,
 // or the missing segment itself, in the order of their codes; none once the route is set.
 std::optional<SegmentCode> NextToggleTowards(MovementCode movement);

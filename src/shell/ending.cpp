@@ -25,9 +25,13 @@ void EndShift() {
     ShowSummary();
 }
 
+bool quitAsked = false;
+
 void ConfirmQuit() {
     WriteText(1, kBottomRow, kQuestionAttr, GameText(TextId::QuitQuestion));
+    quitAsked = true;
     const Byte answer = ReadCommandKey();
+    quitAsked = false;
     if (answer == kEnterKey || answer == 'Y') ShowSummary();
     WriteText(1, kBottomRow, kBlankAttr, Spaces(70));
 }

@@ -9,6 +9,8 @@ namespace semator {
 [[noreturn]] void EndShift();
 // Asks whether to quit; returns only when the player declines.
 void ConfirmQuit();
+// The quit question waits for its answer.
+extern bool quitAsked;
 // The total departure delay, a key, and the screen found at start put back.
 [[noreturn]] void ShowSummary();
 

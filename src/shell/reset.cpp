@@ -7,6 +7,7 @@
 #include "display/said_messages.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
+#include "shell/ending.h"
 #include "shell/shift_tally.h"
 #include "simulation/random.h"
 #include "simulation/train_progress.h"
@@ -24,6 +25,7 @@ void ResetEverything(Host& host) {
     scheme = ColourScheme{};
     randomState = RandomState{};
     trainWaitedFor = Byte{};
+    quitAsked = bool{};
     saidMessages = SaidMessages{};
     shiftTally = ShiftTally{};
 }

@@ -13,6 +13,7 @@
 
 #include "base/keys.h"
 #include "base/shown_text.h"
+#include "base/switches.h"
 #include "terminal/terminal_signals.h"
 
 namespace semator {
@@ -34,6 +35,9 @@ TerminalHost::TerminalHost(int argc, char** argv)
       colours_(ColourConventionsOfEnvironment()),
       standardOutputIsTerminal_(isatty(STDOUT_FILENO) == 1) {
     for (int i = 1; i < argc; ++i) arguments_.emplace_back(argv[i]);
+    // Mouse reports take the terminal's own selection of text away: only when asked for.
+    mouse_ = SwitchNumber(arguments_, "/MOUSE"_cp) != 0;
+    screen_.ReportMouse(mouse_);
 }
 
 TerminalHost::~TerminalHost() { Close(); }
@@ -64,6 +68,7 @@ void TerminalHost::Prepare() {
         if (device == nullptr) throw TerminalEnded{1, "semator: the game needs a terminal, and this process has none"};
         if (auto failure = screen_.Open(device->in, device->out, utf8_, colours_)) throw TerminalEnded{1, *failure};
         decoder_.emplace(keyboardLetters);
+        decoder_->ReportPresses(mouse_);
     }
     HoldWhileTooSmall();
 }
@@ -124,7 +129,7 @@ void TerminalHost::ReadInput() {
         for (std::size_t at = 0; at < static_cast<std::size_t>(n); at += KeyDecoder::kMaxKeys) {
             const std::size_t size = std::min(KeyDecoder::kMaxKeys, static_cast<std::size_t>(n) - at);
             decoder_->Feed(std::string_view(bytes + at, size));
-            while (auto key = decoder_->Next()) Enqueue(*key);
+            while (auto input = decoder_->NextInput()) Enqueue(*input);
         }
         taken += static_cast<std::size_t>(n);
         // What else has come is taken in too, so that a flood of keys never turns into a backlog
@@ -142,7 +147,11 @@ void TerminalHost::ReadInput() {
             break;
         }
     }
-    while (auto key = decoder_->Next()) Enqueue(*key);
+    while (auto input = decoder_->NextInput()) Enqueue(*input);
+}
+
+void TerminalHost::ShowOverBottomRow(const std::optional<BottomRowCells>& cells) {
+    if (adapter_ != nullptr) screen_.ShowOverBottomRow(*adapter_, cells);
 }
 
 void TerminalHost::ServeEvents() {

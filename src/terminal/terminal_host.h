@@ -36,6 +36,8 @@ public:
     // 7, the monochrome adapter, on a terminal without colour or with NO_COLOR.
     std::uint8_t StartVideoMode() override;
 
+    // Under /MOUSE the terminal is asked for the presses of its mouse, which the pointer answers.
+    bool Mouse() const { return mouse_; }
     // Gives the terminal back and writes the standard output held while the game was on it.
     void Close();
     // The error (errno) of the first write to standard output that failed; 0 for none.
@@ -52,6 +54,7 @@ protected:
     // Waits for input, a signal or the deadline, and serves what came.
     void Await(std::optional<std::int64_t> deadline) override;
     void FontChanged() override { screen_.Invalidate(); }
+    void ShowOverBottomRow(const std::optional<BottomRowCells>& cells) override;
 
 private:
     struct Device {
@@ -79,6 +82,7 @@ private:
     std::optional<Device> device_;
     TerminalScreen screen_;
     std::optional<KeyDecoder> decoder_;
+    bool mouse_ = false;
     int outputError_ = 0;
 };
 

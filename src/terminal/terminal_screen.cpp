@@ -51,8 +51,13 @@ std::string Expanded(const char* capability) {
 
 // What an ending signal writes: cancel any sequence under way, then this terminal's own words for
 // plain rendition and colours, the normal character set, the cursor and the normal screen.
-std::string ResetSequence() {
+// Mouse reports of presses and releases, in the SGR form: asked for and given up.
+constexpr std::string_view kMouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr std::string_view kMouseOff = "\x1b[?1006l\x1b[?1000l";
+
+std::string ResetSequence(bool mouse) {
     std::string reset = "\x18";
+    if (mouse) reset += kMouseOff;
     for (const char* name : {"sgr0", "op", "rmacs", "cnorm", "rmcup"}) {
         const char* capability = tigetstr(name);
         if (Given(capability)) reset += Expanded(capability);
@@ -242,11 +247,12 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8, 
     curs_set(0);
     cursor_ = 0;
     leaveok(stdscr, TRUE);
-    terminal_signals::SetReset(ResetSequence());
+    terminal_signals::SetReset(ResetSequence(mouse_));
     cells_.Forget();
     cells_.Invalidate();
     noticeShown_ = false;
     owed_ = false;
+    if (mouse_) output_.Append(kMouseOn);
     Send();
     return std::nullopt;
 }
@@ -254,6 +260,7 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8, 
 void TerminalScreen::Close() {
     if (screen_ == nullptr) return;
     set_term(screen_);
+    if (mouse_) output_.Append(kMouseOff);
     endwin();
     // Without a screen of its own the game would stay on the terminal's only one.
     if (!Given(tigetstr("rmcup")) && Given(tigetstr("clear"))) output_.Append(Expanded(tigetstr("clear")));
@@ -415,6 +422,7 @@ void TerminalScreen::Resized() {
 
 void TerminalScreen::Suspend() {
     if (screen_ == nullptr) return;
+    if (mouse_) output_.Append(kMouseOff);
     endwin();
     output_.Collect();
     output_.Drain();
@@ -423,12 +431,15 @@ void TerminalScreen::Suspend() {
     // ncurses takes the alternate screen back at the next refresh; the size may have changed
     // meanwhile.
     tcsetattr(inFd_, TCSANOW, &gameModes_);
+    if (mouse_) output_.Append(kMouseOn);
     Resized();
 }
 
 void TerminalScreen::Resumed() {
     if (screen_ == nullptr) return;
     tcsetattr(inFd_, TCSANOW, &gameModes_);
+    // A stop from outside may have left the terminal to a shell that reset its modes.
+    if (mouse_) output_.Append(kMouseOn);
     Resized();
 }
 

@@ -39,6 +39,9 @@ public:
     bool Fits() const;
     // Back to the shell's modes and the normal screen.
     void Close();
+    // Whether the terminal is asked to report the presses of its mouse (xterm's SGR reports)
+    // while the game is on it; set before Open.
+    void ReportMouse(bool on) { mouse_ = on; }
 
     // Draws the cells that changed since the last time, and the cursor, as far as the terminal
     // takes them now. While it has not taken all of the last frame, nothing new is drawn; the
@@ -53,6 +56,10 @@ public:
     bool PresentOwed() const { return owed_; }
     // The next Present draws every cell again (the font changed).
     void Invalidate() { cells_.Invalidate(); }
+    // Cells shown over the bottom row by the next Present, until the program writes there.
+    void ShowOverBottomRow(const pc::VideoAdapter& adapter, const std::optional<BottomRowCells>& cells) {
+        cells_.ShowOverBottomRow(adapter, cells);
+    }
     // The terminal may have a new size: the next Present redraws all of it.
     void Resized();
     // Gives the terminal back to the shell, stops the process, and takes the terminal again
@@ -93,6 +100,7 @@ private:
     int nextPair_ = 1;
 
     bool noticeShown_ = false;
+    bool mouse_ = false;
     int cursor_ = -1;  // the visibility given to curs_set last
 };
 

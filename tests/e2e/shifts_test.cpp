@@ -1,17 +1,27 @@
 // Shifts to share and to watch again, end to end: the seed, the recording every shift leaves,
 // its check, its replay in the terminal and as a cast, the score table, and bad files.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "host/scripted_host.h"
 #include "piped_run.h"
 #include "pty_session.h"
 #include "recording/recording.h"
+#include "support/recorded_play.h"
+#include "support/signalman.h"
 
 namespace semator::e2e {
 namespace {
@@ -42,7 +52,9 @@ bool Shows(const VirtualTerminal& t, int row, const std::string& text) { return 
 std::vector<std::string> RecordingsIn(const std::string& folder) {
     std::vector<std::string> found;
     if (!fs::exists(folder + "/state/semator")) return found;
-    for (const auto& entry : fs::directory_iterator(folder + "/state/semator")) found.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(folder + "/state/semator")) {
+        if (entry.path().extension() == ".rec") found.push_back(entry.path());
+    }
     return found;
 }
 
@@ -303,6 +315,199 @@ TEST(Shifts, TheScoreTableIsBestFirstAndSkipsWhatIsDamaged) {
     EXPECT_LT(b, none);
     const PipedResult one = RunPiped(Game({"/SCORES", "/SEED=tatry"}, folder));
     EXPECT_EQ(one.output.find("Without a seed"), std::string::npos) << one.output;
+}
+
+// A whole shift of the game's own signalman, recorded on the scripted host as a terminal would.
+std::vector<std::uint8_t> SignalmansRecording() {
+    ScriptedHost host;
+    host.sleepsWhenIdle = true;
+    host.timeLimit = 300000;
+    testing::Signalman signalman;
+    signalman.WorkOn(host);
+    return testing::RecordShift(host, "TATRY").recording;
+}
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct FileCase {
+    const char* what;
+    // Makes the files in the folder and gives the arguments.
+    std::function<std::vector<std::string>(const std::string& folder)> make;
+    std::optional<std::string> standardOutput;
+    int code;
+    const char* says;  // the one line on standard error holds it; empty: none is written
+    // What the run left, looked at afterwards.
+    std::function<void(const std::string& folder, const PipedResult& result)> check = nullptr;
+};
+
+// Files in the way of a replay or the score table (a pipe, a link, the recording itself, a table
+// of millions of lines) and output that cannot be written: each ends at once with one line and
+// its exit code, never a hang, a file lost or a failure reported as success.
+TEST(Shifts, HostileFilesAndFailedOutputAreOneLineAndAnExitCode) {
+    const std::string recordingText = [] {
+        const std::vector<std::uint8_t> bytes = SignalmansRecording();
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    const auto recording = [&](const std::string& folder) {
+        std::ofstream(folder + "/shift.rec", std::ios::binary) << recordingText;
+        return folder + "/shift.rec";
+    };
+    const auto pipe = [](const std::string& folder) {
+        EXPECT_EQ(mkfifo((folder + "/pipe").c_str(), 0600), 0);
+        return folder + "/pipe";
+    };
+    const auto scores = [](const std::string& folder) {
+        fs::create_directories(folder + "/data/semator");
+        return folder + "/data/semator/scores";
+    };
+    const auto recordingKept = [&](const std::string& folder, const PipedResult&) {
+        EXPECT_EQ(Contents(folder + "/shift.rec"), recordingText) << "the recording is intact";
+    };
+    const FileCase cases[] = {
+        {"/VERIFY= of a pipe", [&](const std::string& f) { return std::vector<std::string>{"/VERIFY=" + pipe(f)}; },
+         std::nullopt, 2, "it is a pipe"},
+        {"/REPLAY= of a pipe", [&](const std::string& f) { return std::vector<std::string>{"/REPLAY=" + pipe(f)}; },
+         std::nullopt, 2, "it is a pipe"},
+        {"/REPLAY= of a pipe into a cast",
+         [&](const std::string& f) {
+             return std::vector<std::string>{"/REPLAY=" + pipe(f), "/CAST=" + f + "/shift.cast"};
+         },
+         std::nullopt, 2, "it is a pipe"},
+        {"/VERIFY= of a device", [](const std::string&) { return std::vector<std::string>{"/VERIFY=/dev/zero"}; },
+         std::nullopt, 2, "it is a device"},
+        {"/SCORES of a table that is a pipe",
+         [&](const std::string& f) {
+             EXPECT_EQ(mkfifo(scores(f).c_str(), 0600), 0);
+             return std::vector<std::string>{"/SCORES"};
+         },
+         std::nullopt, 1, "it is a pipe"},
+        {"/SCORES of a table that is a link",
+         [&](const std::string& f) {
+             std::ofstream(f + "/elsewhere") << "v1\t2025-03-07 09:45\tTATRY\t42\t5\t800\tshift-b.rec\n";
+             fs::create_symlink(f + "/elsewhere", scores(f));
+             return std::vector<std::string>{"/SCORES"};
+         },
+         std::nullopt, 1, "a link"},
+        {"/CAST= onto the recording it replays",
+         [&](const std::string& f) {
+             return std::vector<std::string>{"/REPLAY=" + recording(f), "/CAST=" + f + "/shift.rec"};
+         },
+         std::nullopt, 2, "names the recording itself", recordingKept},
+        {"/CAST= onto another name of the recording it replays",
+         [&](const std::string& f) {
+             fs::create_symlink(recording(f), f + "/other-name.rec");
+             return std::vector<std::string>{"/REPLAY=" + f + "/other-name.rec", "/CAST=" + f + "/shift.rec"};
+         },
+         std::nullopt, 2, "names the recording itself", recordingKept},
+        {"/SCORES of a table of 17 MB the game wrote",
+         [&](const std::string& f) {
+             std::ofstream table(scores(f));
+             const std::string line = "v2\t2025-03-07 09:45\tTATRY\t42\t5\t800\tshift-20250307-093112-4242.rec\t36\n";
+             for (std::size_t written = 0; written < (17u << 20); written += line.size()) table << line;
+             table << "v2\t2025-03-08 09:45\tBESKID\t7\t5\t800\tshift-20250308-093112-4242.rec\t6\n";
+             return std::vector<std::string>{"/SCORES", "/SEED=beskid"};
+         },
+         std::nullopt, 0, "",
+         [](const std::string&, const PipedResult& result) {
+             EXPECT_NE(result.output.find("shift-20250308-093112-4242.rec"), std::string::npos) << result.output;
+         }},
+        {"/VERIFY= to a full disk",
+         [&](const std::string& f) { return std::vector<std::string>{"/VERIFY=" + recording(f)}; }, "/dev/full", 1,
+         "semator: cannot write to standard output: No space left on device"},
+        {"/SCORES of an empty table to a full disk",
+         [](const std::string&) { return std::vector<std::string>{"/SCORES"}; }, "/dev/full", 1,
+         "semator: cannot write to standard output: No space left on device"},
+        {"/SCORES of a table to a full disk",
+         [&](const std::string& f) {
+             std::ofstream(scores(f)) << "v1\t2025-03-07 09:45\tTATRY\t42\t5\t800\tshift-b.rec\n";
+             return std::vector<std::string>{"/SCORES"};
+         },
+         "/dev/full", 1, "semator: cannot write to standard output: No space left on device"},
+    };
+    int number = 0;
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = FolderFor("hostile-" + std::to_string(++number));
+        ProgramRun run = Game(c.make(folder), folder);
+        run.standardOutput = c.standardOutput;
+        const PipedResult result = RunPiped(run);
+        EXPECT_TRUE(result.finished) << "it hangs";
+        if (!result.finished) continue;
+        EXPECT_TRUE(result.status.exited);
+        EXPECT_EQ(result.status.code, c.code) << result.errors;
+        if (*c.says == '\0') {
+            EXPECT_EQ(result.errors, "");
+        } else {
+            EXPECT_NE(result.errors.find(c.says), std::string::npos) << result.errors;
+            EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+            EXPECT_EQ(result.errors.rfind("semator: ", 0), 0u) << result.errors;
+        }
+        if (c.check) c.check(folder, result);
+    }
+}
+
+// A cast onto a pipe or through a link is written to it: the pipe and the link stay.
+TEST(Shifts, ACastOntoAPipeOrALinkIsWrittenToIt) {
+    const std::string folder = FolderFor("cast-onto");
+    const std::vector<std::uint8_t> bytes = SignalmansRecording();
+    std::ofstream(folder + "/shift.rec", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_EQ(mkfifo((folder + "/pipe").c_str(), 0600), 0);
+    // Read without waiting on the pipe: a program that took the pipe's place never lets a waiting
+    // reader go.
+    const int pipe = open((folder + "/pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(pipe, 0);
+    std::string heard;
+    std::thread reader([&] {
+        const auto end = std::chrono::steady_clock::now() + kPatience;
+        pollfd wait{pipe, POLLIN, 0};
+        while (std::chrono::steady_clock::now() < end) {
+            if (poll(&wait, 1, 50) <= 0) continue;
+            char bytes[4096];
+            const ssize_t n = read(pipe, bytes, sizeof bytes);
+            if (n > 0) heard.append(bytes, static_cast<std::size_t>(n));
+            // The end of the writer's output, once a writer came.
+            if (n == 0 && !heard.empty()) break;
+        }
+    });
+    const PipedResult piped = RunPiped(Game({"/REPLAY=" + folder + "/shift.rec", "/CAST=" + folder + "/pipe"}, folder));
+    reader.join();
+    close(pipe);
+    EXPECT_EQ(piped.status.code, 0) << piped.errors;
+    EXPECT_TRUE(fs::is_fifo(folder + "/pipe"));
+    EXPECT_EQ(heard.rfind("{\"version\": 2, ", 0), 0u) << heard.substr(0, 80);
+
+    std::ofstream(folder + "/target.cast") << "old";
+    fs::create_symlink(folder + "/target.cast", folder + "/link.cast");
+    const PipedResult linked =
+        RunPiped(Game({"/REPLAY=" + folder + "/shift.rec", "/CAST=" + folder + "/link.cast"}, folder));
+    EXPECT_EQ(linked.status.code, 0) << linked.errors;
+    EXPECT_TRUE(fs::is_symlink(folder + "/link.cast"));
+    EXPECT_EQ(Contents(folder + "/target.cast").rfind("{\"version\": 2, ", 0), 0u);
+}
+
+// The result line of a game that cannot be written is no success.
+TEST(Shifts, AResultLineThatCannotBeWrittenIsALineAndExitOne) {
+    const std::string folder = FolderFor("result-full");
+    ProgramRun run = Game({"/SEED=TATRY"}, folder);
+    run.standardOutput = "/dev/full";
+    PtySession session(run);
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.Contains("przez Szczawne"); }))
+        << session.Screen().Text();
+    session.Type("\x03");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return Shows(t, 25, "Naciśnij dowolny klawisz..."); }))
+        << session.Screen().Text();
+    session.Type("x");
+    const auto status = session.WaitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 1);
+    EXPECT_TRUE(session.WaitForText("semator: cannot write to standard output: No space left on device"))
+        << session.Screen().Text();
+    EXPECT_EQ(RecordingsIn(folder).size(), 1u) << "the shift is kept all the same";
 }
 
 }  // namespace

@@ -202,3 +202,83 @@ TEST(KeyDecoder, KeepsNoMoreKeysThanItsBufferHolds) {
 
 }  // namespace
 }  // namespace semator::testing
+
+namespace semator::testing {
+namespace {
+
+struct MouseCase {
+    const char* what;
+    std::string bytes;
+    std::vector<PointerPress> presses;
+    std::vector<HostKey> keys;  // decoded around them
+};
+
+TEST(KeyDecoder, GivesThePressesOfTheMouseWhenTheTerminalReportsThem) {
+    const std::vector<MouseCase> cases = {
+        {"left press", "\x1b[<0;12;22M", {{12, 22, false}}, {}},
+        {"right press names", "\x1b[<2;3;22M", {{3, 22, true}}, {}},
+        {"with Shift and Ctrl held", "\x1b[<20;5;6M", {{5, 6, false}}, {}},
+        {"a release", "\x1b[<0;12;22m", {}, {}},
+        {"the middle button", "\x1b[<1;12;22M", {}, {}},
+        {"the wheel", "\x1b[<64;12;22M\x1b[<65;12;22M", {}, {}},
+        {"motion with a button held", "\x1b[<32;12;22M", {}, {}},
+        {"past the screen still decoded", "\x1b[<0;200;90M", {{200, 90, false}}, {}},
+        {"no cell", "\x1b[<0;0;5M", {}, {}},
+        {"two numbers only", "\x1b[<0;12M", {}, {}},
+        {"keys around a press", "a\x1b[<0;1;1Mb", {{1, 1, false}}, {{'a', 30}, {'b', 48}}},
+        {"the older report, press and release", "\x1b[M +6\x1b[M#+6", {{11, 22, false}}, {}},
+        {"the older report, right button", "\x1b[M\"!!", {{1, 1, true}}, {}},
+    };
+    for (const MouseCase& c : cases) {
+        KeyDecoder decoder(polishLetters[0]);
+        decoder.ReportPresses(true);
+        decoder.Feed(c.bytes);
+        decoder.Settle();
+        std::vector<PointerPress> presses;
+        std::vector<HostKey> keys;
+        while (auto input = decoder.NextInput()) {
+            if (input->press) {
+                presses.push_back(*input->press);
+            } else {
+                keys.push_back(input->key);
+            }
+        }
+        EXPECT_EQ(presses, c.presses) << c.what;
+        EXPECT_EQ(keys, c.keys) << c.what;
+    }
+}
+
+TEST(KeyDecoder, DropsMouseReportsWholeWhenNoneWereAskedFor) {
+    // Not a byte of them reaches the game, in one piece or cut anywhere.
+    const std::string reports = "\x1b[<0;12;22M\x1b[<0;12;22m\x1b[<2;3;4M";
+    for (std::size_t cut = 0; cut <= reports.size(); ++cut) {
+        KeyDecoder decoder(polishLetters[0]);
+        decoder.Feed(reports.substr(0, cut));
+        decoder.Feed(reports.substr(cut));
+        decoder.Settle();
+        EXPECT_FALSE(decoder.NextInput().has_value()) << "cut at " << cut;
+    }
+    // A press that was decoded is passed over by a reader of keys alone.
+    KeyDecoder decoder(polishLetters[0]);
+    decoder.ReportPresses(true);
+    decoder.Feed("\x1b[<0;1;1Mx");
+    EXPECT_EQ(decoder.Next(), HostKey({'x', 45}));
+    EXPECT_FALSE(decoder.Next().has_value());
+}
+
+TEST(KeyDecoder, AReportCutInPiecesIsOnePress) {
+    const std::string report = "\x1b[<0;45;17M";
+    for (std::size_t cut = 1; cut < report.size(); ++cut) {
+        KeyDecoder decoder(polishLetters[0]);
+        decoder.ReportPresses(true);
+        decoder.Feed(report.substr(0, cut));
+        EXPECT_FALSE(decoder.NextInput().has_value());
+        decoder.Feed(report.substr(cut));
+        const std::optional<PlayerInput> input = decoder.NextInput();
+        ASSERT_TRUE(input && input->press) << "cut at " << cut;
+        EXPECT_EQ(*input->press, (PointerPress{45, 17, false}));
+    }
+}
+
+}  // namespace
+}  // namespace semator::testing

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "console/keyboard.h"
@@ -42,8 +45,16 @@ public:
     void TypeAfter(std::int64_t hundredths, char c) { typed_.push_back({now_ + hundredths * kNanosPerHundredth, c}); }
     std::int64_t Hundredths() const { return now_ / kNanosPerHundredth; }
 
+    // A press of the pointer now, after the keys already typed.
+    void PressNow(PointerPress press) {
+        TakeTypedKeys();
+        Enqueue(PlayerInput{{}, press});
+    }
+    void ShowOverBottomRow(const std::optional<BottomRowCells>& cells) override { shownOver.push_back(cells); }
+
     unsigned readings = 0;
     unsigned sleeps = 0;
+    std::vector<std::optional<BottomRowCells>> shownOver;  // each call, in order
 
 protected:
     void Prepare() override { TakeTypedKeys(); }
@@ -135,6 +146,49 @@ TEST_F(LiveHostWaits, AWaitThatServesKeysServesThemWhenTheyCome) {
     EXPECT_EQ(servedAt, (std::vector<std::int64_t>{start + 10, start + 20, start + 20}));
     EXPECT_GE(host.Hundredths() - start, 51);
     servingHost = nullptr;
+}
+
+TEST_F(LiveHostWaits, APressIsAnsweredWhenTheProgramLooksForItsKeyAndItsKeysComeFirst) {
+    std::vector<PointerPress> asked;
+    bool later = true;
+    host.pointer = [&](const PointerPress& press) {
+        asked.push_back(press);
+        PointerAnswer answer;
+        answer.later = std::exchange(later, false);
+        if (!answer.later) answer.keys = {{'a', 30}, {'b', 48}};
+        return answer;
+    };
+    host.PressNow({5, 22, false});
+    host.TypeAfter(0, 'c');
+    // The first answer asks to wait: nothing now, the press kept.
+    EXPECT_EQ(host.PollKey(), std::nullopt);
+    std::string keys;
+    while (auto key = host.PollKey()) keys += static_cast<char>(key->character);
+    EXPECT_EQ(keys, "abc");
+    EXPECT_EQ(asked, (std::vector<PointerPress>{{5, 22, false}, {5, 22, false}}));
+}
+
+TEST_F(LiveHostWaits, WhatAPressShowsStaysUntilTheNextKey) {
+    BottomRowCells cells{};
+    cells[0] = 'Z' << 8 | 0x0B;
+    host.pointer = [&](const PointerPress&) {
+        PointerAnswer answer;
+        answer.shown = cells;
+        return answer;
+    };
+    host.PressNow({1, 22, true});
+    EXPECT_EQ(host.PollKey(), std::nullopt);
+    ASSERT_EQ(host.shownOver.size(), 1u);
+    EXPECT_EQ(host.shownOver[0], cells);
+    host.TypeAfter(0, 'x');
+    EXPECT_EQ(host.PollKey(), (HostKey{'x', 0}));
+    ASSERT_EQ(host.shownOver.size(), 2u);
+    EXPECT_EQ(host.shownOver[1], std::nullopt);
+    // Without a pointer a press is dropped.
+    host.pointer = nullptr;
+    host.PressNow({1, 22, false});
+    EXPECT_EQ(host.PollKey(), std::nullopt);
+    EXPECT_EQ(host.shownOver.size(), 2u);
 }
 
 }  // namespace

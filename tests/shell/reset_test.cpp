@@ -11,6 +11,7 @@
 #include "display/said_messages.h"
 #include "pc/machine.h"
 #include "polish/code_page.h"
+#include "shell/ending.h"
 #include "shell/shift_tally.h"
 #include "simulation/random.h"
 #include "simulation/train_progress.h"
@@ -80,6 +81,7 @@ void TouchEveryState() {
     shiftTally.speedsUsed = 0x0422;
 
     trainWaitedFor = 7;
+    quitAsked = true;
 
     saidMessages.kept[3] = {700, "E 371 waits"_cp};
     saidMessages.count = 23;
@@ -117,6 +119,7 @@ TEST(Reset, EveryStateComparesEqualToItsInitialValuesAndTheMachineIsNew) {
     EXPECT_NE(randomState, RandomState{});
     EXPECT_NE(shiftTally, ShiftTally{});
     EXPECT_NE(trainWaitedFor, Byte{});
+    EXPECT_NE(quitAsked, bool{});
     EXPECT_NE(saidMessages, SaidMessages{});
     EXPECT_NE(pc::machine(), poweredOn);
 
@@ -130,6 +133,7 @@ TEST(Reset, EveryStateComparesEqualToItsInitialValuesAndTheMachineIsNew) {
     EXPECT_EQ(randomState, RandomState{});
     EXPECT_EQ(shiftTally, ShiftTally{});
     EXPECT_EQ(trainWaitedFor, Byte{});
+    EXPECT_EQ(quitAsked, bool{});
     EXPECT_EQ(saidMessages, SaidMessages{});
     EXPECT_EQ(pc::machine(), poweredOn);
 }

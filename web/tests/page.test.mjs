@@ -202,3 +202,60 @@ describe('a phone', () => {
     assert.ok(box.y + box.height <= 390, `the screen ends at ${box.y + box.height}`);
   });
 });
+
+describe('a lighter, cached page', () => {
+  let browser;
+  after(async () => {
+    await browser?.close();
+  });
+
+  test('the scripts and the wasm are asked for at once, on a slow link too', async () => {
+    browser = await openBrowser();
+    const page = await browser.context.newPage();
+    const session = await browser.context.newCDPSession(page);
+    await session.send('Network.enable');
+    await session.send('Network.setCacheDisabled', { cacheDisabled: true });
+    await session.send('Network.emulateNetworkConditions', { offline: false, latency: 150, downloadThroughput: 200000, uploadThroughput: 200000 });
+    const asked = [];
+    page.on('request', (request) => asked.push({ name: new URL(request.url()).pathname, at: Date.now() }));
+    await page.goto(browser.site.url);
+    await waitForRow(page, 1, headings);
+    const files = asked.filter(({ name }) => name !== '/');
+    assert.deepEqual(files.map(({ name }) => name.replace(/\.[0-9a-f]{12}\./, '.')).sort(), [
+      '/page.js',
+      '/semator.js',
+      '/semator.wasm',
+      '/storage.js',
+      '/texts.js',
+      '/xterm.css',
+      '/xterm.mjs',
+    ]);
+    // Each asked for before any of them could have come (a chain waits a latency for each link).
+    const spread = Math.max(...files.map(({ at }) => at)) - Math.min(...files.map(({ at }) => at));
+    assert.ok(spread < 150, `the files were asked for over ${spread} ms`);
+    await page.close();
+  });
+
+  test('brotli or gzip as taken, hashed names immutable, the page revalidated to a 304', async () => {
+    const { url, files } = browser.site;
+    const hashedNames = [...files.keys()].filter((name) => /\.[0-9a-f]{12}\.[a-z]+$/.test(name));
+    assert.equal(hashedNames.length, 7);
+    for (const [encoding, expected] of [['br, gzip', 'br'], ['gzip', 'gzip'], ['br;q=0, gzip', 'gzip'], ['identity', null]]) {
+      const response = await fetch(new URL(hashedNames[0], url), { headers: { 'Accept-Encoding': encoding } });
+      assert.equal(response.headers.get('content-encoding'), expected, encoding);
+      assert.equal(response.headers.get('cache-control'), 'public, max-age=31536000, immutable');
+      await response.arrayBuffer();
+    }
+    const first = await fetch(url);
+    assert.equal(first.headers.get('cache-control'), 'no-cache');
+    await first.arrayBuffer();
+    const etag = first.headers.get('etag');
+    const again = await fetch(url, { headers: { 'If-None-Match': etag } });
+    assert.equal(again.status, 304);
+    const since = await fetch(url, { headers: { 'If-Modified-Since': first.headers.get('last-modified') } });
+    assert.equal(since.status, 304);
+    const other = await fetch(url, { headers: { 'If-None-Match': '"another"' } });
+    assert.equal(other.status, 200);
+    await other.arrayBuffer();
+  });
+});
