@@ -13,6 +13,7 @@
 #include "recording/paced_viewer.h"
 #include "shell/program.h"
 #include "simulation/shift_seed.h"
+#include "simulation/train_progress.h"
 #include "state/game_state.h"
 
 namespace semator {
@@ -60,7 +61,8 @@ ReplayOutcome ReplayRecording(RecordingReader& recording, ReplayViewer* viewer) 
     return outcome;
 }
 
-TakeOverOutcome ReplayOrTakeOver(RecordingReader& recording, const HostRun& run, const ViewerFor& viewerFor) {
+TakeOverOutcome ReplayOrTakeOver(RecordingReader& recording, const HostRun& run, const ViewerFor& viewerFor,
+                                 const std::function<void()>& beforeLook) {
     TakeOverOutcome outcome;
     bool takenOver = false;
     RecordedShift played = PlayRecordedShift(
@@ -70,6 +72,7 @@ TakeOverOutcome ReplayOrTakeOver(RecordingReader& recording, const HostRun& run,
                 const std::unique_ptr<ReplayViewer> viewer = viewerFor(live, request);
                 ReplayHost replay(recording, viewer.get());
                 TakeOverHost host(replay, live, request);
+                host.beforeLook = beforeLook;
                 try {
                     const int code = program(host);
                     takenOver = host.TakenOver();
@@ -92,6 +95,55 @@ TakeOverOutcome ReplayOrTakeOver(RecordingReader& recording, const HostRun& run,
         outcome.continued->practice = true;
     }
     return outcome;
+}
+
+namespace {
+
+// The replay, noting the game state at each moment's first look for a key while the shift runs.
+class MomentsNoted : public Host {
+public:
+    explicit MomentsNoted(ReplayHost& replay) : replay_(replay) {}
+    void Attach(const pc::VideoAdapter& adapter) override { replay_.Attach(adapter); }
+    std::uint32_t ReadClock() override { return replay_.ReadClock(); }
+    void IdleUntil(std::uint32_t t) override { replay_.IdleUntil(t); }
+    std::optional<HostKey> PollKey() override {
+        Note();
+        return replay_.PollKey();
+    }
+    void WaitForKey() override {
+        Note();
+        replay_.WaitForKey();
+    }
+    void WriteStandardOutput(std::span<const std::uint8_t> bytes) override { replay_.WriteStandardOutput(bytes); }
+    std::optional<std::string> Environment(std::string_view name) override { return replay_.Environment(name); }
+    std::vector<std::string> Arguments() override { return replay_.Arguments(); }
+    std::uint16_t CountryCodePage() override { return replay_.CountryCodePage(); }
+    std::uint8_t StartVideoMode() override { return replay_.StartVideoMode(); }
+
+    std::vector<PassedMoment> moments;
+
+private:
+    void Note() {
+        const Moment now{game.clock, trainWaitedFor};
+        if (game.clock > game.shiftEnd || (!moments.empty() && moments.back().at == now)) return;
+        moments.push_back({now, game});
+    }
+    ReplayHost& replay_;
+};
+
+}  // namespace
+
+std::optional<WentWrongInRecording> WhereItWentWrong(RecordingReader recording) {
+    ReplayHost replay(recording, nullptr);
+    MomentsNoted noted(replay);
+    const std::optional<std::string> seed = SeedOf(recording.Header());
+    const ShiftResult played = PlayShift(noted, seed);
+    if (played.unwoundBy || noted.moments.empty()) return std::nullopt;
+    ShiftFacts facts = seed ? FactsOfTheSeed(SeedValueOf(*seed)) : FactsOfThisShift();
+    facts.lastTick = kShiftEnd;
+    const std::optional<WentWrong> wrong = FirstCostlyMoment(facts, noted.moments);
+    if (!wrong) return std::nullopt;
+    return WentWrongInRecording{noted.moments[wrong->moment].at, *wrong, facts};
 }
 
 std::string OutOfStepLine(const std::string& path, const ReplayOutcome& outcome) {

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/kept_shift.h"
+#include "coach/went_wrong.h"
 #include "recording/recording.h"
 #include "recording/replay_host.h"
 #include "recording/take_over_host.h"
@@ -46,7 +47,20 @@ struct TakeOverOutcome {
     std::optional<PlayedShift> continued;  // the shift taken over, played on to its end
 };
 using ViewerFor = std::function<std::unique_ptr<ReplayViewer>(Host& live, TakeOverRequest& request)>;
-TakeOverOutcome ReplayOrTakeOver(RecordingReader& recording, const HostRun& run, const ViewerFor& viewerFor);
+// beforeLook: as the take-over host's, until the take-over.
+TakeOverOutcome ReplayOrTakeOver(RecordingReader& recording, const HostRun& run, const ViewerFor& viewerFor,
+                                 const std::function<void()>& beforeLook = nullptr);
+
+// Where the recorded shift went wrong: the moment just before the least delay still reachable
+// first went up, found by replaying it on virtual time and searching from each moment it passed,
+// with the facts of its shift (its seed's late running, or the recording's own); none when it
+// never went up, or the recording goes out of step.
+struct WentWrongInRecording {
+    Moment at;
+    WentWrong wrong;
+    ShiftFacts facts;
+};
+std::optional<WentWrongInRecording> WhereItWentWrong(RecordingReader recording);
 
 // "semator: FILE: out of step at tick 845 (07:02): WHAT"; the outcome is one out of step.
 std::string OutOfStepLine(const std::string& path, const ReplayOutcome& outcome);

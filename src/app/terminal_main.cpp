@@ -16,11 +16,14 @@
 #include "app/station_pointer.h"
 #include "app/usage.h"
 #include "base/shown_text.h"
+#include "coach/hint.h"
+#include "coach/went_wrong.h"
 #include "host/state_files.h"
 #include "pc/program_exit.h"
 #include "polish/code_page.h"
 #include "recording/paced_viewer.h"
 #include "shell/program.h"
+#include "simulation/train_progress.h"
 #include "state/game_state.h"
 #include "terminal/terminal_host.h"
 
@@ -64,22 +67,46 @@ int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedC
     return code;
 }
 
-// A recording watched in this terminal at its pace, from the game time given at once; T takes the
-// game over, and the shift played on is recorded and kept as a shift of its own.
-int ReplayInTerminal(int argc, char** argv, const std::string& path, std::optional<Tick> from) {
+std::vector<std::uint8_t> Shown(TextView text) {
+    const String shown = TranslateText(text);
+    return {shown.begin(), shown.end()};
+}
+
+// A recording watched in this terminal at its pace, from the game time given at once, or with the
+// coach at once to where it went wrong, which it says there; T takes the game over, and the shift
+// played on is recorded and kept as a shift of its own.
+int ReplayInTerminal(int argc, char** argv, const std::string& path, std::optional<Tick> from, bool coach) {
     auto loaded = LoadRecording(path);
     if (auto* fault = std::get_if<std::string>(&loaded)) {
         std::fprintf(stderr, "%s\n", ShownText(*fault).c_str());
         return kExitBadRecording;
     }
     RecordingReader& recording = std::get<RecordingReader>(loaded);
+    const std::optional<WentWrongInRecording> wrong =
+        coach && !from ? WhereItWentWrong(recording) : std::optional<WentWrongInRecording>{};
+    PacedViewer* paced = nullptr;
+    bool stopped = false;
+    const auto stopWhereItWentWrong = [&] {
+        if (!wrong || stopped || paced == nullptr || !(Moment{game.clock, trainWaitedFor} == wrong->at)) return;
+        stopped = true;
+        paced->StopForAKey(
+            {{24, 0x0B, Shown(WentWrongText(wrong->wrong))}, {25, 0x0B, Shown(HintText(HintFrom(wrong->facts)))}});
+    };
     const TakeOverOutcome outcome = ReplayOrTakeOver(
         recording, [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); },
         [&](Host& live, TakeOverRequest& request) {
             std::function<bool()> stopAt;
             if (from) stopAt = [tick = *from] { return game.clock >= tick; };
-            return std::make_unique<PacedViewer>(live, &request, stopAt);
-        });
+            // To where it went wrong at once: the stop there is made at its first look for a key.
+            if (wrong) stopAt = [] { return false; };
+            auto viewer = std::make_unique<PacedViewer>(live, &request, stopAt);
+            paced = viewer.get();
+            return viewer;
+        },
+        stopWhereItWentWrong);
+    if (coach && !from && !wrong && !outcome.outOfStep) {
+        std::fprintf(stderr, "semator: %s: the least delay still reachable never went up in it\n", path.c_str());
+    }
     if (outcome.outOfStep) {
         ReplayOutcome parted;
         parted.outOfStep = outcome.outOfStep;
@@ -126,7 +153,7 @@ int RunInTerminal(int argc, char** argv) {
         case LaunchMode::kVerify: return VerifyRecordingFile(launch.recordingPath);
         case LaunchMode::kReplay:
             if (launch.castPath) return WriteCastOf(launch.recordingPath, *launch.castPath);
-            return ReplayInTerminal(argc, argv, launch.recordingPath, launch.from);
+            return ReplayInTerminal(argc, argv, launch.recordingPath, launch.from, launch.coach);
         case LaunchMode::kPlay: break;
     }
     return PlayKeptShift(argc, argv, launch.seedCode, launch.demo);

@@ -20,7 +20,7 @@ constexpr UsageEntry kSwitches[] = {
     {"/SEED=CODE", "late running from CODE (1-12 letters, digits): a shift to share"},
     {"/DAILY", "the shift of the day: today's date is the seed"},
     {"/DEMO", "the signalman plays; any key but + - Q takes over"},
-    {"/COACH", "the coach: keys H and M, and a seed if none is given"},
+    {"/COACH", "the coach's keys H and M; with /REPLAY=, to where it went wrong"},
     {"/REPLAY=FILE", "watch a shift: + faster, - slower, T takes over, Q leaves"},
     {"/CAST=FILE", "with /REPLAY=: write the replay as an asciicast v2 file instead"},
     {"/FROM=HH:MM", "with /REPLAY=: to that game time at once, and stop for T"},

@@ -1,5 +1,7 @@
 #include "app/web_main.h"
 
+#include <emscripten.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "browser/web_host.h"
 #include "host/state_files.h"
 #include "polish/code_page.h"
+#include "shell/pointer_at_the_station.h"
 #include "shell/program.h"
 
 namespace semator {
@@ -179,6 +182,16 @@ void RunOnce(WebHost& host, const std::vector<std::string>& arguments, const Pag
 }
 
 }  // namespace
+
+}  // namespace semator
+
+// For the page: whether a tap on the cell is for an element of the station (the page sends it to
+// the game as a press) rather than for the phone's keyboard.
+extern "C" EMSCRIPTEN_KEEPALIVE int semator_points_at(int column, int row) {
+    return semator::StationElementAt(column, row) ? 1 : 0;
+}
+
+namespace semator {
 
 void RunInBrowser(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);

@@ -110,12 +110,6 @@ void FindWhatItIsFor(const ShiftFacts& facts, const ParStart& start, const std::
     game = before;
 }
 
-TextView TrainText(Byte train) {
-    TextView number = game.trains[train].trainNumber.View();
-    while (!number.empty() && number[0] == ' ') number = TextView(number.data + 1, number.size - 1);
-    return number;
-}
-
 TextView TrackText(int place) {
     switch (place) {
         case kPlaceP1: return "P1"_cp;
@@ -126,8 +120,15 @@ TextView TrackText(int place) {
 
 }  // namespace
 
-Hint BestHint() {
-    const ShiftFacts facts = FactsToCome();
+TextView TrainNumberOf(Byte train) {
+    TextView number = game.trains[train].trainNumber.View();
+    while (!number.empty() && number[0] == ' ') number = TextView(number.data + 1, number.size - 1);
+    return number;
+}
+
+Hint BestHint() { return HintFrom(FactsToCome()); }
+
+Hint HintFrom(const ShiftFacts& facts) {
     const ParStart start = ThisMoment(facts);
     const Par par = FindParFrom(facts, start);
     Hint hint;
@@ -164,7 +165,7 @@ String HintText(const Hint& hint) {
             text += ", "_cp;
             if (hint.train != kNoTrain) {
                 const std::optional<MovementShape> shape = ShapeOf(*hint.movement);
-                text += TrainText(hint.train);
+                text += TrainNumberOf(hint.train);
                 if (shape && shape->departure) {
                     text += GameText(TextId::HintLeaves);
                 } else if (shape) {

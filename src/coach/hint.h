@@ -20,9 +20,14 @@ struct Hint {
     Byte train = kNoTrain;
 };
 
+// A train's number as the coach names it: without its leading spaces ("3264", "E 371").
+TextView TrainNumberOf(Byte train);
+
 // The hint for the game as it stands, at the moment it is in, once it has had the refresh that
 // serving the key brings.
 Hint BestHint();
+// The same with the facts of the shift given.
+Hint HintFrom(const ShiftFacts& facts);
 // The hint in the game's language, as one line of at most 80 characters.
 String HintText(const Hint& hint);
 // The hint on the bottom row over the saved screen until any key; the game stands still.

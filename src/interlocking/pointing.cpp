@@ -25,8 +25,13 @@ TextView CodeOf(const StationElement& element) {
     switch (element.kind) {
         case ElementKind::kMovement: return MovementCodeText(static_cast<MovementCode>(element.code));
         case ElementKind::kSegment: {
+            // A leg kept from changing by the other leg of its switch: the switch is thrown, so
+            // that the leg pressed comes in.
             const auto segment = static_cast<SegmentCode>(element.code);
-            return SegmentCodeText(SwitchOfLeg(segment).value_or(segment));
+            if (const std::optional<SegmentCode> blocking = BlockingSegment(segment)) {
+                if (const std::optional<SegmentCode> sw = SwitchOfLegs(segment, *blocking)) return SegmentCodeText(*sw);
+            }
+            return SegmentCodeText(segment);
         }
         case ElementKind::kSwitch: return SegmentCodeText(static_cast<SegmentCode>(element.code));
         case ElementKind::kPlace: return PlaceCodeText(element.code);

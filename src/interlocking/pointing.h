@@ -2,8 +2,8 @@
 // A pointer at the station: what a press on a cell of the screen does, as the operation codes a
 // signalman would type for it, or as a line shown on the bottom row that changes nothing.
 //
-// A movement's square orders the movement; a segment toggles, a switch's leg or name throws the
-// switch (the crossover's leg, shared by two switches, toggles alone); a place orders its ready
+// A movement's square orders the movement; a segment toggles, and a switch's leg that the other
+// leg keeps from changing throws the switch; a switch's name throws it; a place orders its ready
 // movement. A place with a train and nothing ready is an entrance: the next place pressed is the
 // exit, and the route between them is set and the train sent, or, where the game would refuse
 // the movement, nothing is set and the refusal is shown. Naming (a right click, a long press)

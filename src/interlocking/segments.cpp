@@ -139,6 +139,13 @@ std::optional<SegmentCode> SwitchOfLeg(SegmentCode segment) {
     return found;
 }
 
+std::optional<SegmentCode> SwitchOfLegs(SegmentCode a, SegmentCode b) {
+    for (const SwitchThrow& sw : kSwitchThrows) {
+        if ((a == sw.legA && b == sw.legB) || (a == sw.legB && b == sw.legA)) return sw.code;
+    }
+    return std::nullopt;
+}
+
 bool MovementPossible(MovementCode movement) {
     const Route* route = RouteOf(movement);
     if (route == nullptr) return false;

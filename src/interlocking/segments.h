@@ -20,6 +20,8 @@ std::optional<SegmentCode> BlockingSegment(SegmentCode segment);
 // The one switch the segment is a leg of; none for a plain segment and for the crossover's leg,
 // which belongs to two.
 std::optional<SegmentCode> SwitchOfLeg(SegmentCode segment);
+// The switch whose two legs the segments are; none when no switch has both.
+std::optional<SegmentCode> SwitchOfLegs(SegmentCode a, SegmentCode b);
 // The next segment to toggle towards the movement's route: a leg in the way of a missing segment,
 // or the missing segment itself, in the order of their codes; none once the route is set.
 std::optional<SegmentCode> NextToggleTowards(MovementCode movement);

@@ -486,13 +486,16 @@ ParStart StartOfTheShift(const ShiftFacts& facts) {
     return start;
 }
 
-ParStart ThisMoment(const ShiftFacts& facts) {
+ParStart ThisMoment(const ShiftFacts& facts) { return MomentOf(facts, game, Moment{game.clock, trainWaitedFor}); }
+
+ParStart MomentOf(const ShiftFacts& facts, const GameState& state, Moment at) {
     const GameState before = game;
+    game = state;
     for (int i = 1; i <= kTrainCount; ++i) {
         if (!game.trains[i].arrived) game.trains[i].arrivalTime = facts.arrivalTimes[i];
     }
     RefreshInThought();
-    ParStart start{game, Moment{game.clock, trainWaitedFor}, true};
+    ParStart start{game, at, true};
     game = before;
     return start;
 }

@@ -66,6 +66,8 @@ ParStart StartOfTheShift(const ShiftFacts& facts);
 // The game as it stands now, at the moment it is in, once it has had the refresh that serving a
 // key brings; the trains due later are given the arrival times of the facts.
 ParStart ThisMoment(const ShiftFacts& facts);
+// The same for a game state kept from the moment.
+ParStart MomentOf(const ShiftFacts& facts, const GameState& state, Moment at);
 
 Par FindPar(const ShiftFacts& facts, SearchManner manner = {});
 // The least total delay still reachable from the start, and a plan from there that reaches it.

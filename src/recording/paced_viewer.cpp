@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace semator {
 
@@ -23,9 +24,29 @@ void PacedViewer::Show(const pc::VideoAdapter& adapter, std::uint64_t elapsed) {
     shown_ = true;
     LookNowAndThen();
     if (!stopAt_ || stopped_ || !stopAt_()) return;
+    StopForAKey();
+}
+
+void PacedViewer::StopForAKey(const std::vector<CaptionRow>& caption) {
     stopped_ = true;
+    // The lines go over a copy of the screen: the replay's own stays as the recording has it.
+    std::optional<pc::VideoAdapter> captioned;
+    if (!caption.empty() && adapter_ != nullptr) {
+        captioned = *adapter_;
+        for (const CaptionRow& line : caption) {
+            for (int column = 1; column <= pc::kScreenColumns; ++column) {
+                const auto i = static_cast<std::size_t>(column - 1);
+                const std::uint32_t at = captioned->ShownCellAddress(column, line.row);
+                captioned->Store(at, i < line.text.size() ? line.text[i] : ' ');
+                captioned->Store(at + 1, line.attribute);
+            }
+        }
+        screen_.Attach(*captioned);
+    }
     screen_.WaitForKey();
-    if (const std::optional<HostKey> key = screen_.PollKey()) Serve(*key);
+    const std::optional<HostKey> key = screen_.PollKey();
+    if (captioned) screen_.Attach(*adapter_);
+    if (key) Serve(*key);
 }
 
 void PacedViewer::LookNowAndThen() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "recording/replay_host.h"
 #include "recording/take_over_host.h"
@@ -13,6 +14,13 @@ namespace semator {
 
 // Thrown when the one watching leaves the replay.
 struct ReplayLeft {};
+
+// A line shown over the replay's screen where it stops: the bytes as the adapter holds them.
+struct CaptionRow {
+    int row = 25;
+    std::uint8_t attribute = 0x0B;
+    std::vector<std::uint8_t> text;
+};
 
 class PacedViewer : public ReplayViewer {
 public:
@@ -23,12 +31,18 @@ public:
     PacedViewer(Host& screen, TakeOverRequest* request, std::function<bool()> stopAt)
         : screen_(screen), request_(request), stopAt_(std::move(stopAt)) {}
 
-    void Attach(const pc::VideoAdapter& adapter) override { screen_.Attach(adapter); }
+    void Attach(const pc::VideoAdapter& adapter) override {
+        adapter_ = &adapter;
+        screen_.Attach(adapter);
+    }
     void Show(const pc::VideoAdapter& adapter, std::uint64_t elapsed) override;
     void Reach(std::uint64_t elapsed) override;
 
     // The pace in eighths: 8 is the recording's own, 16 twice as fast.
     unsigned PaceEighths() const;
+    // Stops the replay here until a key, with the lines over its screen meanwhile: T takes over,
+    // Q, Esc or the break key leave, any other goes on watching at the recording's pace.
+    void StopForAKey(const std::vector<CaptionRow>& caption = {});
 
 private:
     void ServeKeys();
@@ -38,6 +52,7 @@ private:
     bool Hurrying() const { return (stopAt_ && !stopped_) || (request_ != nullptr && request_->asked); }
 
     Host& screen_;
+    const pc::VideoAdapter* adapter_ = nullptr;
     TakeOverRequest* request_ = nullptr;
     std::function<bool()> stopAt_;
     bool stopped_ = false;  // the replay has stopped at its moment

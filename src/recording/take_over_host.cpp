@@ -45,11 +45,13 @@ void TakeOverHost::ServesNoKeysUntil(std::uint32_t timeOfDay) {
 }
 
 std::optional<HostKey> TakeOverHost::PollKey() {
+    if (!taken_ && beforeLook) beforeLook();
     TakeOverIfAsked();
     return taken_ ? live_.PollKey() : replay_.PollKey();
 }
 
 void TakeOverHost::WaitForKey() {
+    if (!taken_ && beforeLook) beforeLook();
     TakeOverIfAsked();
     if (taken_) {
         live_.WaitForKey();

@@ -5,6 +5,7 @@
 // read from the recording's last reading on, so that no time jumps.
 
 #include <cstdint>
+#include <functional>
 
 #include "pc/host.h"
 #include "recording/replay_host.h"
@@ -35,6 +36,9 @@ public:
     std::uint8_t StartVideoMode() override;
 
     bool TakenOver() const { return taken_; }
+    // Called each time the program looks for a key, or waits for one, until the take-over: the one
+    // watching may stop the replay there.
+    std::function<void()> beforeLook;
 
 private:
     // Takes over now if it was asked.

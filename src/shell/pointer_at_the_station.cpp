@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "console/video.h"
+#include "display/layout.h"
+#include "display/station_elements.h"
 #include "pc/machine.h"
 #include "shell/ending.h"
 #include "shell/shift_tally.h"
@@ -19,6 +21,11 @@ bool AtTheStation() {
 }
 
 }  // namespace
+
+bool StationElementAt(int column, int row) {
+    if (column < 1 || column > 80 || row < 1 || row > kBottomRow) return false;
+    return ElementAt(static_cast<Byte>(column), static_cast<Byte>(row)).has_value();
+}
 
 StationPress PointerAtTheStation::Press(Byte column, Byte row, bool naming) {
     StationPress answer;

@@ -18,6 +18,9 @@ struct StationPress {
     Byte shownAttr = 0;
 };
 
+// Whether the cell (1-based) shows an element of the station a press acts on.
+bool StationElementAt(int column, int row);
+
 class PointerAtTheStation {
 public:
     StationPress Press(Byte column, Byte row, bool naming);

@@ -85,6 +85,10 @@ std::optional<std::string> DescriptionProblem(const std::string& type, int fd) {
     if (movesCursor) return std::nullopt;
     const char* term = std::getenv("TERM");
     const std::string name = ShownText(type.empty() ? (term != nullptr ? term : "") : type);
+    // Without a name ncurses reports the database missing, which is not the cause.
+    if (name.empty())
+        return "semator: TERM names no type of terminal (it is empty or not set): set it to the terminal's, such as "
+               "TERM=xterm-256color";
     if (!found && error == -1) {
         return "semator: no terminal descriptions are installed (terminfo), so the terminal \"" + name +
                "\" cannot be drawn on";
@@ -202,7 +206,11 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8, 
     out_ = outCopy >= 0 ? fdopen(outCopy, "w") : nullptr;
     in_ = inCopy >= 0 && out_ != nullptr ? fdopen(inCopy, "r") : nullptr;
     if (in_ == nullptr) error = errno;
+    // The size comes from neither LINES and COLUMNS nor the description: a description without
+    // one (the Linux console's) would otherwise leave ncurses no screen to make. ncurses asks the
+    // file in memory, which is no terminal, and starts at 80 x 24 until the size is set here.
     use_env(FALSE);
+    use_tioctl(TRUE);
     if (out_ != nullptr && in_ != nullptr) {
         errno = 0;
         screen_ = newterm(type.empty() ? nullptr : type.c_str(), out_, in_);
@@ -226,6 +234,8 @@ std::optional<std::string> TerminalScreen::Open(int inFd, int outFd, bool utf8, 
     raw();
     noecho();
     nonl();
+    // What ncurses has made ready to start the terminal goes out before the size is taken.
+    doupdate();
     TakeSize();
 
     // Keys arrive byte by byte and untranslated; the stop key still stops the game, while the
@@ -410,6 +420,15 @@ void TerminalScreen::TakeSize() {
     // ncurses keeps a few copies of every cell: the game's 80 x 25 need no more than this of a
     // huge terminal, and the size notice no more than its width.
     resize_term(std::min(rows_, kMostRows), std::min(columns_, kMostColumns));
+    // ncurses set the scrolling region for the size it began with (that of the description, or
+    // 80 x 24), and moves the cursor down by lines where that is cheaper (ESC [ n B): below the
+    // region's margin the cursor stops, and the cells meant for the rows below land on its last.
+    // The region is the whole screen again, after what ncurses has sent; the cursor it homes is
+    // put right by the full redraw that follows every change of size.
+    if (const char* region = tigetstr("csr"); Given(region)) {
+        output_.Collect();
+        output_.Append(Expanded(tiparm(region, 0, LINES - 1)));
+    }
 }
 
 void TerminalScreen::Resized() {

@@ -76,7 +76,7 @@ TEST(StationPointer, EachKindOfPressGivesTheShiftAndTheRecordingOfTypingItsCode)
     const std::vector<PressCase> cases = {
         {"a movement's square", {1, 22, false}, " ZRP3\r"},
         {"a segment", {5, 22}, " ZRR3\r"},
-        {"a switch's leg", {12, 22}, " R3\r"},
+        {"a switch's leg", {12, 22}, " R3R2\r"},
         {"a switch's name", {58, 16}, " L4\r"},
         {"the crossover's leg", {51, 21}, " L1L2\r"},
         {"a track with nothing ready", {22, 17}, " P1\r"},

@@ -162,27 +162,32 @@ TEST_F(PointingTest, ARouteTheGameWouldRefuseIsNotSetAndItsRefusalIsShown) {
 struct PressCase {
     std::string what;
     Cell cell;
+    std::vector<int> set;  // the segments set before
     std::vector<std::string> codes;
 };
 
 TEST_F(PointingTest, EachElementTypesItsCode) {
     const std::vector<PressCase> cases = {
-        {"the square of ZRP3", {1, 22}, {"ZRP3"}},
-        {"the square of CCP2", {78, 13}, {"CCP2"}},
-        {"a plain segment", {5, 22}, {"ZRR3"}},
-        {"a station track's rail", {30, 16}, {"P1P1"}},
-        {"a leg of R3 throws R3", {12, 22}, {"R3"}},
-        {"the straight leg of R3 throws R3", {15, 22}, {"R3"}},
-        {"a leg of L4 throws L4", {50, 16}, {"L4"}},
-        {"the crossover's leg toggles alone", {51, 21}, {"L1L2"}},
-        {"the name of switch L1", {53, 23}, {"L1"}},
-        {"an empty track orders its movement as typed", {30, 17}, {"P1"}},
-        {"an entry signal with nobody at it", {3, 22}, {"ZR"}},
-        {"the holding line of RL", {10, 10}, {"RL"}},
-        {"nothing", {40, 5}, {}},
-        {"the logo", {70, 4}, {}},
+        {"the square of ZRP3", {1, 22}, {}, {"ZRP3"}},
+        {"the square of CCP2", {78, 13}, {}, {"CCP2"}},
+        {"a plain segment", {5, 22}, {}, {"ZRR3"}},
+        {"a station track's rail", {30, 16}, {}, {"P1P1"}},
+        {"a leg alone toggles", {12, 22}, {}, {"R3R2"}},
+        {"a leg the other leg keeps throws the switch", {12, 22}, {kSegR3_P3}, {"R3"}},
+        {"a leg set toggles", {15, 22}, {kSegR3_P3}, {"R3P3"}},
+        {"a leg of L4 kept by L3 - L4", {50, 16}, {kSegL3_L4}, {"L4"}},
+        {"the crossover alone toggles", {51, 21}, {}, {"L1L2"}},
+        {"the crossover kept by P3 - L1 throws L1", {51, 21}, {kSegP3_L1}, {"L1"}},
+        {"the crossover kept by L2 - L3 throws L2", {51, 21}, {kSegL2_L3}, {"L2"}},
+        {"the name of switch L1", {53, 23}, {}, {"L1"}},
+        {"an empty track orders its movement as typed", {30, 17}, {}, {"P1"}},
+        {"an entry signal with nobody at it", {3, 22}, {}, {"ZR"}},
+        {"the holding line of RL", {10, 10}, {}, {"RL"}},
+        {"nothing", {40, 5}, {}, {}},
+        {"the logo", {70, 4}, {}, {}},
     };
     for (const PressCase& c : cases) {
+        SetOnly(c.set);
         Pointing pointing;
         const PointingAnswer answer = pointing.Press(c.cell.column, c.cell.row, false);
         EXPECT_EQ(CodesOf(answer), c.codes) << c.what;

@@ -223,9 +223,56 @@ const page = {
   },
 };
 
+// Pointing at the station: a click or a tap on one of its elements (the game says which cells
+// are) goes to the game as a press of the mouse's left button on that cell, as a terminal would
+// report it; a right click or a long press (half a second) as one of the right button, which
+// names the element. A tap elsewhere still opens a phone's keyboard.
+const longPressMillis = 500;
+function pressReport(cell, naming) {
+  return `\x1b[<${naming ? 2 : 0};${cell.column};${cell.row}M`;
+}
+function pointsAt(cell) {
+  return cell !== null && globalThis.Module?._semator_points_at?.(cell.column, cell.row) === 1;
+}
+let longPress = null;
+let named = false;  // the press under way has named its element: its click does nothing more
+screenElement.addEventListener('pointerdown', (event) => {
+  named = false;
+  clearTimeout(longPress);
+  if (event.pointerType !== 'touch') return;
+  const cell = cellAt(event.clientX, event.clientY);
+  if (!pointsAt(cell)) return;
+  longPress = setTimeout(() => {
+    named = true;
+    send(pressReport(cell, true));
+  }, longPressMillis);
+});
+for (const type of ['pointerup', 'pointercancel', 'pointermove']) {
+  screenElement.addEventListener(type, (event) => {
+    if (type !== 'pointermove' || event.pointerType === 'touch') clearTimeout(longPress);
+  });
+}
+screenElement.addEventListener('contextmenu', (event) => {
+  const cell = cellAt(event.clientX, event.clientY);
+  if (!pointsAt(cell)) return;
+  event.preventDefault();
+  if (!named) send(pressReport(cell, true));
+  named = true;
+});
+
 // For the tests, the benchmarks and whatever maps the screen's cells: the widget, the cell under
-// a point, and the hook that may take a tap (see above).
-globalThis.semator = { terminal, cellAt, claimsTap: null };
+// a point, and the hook that may take a tap (see above): here, the station's.
+globalThis.semator = {
+  terminal,
+  cellAt,
+  claimsTap(column, row) {
+    const cell = { column, row };
+    if (!pointsAt(cell)) return false;
+    if (!named) send(pressReport(cell, false));
+    named = false;
+    return true;
+  },
+};
 
 if (address.fault !== undefined) {
   tell(address.fault);
