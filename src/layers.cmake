@@ -2,9 +2,10 @@
 # of the dependency rule. The build links each layer's library to the layers it may use and to
 # no other, and tools/check_layers.cmake (a test) holds every #include of src/ to this table;
 # docs/architecture.md shows it. A layer uses its own folder freely. src/main.cpp uses the app.
-set(SEMATOR_LAYERS app shell coach par signalman simulation interlocking display state console polish pc
+set(SEMATOR_LAYERS board app shell coach par signalman simulation interlocking display state console polish pc
                    terminal browser recording host base)
 
+set(SEMATOR_USES_board app shell par simulation state recording host base)
 set(SEMATOR_USES_app shell coach par simulation state polish pc terminal browser recording host base)
 set(SEMATOR_USES_shell coach signalman simulation interlocking display state console polish pc base)
 set(SEMATOR_USES_coach par simulation interlocking display state console base)
@@ -28,3 +29,7 @@ set(SEMATOR_USES_base "")
 # browser only in the WebAssembly one.
 set(SEMATOR_NATIVE_ONLY terminal app/terminal_main.cpp)
 set(SEMATOR_WEB_ONLY browser app/web_main.cpp)
+# The board's server stands on libraries of its own (CMakeLists.txt finds them) and is a program of
+# its own: its main is no part of its layer's library.
+set(SEMATOR_BOARD_ONLY board)
+set(SEMATOR_PROGRAM_MAINS board/main.cpp)

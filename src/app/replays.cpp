@@ -29,28 +29,37 @@ std::optional<std::string> SeedOf(const RecordingHeader& header) {
 
 }  // namespace
 
+std::variant<RecordingReader, std::string> OpenRecording(std::vector<std::uint8_t> bytes) {
+    auto opened = RecordingReader::Open(std::move(bytes));
+    if (auto* fault = std::get_if<std::string>(&opened)) return *fault;
+    RecordingReader& reader = std::get<RecordingReader>(opened);
+    // Another version may play the shift otherwise: its recording would only go out of step.
+    if (reader.Header().programVersion != Version()) {
+        return "a recording of semator " + ShownText(reader.Header().programVersion) + ", and this is semator " +
+               std::string(Version()) + ", which replays the recordings of its own version only";
+    }
+    const std::string& seed = reader.Header().seedCode;
+    if (!seed.empty() && SeedCodeOf(seed) != seed) return std::string("damaged: its seed is no code");
+    return std::move(reader);
+}
+
 std::variant<RecordingReader, std::string> LoadRecording(const std::string& givenPath) {
     const std::string path = ShownText(givenPath);
     auto bytes = ReadWholeFile(givenPath, kLargestRecording);
     if (auto* fault = std::get_if<FileFault>(&bytes)) return "semator: " + path + ": " + fault->what;
-    auto opened = RecordingReader::Open(std::move(std::get<std::vector<std::uint8_t>>(bytes)));
+    auto opened = OpenRecording(std::move(std::get<std::vector<std::uint8_t>>(bytes)));
     if (auto* fault = std::get_if<std::string>(&opened)) return "semator: " + path + ": " + *fault;
-    RecordingReader& reader = std::get<RecordingReader>(opened);
-    // Another version may play the shift otherwise: its recording would only go out of step.
-    if (reader.Header().programVersion != Version()) {
-        return "semator: " + path + ": a recording of semator " + ShownText(reader.Header().programVersion) +
-               ", and this is semator " + std::string(Version()) +
-               ", which replays the recordings of its own version only";
-    }
-    const std::string& seed = reader.Header().seedCode;
-    if (!seed.empty() && SeedCodeOf(seed) != seed) return "semator: " + path + ": damaged: its seed is no code";
-    return std::move(reader);
+    return std::move(std::get<RecordingReader>(opened));
 }
 
 ReplayOutcome ReplayRecording(RecordingReader& recording, ReplayViewer* viewer) {
     ReplayHost host(recording, viewer);
+    return ReplayOn(host, recording.Header());
+}
+
+ReplayOutcome ReplayOn(ReplayHost& host, const RecordingHeader& header) {
     ReplayOutcome outcome;
-    outcome.shift = PlayShift(host, SeedOf(recording.Header()));
+    outcome.shift = PlayShift(host, SeedOf(header));
     outcome.exitCode = outcome.shift.exitCode;
     try {
         if (outcome.shift.unwoundBy) std::rethrow_exception(outcome.shift.unwoundBy);

@@ -2,9 +2,11 @@
 // Recordings played back: checked without a terminal (/VERIFY=), watched in the terminal
 // (/REPLAY=), or written as a cast (/REPLAY= with /CAST=).
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include <functional>
 #include <memory>
@@ -22,6 +24,9 @@ namespace semator {
 inline constexpr int kExitOutOfStep = 1;
 inline constexpr int kExitBadRecording = 2;
 
+// The recording in the bytes, or what is wrong with them ("damaged: ...", "a recording of semator
+// 1.0.0, and this is ..."), without a file's name.
+std::variant<RecordingReader, std::string> OpenRecording(std::vector<std::uint8_t> bytes);
 // The recording in the file, or one line that names the file and says what is wrong with it.
 std::variant<RecordingReader, std::string> LoadRecording(const std::string& path);
 
@@ -35,6 +40,8 @@ struct ReplayOutcome {
 // Plays the recording to the game with its seed. Whatever else of the viewer unwinds the program
 // (a player who leaves the replay) goes on unwinding.
 ReplayOutcome ReplayRecording(RecordingReader& recording, ReplayViewer* viewer);
+// The same on a replay host of the caller's (one that bounds the work of a replay, say).
+ReplayOutcome ReplayOn(ReplayHost& host, const RecordingHeader& header);
 // A replay the one watching may take over: the recording plays to the game through the viewer
 // made for the live host, until the viewer asks the take-over (the key T); from then on the live
 // host plays on. The shift is recorded from its start, the replayed part as it was given, so that

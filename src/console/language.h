@@ -78,6 +78,7 @@ enum class TextId : Byte {
     ReferenceKeysQuitPause,
     ReferenceKeyBreak,
     ReferenceKeysCoach,
+    ReferenceMouse,
     ReferenceLegendColour,
     ReferenceLegendColourBlind,
     ReferenceLegendMonochrome,

@@ -55,6 +55,7 @@ constexpr TextTable kEnglishTexts = {{
     {TextId::ReferenceKeysQuitPause, "   ~Q~          quit (asks first)         ~P~          pause"_cp},
     {TextId::ReferenceKeyBreak, "   ~Ctrl+C~     quit without asking, while the clock runs"_cp},
     {TextId::ReferenceKeysCoach, "   ~H~          best next code (/COACH)   ~M~          what was said"_cp},
+    {TextId::ReferenceMouse, " Mouse: click a square, track or switch; a train, then where to; right: its name"_cp},
     {TextId::ReferenceLegendColour, " Green squares on the diagram: movement ready; red: not possible."_cp},
     {TextId::ReferenceLegendColourBlind, " Blue squares on the diagram: movement ready; orange: not possible."_cp},
     {TextId::ReferenceLegendMonochrome, " Bright squares on the diagram: movement ready; dim: not possible."_cp},

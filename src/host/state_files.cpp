@@ -148,6 +148,19 @@ std::optional<std::string> WriteInto(const std::string& path, const std::vector<
     return std::nullopt;
 }
 
+// Reads the file from where it stands to its end, a block at a time, each block handed to each,
+// which may stop the reading with a fault of its own; the fault, if any.
+std::optional<FileFault> ReadToEnd(int fd, const std::function<std::optional<FileFault>(std::string_view)>& each) {
+    char block[65536];
+    for (;;) {
+        const ssize_t n = read(fd, block, sizeof block);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return FileFault{"cannot read it: " + Reason()};
+        if (n == 0) return std::nullopt;
+        if (auto fault = each(std::string_view(block, static_cast<std::size_t>(n)))) return fault;
+    }
+}
+
 bool IsOwnName(std::string_view name) {
     return !name.empty() && name.size() <= kLongestName && name != "." && name != ".." &&
            std::none_of(name.begin(), name.end(),
@@ -303,17 +316,7 @@ std::optional<FileFault> ForEachLine(const OwnFolder& folder, std::string_view n
     Lock(fd, LOCK_SH);
     std::string line;
     bool damaged = false;
-    char block[65536];
-    for (;;) {
-        const ssize_t n = read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const std::string why = "cannot read it: " + Reason();
-            close(fd);
-            return FileFault{why};
-        }
-        if (n == 0) break;
-        std::string_view rest(block, static_cast<std::size_t>(n));
+    const std::optional<FileFault> fault = ReadToEnd(fd, [&](std::string_view rest) -> std::optional<FileFault> {
         while (!rest.empty()) {
             const std::size_t end = rest.find('\n');
             const std::string_view piece = rest.substr(0, end);
@@ -328,8 +331,10 @@ std::optional<FileFault> ForEachLine(const OwnFolder& folder, std::string_view n
             damaged = false;
             rest.remove_prefix(end + 1);
         }
-    }
+        return std::nullopt;
+    });
     close(fd);
+    if (fault) return fault;
     // A last line without its line feed was cut short.
     if (!line.empty() || damaged) each({}, true);
     return std::nullopt;
@@ -350,23 +355,13 @@ std::variant<std::vector<std::uint8_t>, FileFault> ReadWholeFile(const std::stri
     }
     Blocking(fd);
     std::vector<std::uint8_t> bytes;
-    std::uint8_t block[65536];
-    for (;;) {
-        const ssize_t n = read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const std::string why = "cannot read it: " + Reason();
-            close(fd);
-            return FileFault{why};
-        }
-        if (n == 0) break;
-        if (bytes.size() + static_cast<std::size_t>(n) > largest) {
-            close(fd);
-            return FileFault{tooLarge};
-        }
-        bytes.insert(bytes.end(), block, block + n);
-    }
+    const std::optional<FileFault> fault = ReadToEnd(fd, [&](std::string_view block) -> std::optional<FileFault> {
+        if (bytes.size() + block.size() > largest) return FileFault{tooLarge};
+        bytes.insert(bytes.end(), block.begin(), block.end());
+        return std::nullopt;
+    });
     close(fd);
+    if (fault) return *fault;
     return bytes;
 }
 
@@ -410,12 +405,15 @@ void PruneWritten(const OwnFolder& folder, std::string_view ledger, std::size_t 
     // Whoever writes a file meanwhile waits to name it here: it is not pruned unseen.
     Lock(fd, LOCK_EX);
     std::string text;
-    char block[65536];
-    for (;;) {
-        const ssize_t n = read(fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0 || text.size() + static_cast<std::size_t>(n) > kLargestLedger) break;
-        text.append(block, static_cast<std::size_t>(n));
+    const std::optional<FileFault> unread = ReadToEnd(fd, [&](std::string_view block) -> std::optional<FileFault> {
+        if (text.size() + block.size() > kLargestLedger) return FileFault{"it grew too large"};
+        text += block;
+        return std::nullopt;
+    });
+    // A ledger that cannot be read whole prunes nothing.
+    if (unread) {
+        close(fd);
+        return;
     }
     std::vector<std::string> names;
     std::set<std::string> seen;
@@ -427,7 +425,7 @@ void PruneWritten(const OwnFolder& folder, std::string_view ledger, std::size_t 
         struct stat file {};
         // Only plain files of the folder are the program's; a name whose file is gone, or is
         // something else now, is forgotten.
-        if (!IsOwnName(name) || !seen.insert(name).second ||
+        if (!IsOwnName(name) || name == ledger || name[0] == '.' || !seen.insert(name).second ||
             fstatat(dir, name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode)) {
             continue;
         }

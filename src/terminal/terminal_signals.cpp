@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
@@ -65,6 +66,44 @@ int wakePipe[2] = {-1, -1};
 struct sigaction previous[NSIG];
 bool caught[NSIG] = {};
 
+// The signals below SIGRTMIN (32 and 33 on Linux) are the C library's own, for its threads: its
+// sigaction refuses them, but their default action ends the process all the same. This program
+// starts no threads, so they are caught as the kernel allows, with the action the library gave
+// the other ending signals (its way back from a handler included). Only where the kernel's form of
+// an action is known.
+#if defined(__linux__) && (defined(__x86_64__) || defined(__aarch64__))
+#define SEMATOR_CATCHES_LIBRARY_SIGNALS 1
+struct KernelAction {
+    void* handler;
+    unsigned long flags;
+    void* restorer;
+    unsigned long mask;  // the kernel's set of 64 signals
+};
+constexpr int kFirstLibrarySignal = 32;
+constexpr int kLibrarySignals = 2;
+KernelAction previousOfLibrary[kLibrarySignals];
+bool caughtOfLibrary[kLibrarySignals] = {};
+
+bool IsLibrarySignal(int sig) { return sig >= kFirstLibrarySignal && sig < kFirstLibrarySignal + kLibrarySignals; }
+
+bool KernelSigaction(int sig, const KernelAction* action, KernelAction* before) {
+    return syscall(SYS_rt_sigaction, sig, action, before, sizeof(unsigned long)) == 0;
+}
+#else
+bool IsLibrarySignal(int) { return false; }
+#endif
+
+// Back to the action before Install.
+void RestorePrevious(int sig) {
+#ifdef SEMATOR_CATCHES_LIBRARY_SIGNALS
+    if (IsLibrarySignal(sig)) {
+        KernelSigaction(sig, &previousOfLibrary[sig - kFirstLibrarySignal], nullptr);
+        return;
+    }
+#endif
+    sigaction(sig, &previous[sig], nullptr);
+}
+
 void Wake() {
     const int saved = errno;
     if (wakePipe[1] >= 0) {
@@ -90,10 +129,14 @@ bool IsFault(int sig) { return sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE 
 
 void OnEnding(int sig, siginfo_t* info, void*) {
     RestoreNow();
-    sigaction(sig, &previous[sig], nullptr);
+    RestorePrevious(sig);
     // A real fault happens again when the handler returns, now with the earlier handling; any
-    // other signal is sent again.
-    if (!(IsFault(sig) && info != nullptr && info->si_code > 0)) raise(sig);
+    // other signal is sent again (the library's own by kill, which its raise refuses them).
+    if (IsFault(sig) && info != nullptr && info->si_code > 0) return;
+    if (IsLibrarySignal(sig))
+        kill(getpid(), sig);
+    else
+        raise(sig);
 }
 
 void Catch(int sig, struct sigaction& action) {
@@ -107,6 +150,36 @@ void Catch(int sig, struct sigaction& action) {
 }
 
 void AtExit() { RestoreNow(); }
+
+// Catches the library's own signals with the action `like` has, where the kernel allows it.
+void CatchLibrarySignals([[maybe_unused]] int like) {
+#ifdef SEMATOR_CATCHES_LIBRARY_SIGNALS
+    KernelAction ending{};
+    if (!KernelSigaction(like, nullptr, &ending)) return;
+    for (int i = 0; i < kLibrarySignals; ++i) {
+        const int sig = kFirstLibrarySignal + i;
+        ending.mask |= 1UL << (sig - 1);
+    }
+    for (int i = 0; i < kLibrarySignals; ++i) {
+        const int sig = kFirstLibrarySignal + i;
+        KernelAction before{};
+        if (!KernelSigaction(sig, nullptr, &before)) continue;
+        // Ignored when the program started, or taken by the library: left as it is.
+        if (before.handler != reinterpret_cast<void*>(SIG_DFL)) continue;  // NOLINT(performance-no-int-to-ptr)
+        previousOfLibrary[i] = before;
+        caughtOfLibrary[i] = KernelSigaction(sig, &ending, nullptr);
+    }
+#endif
+}
+
+void UncatchLibrarySignals() {
+#ifdef SEMATOR_CATCHES_LIBRARY_SIGNALS
+    for (int i = 0; i < kLibrarySignals; ++i) {
+        if (caughtOfLibrary[i]) KernelSigaction(kFirstLibrarySignal + i, &previousOfLibrary[i], nullptr);
+        caughtOfLibrary[i] = false;
+    }
+#endif
+}
 
 void ClearEvents() {
     interrupted = 0;
@@ -170,6 +243,12 @@ void Install(int screen, int flags, int keyboard, const termios& modes) {
     for (int sig = 1; sig < NSIG; ++sig) {
         if (EndsByDefault(sig)) Catch(sig, ending);
     }
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (caught[sig] && EndsByDefault(sig)) {
+            CatchLibrarySignals(sig);
+            break;
+        }
+    }
 
     struct sigaction event {};
     event.sa_handler = OnEvent;
@@ -179,6 +258,7 @@ void Install(int screen, int flags, int keyboard, const termios& modes) {
 }
 
 void Uninstall() {
+    UncatchLibrarySignals();
     for (int sig = 1; sig < NSIG; ++sig) {
         if (caught[sig]) sigaction(sig, &previous[sig], nullptr);
         caught[sig] = false;

@@ -1,9 +1,9 @@
 #pragma once
 // Signals while the game holds the terminal. An ending signal (any whose default action ends the
-// process: termination, hang-up, a crash, a broken pipe, a timer, a real-time signal) puts the
-// terminal back at once, with async-signal-safe calls only, and then takes its earlier course; an
-// interrupt, a resize, a stop or a continue becomes an event the host serves at its next look at
-// the terminal.
+// process: termination, hang-up, a crash, a broken pipe, a timer, a real-time signal, the two the
+// C library keeps below those where the kernel lets them be caught) puts the terminal back at
+// once, with async-signal-safe calls only, and then takes its earlier course; an interrupt, a
+// resize, a stop or a continue becomes an event the host serves at its next look at the terminal.
 
 #include <termios.h>
 

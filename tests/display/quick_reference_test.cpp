@@ -101,5 +101,18 @@ TEST_F(QuickReference, NamesTheColoursOfTheSquaresOnlyWhereTheyAreShown) {
     }
 }
 
+TEST_F(QuickReference, SaysHowToPointOnlyUnderSlashMouse) {
+    for (const bool mouse : {false, true}) {
+        host.arguments = mouse ? std::vector<std::string>{"/mouse", "/EN"} : std::vector<std::string>{"/EN"};
+        ResetEverything(host);
+        ChooseLanguage();
+        SelectColourScheme();
+        ClearScreen();
+        ShowQuickReference();
+        const std::string line = GameText(TextId::ReferenceMouse).Bytes();
+        EXPECT_EQ(host.Row(16), mouse ? line + std::string(80 - line.size(), ' ') : std::string(80, ' '));
+    }
+}
+
 }  // namespace
 }  // namespace semator::testing

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -508,6 +509,67 @@ TEST(Shifts, AResultLineThatCannotBeWrittenIsALineAndExitOne) {
     EXPECT_TRUE(session.WaitForText("semator: cannot write to standard output: No space left on device"))
         << session.Screen().Text();
     EXPECT_EQ(RecordingsIn(folder).size(), 1u) << "the shift is kept all the same";
+}
+
+// A small file system of the test's own, filled up: where the test may mount one.
+class FullFileSystem {
+public:
+    explicit FullFileSystem(const std::string& at) : at_(at) {
+        fs::create_directories(at);
+        mounted_ = mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0700") == 0;
+    }
+    ~FullFileSystem() {
+        if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+    }
+    FullFileSystem(const FullFileSystem&) = delete;
+    FullFileSystem& operator=(const FullFileSystem&) = delete;
+    bool Mounted() const { return mounted_; }
+    // Fills what is left with one file.
+    void Fill() const {
+        std::ofstream filler(at_ + "/filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+
+private:
+    std::string at_;
+    bool mounted_ = false;
+};
+
+TEST(Shifts, AFullFileSystemIsALineAndLosesNothingThatWasThere) {
+    const std::string folder = FolderFor("full-disk");
+    FullFileSystem full(folder + "/full");
+    if (!full.Mounted()) GTEST_SKIP() << "no file system of the test's own can be mounted here";
+    // The score table to a file on it: what did not fit is no success.
+    fs::create_directories(folder + "/data/semator");
+    {
+        std::ofstream table(folder + "/data/semator/scores");
+        for (int i = 0; i < 8000; ++i) table << "v2\t2025-03-07 09:45\tTATRY\t42\t5\t800\tshift-a.rec\t36\n";
+    }
+    ProgramRun run = Game({"/SCORES"}, folder);
+    run.standardOutput = folder + "/full/table.txt";
+    const PipedResult table = RunPiped(run);
+    EXPECT_EQ(table.status.code, 1);
+    EXPECT_EQ(table.errors, "semator: cannot write to standard output: No space left on device\n");
+
+    // A game whose state folder is on it, full: one line after the game, and what was there stays.
+    fs::remove(folder + "/full/table.txt");
+    fs::create_directories(folder + "/full/state/semator");
+    std::ofstream(folder + "/full/state/semator/shift-20250306-093112-1.rec") << "an earlier shift";
+    full.Fill();
+    ProgramRun game = Game({}, folder);
+    game.environment.push_back({"XDG_STATE_HOME", folder + "/full/state"});
+    PtySession session(game);
+    PlayUntil(session, "05:16");
+    EXPECT_TRUE(session.WaitForText("semator: the shift was not recorded: ")) << session.Screen().Text();
+    EXPECT_NE(session.Output().find("No space left on device"), std::string::npos);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder + "/full/state/semator")) {
+        left.push_back(entry.path().filename());
+    }
+    EXPECT_EQ(left, std::vector<std::string>{"shift-20250306-093112-1.rec"}) << "no part file left behind";
+    EXPECT_EQ(Contents(folder + "/full/state/semator/shift-20250306-093112-1.rec"), "an earlier shift");
 }
 
 }  // namespace

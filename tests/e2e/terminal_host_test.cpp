@@ -282,6 +282,11 @@ TEST(TerminalHost, TheTerminalAlwaysComesBack) {
         {"SIGTERM", [](PtySession& s) { s.Signal(SIGTERM); }, [](const ExitStatus& s) { return KilledBy(s, SIGTERM); }},
         {"SIGHUP", [](PtySession& s) { s.Signal(SIGHUP); }, [](const ExitStatus& s) { return KilledBy(s, SIGHUP); }},
         {"SIGQUIT", [](PtySession& s) { s.Signal(SIGQUIT); }, [](const ExitStatus& s) { return KilledBy(s, SIGQUIT); }},
+        // Below SIGRTMIN: the C library's own signals, which its sigaction refuses.
+        {"signal 32", [](PtySession& s) { s.Signal(32); }, [](const ExitStatus& s) { return KilledBy(s, 32); }},
+        {"signal 33", [](PtySession& s) { s.Signal(33); }, [](const ExitStatus& s) { return KilledBy(s, 33); }},
+        {"SIGRTMIN", [](PtySession& s) { s.Signal(SIGRTMIN); },
+         [](const ExitStatus& s) { return KilledBy(s, SIGRTMIN); }},
         // Under a sanitizer its own handler reports the crash and exits.
         {"a crash", [](PtySession& s) { s.Signal(SIGSEGV); },
          [](const ExitStatus& s) { return KilledBy(s, SIGSEGV) || (s.exited && s.code != 0); }},

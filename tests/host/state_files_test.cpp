@@ -313,11 +313,13 @@ TEST_F(HostileFiles, OnlyTheFilesTheLedgerNamesArePrunedTheNewestKept) {
     std::ofstream(outside) << "theirs";
     std::filesystem::create_symlink(outside, root + "/shift-link");
     std::ofstream(root + "/ledger", std::ios::app)
-        << "../" << std::filesystem::path(outside).filename().string() << "\nshift-link\nshift-gone\n";
+        << "../" << std::filesystem::path(outside).filename().string() << "\nshift-link\nshift-gone\nledger\n.part-1\n";
+    std::ofstream(root + "/.part-1") << "being written";
     PruneWritten(own, "ledger", 2, [](const std::string& name) { return name == "shift-1"; });
     std::set<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(root)) left.insert(entry.path().filename());
-    EXPECT_EQ(left, (std::set<std::string>{"ledger", "shift-0", "shift-1", "shift-7", "shift-2", "shift-link"}));
+    EXPECT_EQ(left,
+              (std::set<std::string>{"ledger", ".part-1", "shift-0", "shift-1", "shift-7", "shift-2", "shift-link"}));
     EXPECT_EQ(Text(outside), "theirs");
     // What the ledger names now, oldest first: the newest is the last.
     EXPECT_EQ(Text(root + "/ledger"), "shift-1\nshift-7\nshift-2\n");

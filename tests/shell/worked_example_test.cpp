@@ -14,6 +14,8 @@
 #include "display/diagram.h"
 #include "display/static_screen.h"
 #include "shell/start_up.h"
+#include "simulation/random.h"
+#include "simulation/shift_seed.h"
 #include "state/game_state.h"
 #include "support/fixture.h"
 #include "support/play.h"
@@ -27,6 +29,9 @@ namespace {
 constexpr const char* kReadme = SEMATOR_SOURCE_DIR "/README.md";
 // The line of the README before the block that the test plays.
 constexpr std::string_view kMarker = "<!-- The block below is played step by step by the test WorkedExample";
+// The switch the README has the example played with, and the seed it gives.
+constexpr std::string_view kSwitch = "/SEED=FIRST";
+constexpr std::string_view kSeed = "FIRST";
 
 struct Step {
     int line = 0;      // in the README
@@ -76,8 +81,6 @@ std::vector<Step> ReadExample() {
 class WorkedExample : public Fresh {
 protected:
     void SetUp() override {
-        // A morning on which none of the example's trains is announced late.
-        host = ScriptedHost(9 * 360'000);
         Fresh::SetUp();
         // Where each segment and each square is: what painting them changes on a drawn diagram.
         TakeScreen();
@@ -86,7 +89,13 @@ protected:
             segmentCells_[code] = CellsPainted([&] { PaintSegment(static_cast<SegmentCode>(code), 0x5B); });
         for (int m = 1; m <= 14; ++m)
             squareCells_[m] = CellsPainted([&] { PaintMovementIndicator(static_cast<MovementCode>(m), 0x5B); });
+    }
+
+    // A fresh game started at that time of day, with the seed the README gives the example.
+    void StartAt(std::uint32_t timeOfDay) {
+        host = ScriptedHost(timeOfDay);
         ResetEverything(host);
+        randomState.shiftSeed = SeedValueOf(kSeed);
     }
 
     template <typename Paint>
@@ -104,6 +113,11 @@ protected:
 
     // An empty text when the outcome holds, otherwise what the screen shows instead.
     std::string Check(const std::string& outcome, const std::vector<std::string>& bottomLines);
+    // Whether every outcome of the step holds now.
+    bool Holds(const Step& step, const std::vector<std::string>& bottomLines) {
+        return std::all_of(step.outcomes.begin(), step.outcomes.end(),
+                           [&](const std::string& outcome) { return Check(outcome, bottomLines).empty(); });
+    }
 
     std::map<int, std::vector<CellPosition>> segmentCells_;
     std::map<int, std::vector<CellPosition>> squareCells_;
@@ -210,9 +224,30 @@ std::string WorkedExample::Check(const std::string& outcome, const std::vector<s
     return "the test does not know what this outcome means";
 }
 
-TEST_F(WorkedExample, TheReadmesFirstShiftPlaysAsItSays) {
+bool ReadmeSays(std::string_view text) {
+    std::ifstream readme(kReadme);
+    std::stringstream whole;
+    whole << readme.rdbuf();
+    return whole.str().find(text) != std::string::npos;
+}
+
+TEST_F(WorkedExample, TheReadmeHasItPlayedWithItsSeed) {
+    EXPECT_TRUE(ReadmeSays(std::string("build/semator ") + std::string(kSwitch)))
+        << "the README does not start the example with " << kSwitch;
+}
+
+// At any time of day the seed gives the same morning: the README's.
+class WorkedExampleAt : public WorkedExample, public ::testing::WithParamInterface<std::uint32_t> {};
+
+INSTANTIATE_TEST_SUITE_P(TimesOfDay, WorkedExampleAt,
+                         ::testing::Values(0u, 3 * 360'000u, 6 * 360'000u + 12'345u, 9 * 360'000u, 12 * 360'000u + 99u,
+                                           15 * 360'000u + 4'321u, 18 * 360'000u, 21 * 360'000u + 54'321u,
+                                           24 * 360'000u - 100u));
+
+TEST_P(WorkedExampleAt, TheReadmesFirstShiftPlaysAsItSays) {
     const std::vector<Step> steps = ReadExample();
     ASSERT_GE(steps.size(), 10u) << "the README's worked example was not found in " << kReadme;
+    StartAt(GetParam());
 
     std::size_t next = 0;
     // The step whose code is being typed: first the space, then, once the prompt shows, the code
@@ -255,6 +290,8 @@ TEST_F(WorkedExample, TheReadmesFirstShiftPlaysAsItSays) {
                 prompted = false;
                 return;
             }
+            // What a wait shows may come at any moment of its minute.
+            if (ShownTime() == step.time && !Holds(step, bottomLines)) return;
             checkStep(step);
             ++next;
         }

@@ -75,9 +75,10 @@ function fitFont() {
   const probe = 20;
   terminal.options.fontSize = probe;
   const box = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
-  // The window's own width and height (a phone's browser widens its window to a page too wide).
+  // The window's own width and height (a phone's browser widens its window to a page too wide),
+  // less what a phone's keyboard covers.
   const width = document.documentElement.clientWidth;
-  const height = document.documentElement.clientHeight;
+  const height = Math.min(document.documentElement.clientHeight, window.visualViewport?.height ?? Infinity);
   const rest = document.body.scrollHeight - screenElement.getBoundingClientRect().height;
   const scale = Math.min((width - 12) / box.width, Math.max(0.2, (height - rest) / box.height));
   terminal.options.fontSize = Math.max(3, Math.min(40, Math.floor(probe * scale * 4) / 4));
@@ -85,6 +86,7 @@ function fitFont() {
 }
 fitFont();
 window.addEventListener('resize', fitFont);
+window.visualViewport?.addEventListener('resize', fitFont);
 
 // What the widget or the on-screen keys sent, in the pieces they sent them (each key's sequence
 // whole), oldest first.
@@ -137,11 +139,13 @@ document.addEventListener('click', (event) => {
   if (event.pointerType !== 'touch' && !screenElement.contains(event.target)) terminal.focus();
 });
 
-// What the game says on its bottom line (refusals, questions, the pause) and in its announcements
-// (row 14, from column 20), read to a screen reader as it changes.
+// What the game says on its bottom line (refusals, questions, the pause), in its announcements
+// (row 14, from column 20) and in the summary's total (row 24), read to a screen reader as it
+// changes.
 const watched = [
   { row: 25, from: 1, last: '' },
   { row: 14, from: 20, to: 57, last: '' },
+  { row: 24, from: 1, last: '', only: /^(Opóźnienie ogółem|Your total delay)/ },
 ];
 terminal.onRender(() => {
   const buffer = terminal.buffer.active;
@@ -150,7 +154,7 @@ terminal.onRender(() => {
     const text = (line?.translateToString(true, watch.from - 1, watch.to) ?? '').trim();
     if (text === watch.last) continue;
     watch.last = text;
-    if (text !== '') say(text);
+    if (text !== '' && (watch.only === undefined || watch.only.test(text))) say(text);
   }
 });
 

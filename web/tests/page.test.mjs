@@ -100,6 +100,13 @@ describe('a screen reader', () => {
     }
     assert.ok(seen.has('Nie ma takich zwrotnic.'), [...seen].join(' | '));
     assert.ok(seen.size >= 3, [...seen].join(' | '));
+    // The question, then the summary's total and its bottom line.
+    await page.keyboard.type('Q');
+    await page.waitForFunction(() => document.querySelector('#spoken p:last-child')?.textContent === 'Zakończyć grę? [yn]');
+    await page.keyboard.type('Y');
+    const total = (await waitForRow(page, 24, (text) => text.startsWith('Opóźnienie ogółem'))).trim();
+    await page.locator('#spoken p', { hasText: total }).waitFor({ state: 'attached' });
+    await page.locator('#spoken p', { hasText: 'Naciśnij dowolny klawisz' }).waitFor({ state: 'attached' });
     assert.deepEqual(page.errors, []);
   });
 });
