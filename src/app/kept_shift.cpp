@@ -72,6 +72,7 @@ ScoreLine ScoreLineOf(const PlayedShift& shift, const std::optional<std::string>
     line.totalDelay = shift.totalDelay;
     line.par = shift.par;
     line.speeds = shift.speeds;
+    line.level = shift.level;
     line.seconds = shift.seconds;
     line.recording = recordingName.value_or("");
     return line;
@@ -140,6 +141,7 @@ std::string ResultLine(const PlayedShift& shift, const KeptShift& kept) {
         }
     }
     if (shift.seedCode) line += ", seed " + *shift.seedCode;
+    if (shift.level != 1) line += ", level " + std::to_string(shift.level);
     if (shift.demo) {
         line += ", a demo, not kept";
     } else if (shift.practice) {
@@ -166,6 +168,7 @@ PlayedShift PlayedShiftOf(const ShiftResult& result) {
     shift.ranToItsEnd = result.RanToItsEnd();
     shift.totalDelay = result.totalDelayMinutes;
     shift.speeds = SpeedsText(result.speedsUsed);
+    shift.level = result.lateRunningLevel;
     FindParOf(shift, result);
     return shift;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/upper_case.h"
+#include "simulation/late_running.h"
 #include "simulation/shift_seed.h"
 #include "state/game_state.h"
 
@@ -75,6 +76,11 @@ std::variant<Launch, std::string> ParseLaunch(const std::vector<std::string>& ar
             }
             launch.seedCode = code;
             seedSwitch = "/SEED=";
+        } else if (auto level = ValueOf(argument, "/LEVEL=")) {
+            launch.level = LevelOf(*level);
+            if (!launch.level) {
+                return "semator: /LEVEL= takes a level of 1 to " + std::to_string(kMostLateRunningLevel);
+            }
         } else if (SameLetters(argument, "/DAILY")) {
             launch.seedCode = DailySeedCode(now.year, now.month, now.day);
             seedSwitch = "/DAILY";
@@ -117,6 +123,9 @@ std::variant<Launch, std::string> ParseLaunch(const std::vector<std::string>& ar
     }
     if (seedSwitch != nullptr && (launch.mode == LaunchMode::kReplay || launch.mode == LaunchMode::kVerify)) {
         return std::string("semator: ") + seedSwitch + " is for a new shift: a recording is replayed with its own seed";
+    }
+    if (launch.level && (launch.mode == LaunchMode::kReplay || launch.mode == LaunchMode::kVerify)) {
+        return std::string("semator: /LEVEL= is for a new shift: a recording is replayed at its own level");
     }
     return launch;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/local_time.h"
+#include "base/types.h"
 #include "state/game_state.h"
 
 namespace semator {
@@ -23,6 +24,7 @@ enum class LaunchMode {
 struct Launch {
     LaunchMode mode = LaunchMode::kPlay;
     std::optional<std::string> seedCode;  // upper case, as players are shown it; with /SCORES, the seed shown
+    std::optional<Byte> level;            // /LEVEL=: the level of late running (the game reads it itself)
     std::string recordingPath;
     std::optional<std::string> castPath;
     bool demo = false;         // the signalman plays until the player takes over

@@ -19,6 +19,7 @@ constexpr UsageEntry kSwitches[] = {
     {"PL=NAME", "Polish letters: LATIN2, MAZOVIA, NPL, WINDOWS, DHN or CYFROMAT"},
     {"/SEED=CODE", "late running from CODE (1-12 letters, digits): a shift to share"},
     {"/DAILY", "the shift of the day: today's date is the seed"},
+    {"/LEVEL=N", "harder mornings: late running of level N, 1 (as ever) to 5"},
     {"/DEMO", "the signalman plays; any key but + - Q takes over"},
     {"/COACH", "the coach's keys H and M; with /REPLAY=, to where it went wrong"},
     {"/REPLAY=FILE", "watch a shift: + faster, - slower, T takes over, Q leaves"},

@@ -10,6 +10,7 @@ constexpr TextTable kEnglishTexts = {{
     {TextId::ViaDuszatyn, "  via Duszatyn"_cp},
     {TextId::ViaSzczawne, "via Szczawne  "_cp},
     {TextId::ViaKomancza, "  via Komańcza"_cp},
+    {TextId::LevelNote, " Level of delays: "_cp},
     {TextId::CodePrompt, "Operation code:    "_cp},
     {TextId::NoSuchCode, " No such code, or nothing is ready. "_cp},
     {TextId::RefusedNoRoute, " The route is not set.                 "_cp},

@@ -10,6 +10,7 @@ constexpr TextTable kPolishTexts = {{
     {TextId::ViaDuszatyn, "przez Duszatyn"_cp},
     {TextId::ViaSzczawne, "przez Szczawne"_cp},
     {TextId::ViaKomancza, "przez Komańczę"_cp},
+    {TextId::LevelNote, " Poziom spóźnień: "_cp},
     {TextId::CodePrompt, "Podaj kod operacji:"_cp},
     {TextId::NoSuchCode, " Nie ma takich zwrotnic.            "_cp},
     {TextId::RefusedNoRoute, " Nie ustawiona droga dla pociągu.      "_cp},

@@ -83,10 +83,6 @@ std::variant<std::vector<std::uint8_t>, FileFault> ReadWholeFile(const std::stri
 // The device and inode of the file a path names, if it names one.
 std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path);
 
-// The names of the folder's files that begin with prefix and end with suffix, oldest first (their
-// names sort by age); none when the folder cannot be read.
-std::vector<std::string> FilesByAge(const std::string& folder, const std::string& prefix, const std::string& suffix);
-
 // The files the program wrote into a folder, in the order it wrote them, are listed in a file of
 // that folder (the ledger), so that pruning removes only files of its own.
 std::optional<std::string> RememberWritten(const OwnFolder& folder, std::string_view ledger, std::string_view name);

@@ -58,6 +58,26 @@ TEST(Launch, SwitchesOfSeedsReplaysAndScores) {
     }
 }
 
+// The game reads its level itself; the launch only holds the switch to its values.
+TEST(Launch, ALevelGoesWithANewShiftOfAnySeed) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<Byte> level;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{"/LEVEL=1"}, 1},
+        {{"/level=5", "/DAILY"}, 5},
+        {{"/LEVEL=2", "/LEVEL=4", "/DEMO"}, 4},
+        {{"/LEVELS=3", "LEVEL=3"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseLaunch(c.arguments, kNow);
+        ASSERT_TRUE(std::holds_alternative<Launch>(parsed)) << std::get<std::string>(parsed);
+        EXPECT_EQ(std::get<Launch>(parsed).level, c.level);
+    }
+}
+
 TEST(Launch, FromIsAGameTimeOfTheShiftForAReplayInTheTerminal) {
     struct Case {
         std::vector<std::string> arguments;
@@ -121,6 +141,12 @@ TEST(Launch, WhatCannotBeTakenIsOneLineNamingTheSwitch) {
         {{"/DAILY", "/VERIFY=a"}, "/DAILY"},
         {{"/DEMO", "/VERIFY=a"}, "/DEMO"},
         {{"/SCORES", "/demo"}, "/SCORES"},
+        {{"/LEVEL=0"}, "/LEVEL="},
+        {{"/LEVEL=6"}, "/LEVEL="},
+        {{"/level=12"}, "/LEVEL="},
+        {{"/LEVEL="}, "/LEVEL="},
+        {{"/REPLAY=a", "/LEVEL=2"}, "/LEVEL="},
+        {{"/LEVEL=3", "/VERIFY=a"}, "/LEVEL="},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseLaunch(c.arguments, kNow);

@@ -22,6 +22,7 @@
 #include "pty_session.h"
 #include "recording/recording.h"
 #include "support/recorded_play.h"
+#include "support/sanitizers.h"
 #include "support/signalman.h"
 
 namespace semator::e2e {
@@ -233,6 +234,38 @@ TEST(Shifts, ABadRecordingIsOneLineAndExitTwo) {
     ASSERT_TRUE(status);
     EXPECT_EQ(status->code, 2);
     EXPECT_EQ(session.Output().find("\x1b[?1049h"), std::string::npos);
+}
+
+// /DAILY takes the date of the system's clock in the local time zone: the seed of a shift played
+// seconds before midnight is that day's, seconds after it the next day's.
+TEST(Shifts, TheDailySeedIsTheLocalDateOfTheSystemClock) {
+    constexpr const char* kFakeTime = "/usr/bin/faketime";
+    if (testing::kUnderSanitizers) GTEST_SKIP() << "a library preloaded before the sanitizers' own is refused";
+    if (access(kFakeTime, X_OK) != 0) GTEST_SKIP() << "faketime is not installed";
+    struct Case {
+        const char* zone;
+        const char* clock;  // local time, as faketime takes it
+        const char* seed;
+    };
+    const Case cases[] = {
+        {"UTC", "2031-02-14 23:59:50", "20310214"},
+        {"UTC", "2031-02-15 00:00:05", "20310215"},
+        {"Europe/Warsaw", "2024-12-31 23:59:59", "20241231"},
+        {"Pacific/Kiritimati", "2030-01-01 00:00:01", "20300101"},
+    };
+    const std::string folder = FolderFor("daily");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.clock);
+        ProgramRun run = Game({}, folder);
+        run.program = kFakeTime;
+        run.arguments = {"-f", std::string("@") + c.clock, SEMATOR_PROGRAM, "/SCORES", "/DAILY"};
+        run.environment.emplace_back("TZ", c.zone);
+        const PipedResult result = RunPiped(run);
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.status.code, 0) << result.errors;
+        EXPECT_EQ(result.output.rfind(std::string("No shift with the seed ") + c.seed + " has been played", 0), 0u)
+            << result.output;
+    }
 }
 
 TEST(Shifts, TheScoreTableIsBestFirstAndSkipsWhatIsDamaged) {
