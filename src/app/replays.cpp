@@ -148,8 +148,9 @@ std::optional<WentWrongInRecording> WhereItWentWrong(RecordingReader recording) 
     const std::optional<std::string> seed = SeedOf(recording.Header());
     const ShiftResult played = PlayShift(noted, seed);
     if (played.unwoundBy || noted.moments.empty()) return std::nullopt;
-    ShiftFacts facts = seed ? FactsOfTheSeed(SeedValueOf(*seed)) : FactsOfThisShift();
-    facts.lastTick = kShiftEnd;
+    // Read from the shift as it stands at the recording's end: its seed and level, or without a
+    // seed the postponements the recording drew.
+    const ShiftFacts facts = FactsToCome();
     const std::optional<WentWrong> wrong = FirstCostlyMoment(facts, noted.moments);
     if (!wrong) return std::nullopt;
     return WentWrongInRecording{noted.moments[wrong->moment].at, *wrong, facts};

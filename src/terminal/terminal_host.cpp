@@ -37,7 +37,6 @@ TerminalHost::TerminalHost(int argc, char** argv)
     for (int i = 1; i < argc; ++i) arguments_.emplace_back(argv[i]);
     // Mouse reports take the terminal's own selection of text away: only when asked for.
     mouse_ = SwitchNumber(arguments_, "/MOUSE"_cp) != 0;
-    screen_.ReportMouse(mouse_);
 }
 
 TerminalHost::~TerminalHost() { Close(); }
@@ -66,9 +65,11 @@ void TerminalHost::Prepare() {
     if (!screen_.IsOpen()) {
         const Device* device = TerminalDevice();
         if (device == nullptr) throw TerminalEnded{1, "semator: the game needs a terminal, and this process has none"};
+        // Reports are asked for only where a pointer answers them (not in a replay).
+        screen_.ReportMouse(mouse_ && pointer);
         if (auto failure = screen_.Open(device->in, device->out, utf8_, colours_)) throw TerminalEnded{1, *failure};
         decoder_.emplace(keyboardLetters);
-        decoder_->ReportPresses(mouse_);
+        decoder_->ReportPresses(mouse_ && pointer);
     }
     HoldWhileTooSmall();
 }
