@@ -85,6 +85,20 @@ TEST_F(KeptShiftIn, AShiftQuitEarlyIsRecordedButNotScored) {
     EXPECT_TRUE(Scores().empty());
 }
 
+// A shift taken over in a replay: its first part was played by whoever played the recording.
+TEST_F(KeptShiftIn, AShiftTakenOverIsRecordedButNotScored) {
+    PlayedShift shift = Shift(true);
+    shift.practice = true;
+    const KeptShift kept = KeepShift(shift, state, data, 7);
+    EXPECT_TRUE(kept.faults.empty());
+    ASSERT_TRUE(kept.recordingPath);
+    EXPECT_TRUE(Scores().empty());
+    EXPECT_EQ(ResultLine(shift, kept),
+              "semator: total delay 42 minutes, par 36 (6 avoidable; E 319 lost 4), seed "
+              "TATRY, taken over in a replay, not scored, recording " +
+                  *kept.recordingPath);
+}
+
 TEST_F(KeptShiftIn, TheResultLineSaysWhatWasAvoidable) {
     PlayedShift shift = Shift(true);
     shift.totalDelay = 36;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "console/video.h"
@@ -184,9 +185,6 @@ namespace {
 // and the harder the level, the more trains late and the later they come.
 TEST(LevelsOfLateRunning, EachLevelDrawsMoreLateRunningWithinItsBounds) {
     constexpr int kSeeds = 300;
-    BuildTimetable();
-    OneBased<Byte, 1, kTrainCount> line{};
-    for (int i = 1; i <= kTrainCount; ++i) line[i] = game.trains[i].location;
     double lateBefore = -1;
     double ticksBefore = -1;
     for (Byte level = 1; level <= kMostLateRunningLevel; ++level) {
@@ -194,7 +192,6 @@ TEST(LevelsOfLateRunning, EachLevelDrawsMoreLateRunningWithinItsBounds) {
         const LateRunningRule& rule = RuleOfLevel(level);
         int late = 0;
         long ticks = 0;
-        int bunched = 0;
         for (int n = 0; n < kSeeds; ++n) {
             const auto arrivals = ArrivalTimesOfTheSeed(SeedValueOf("LEVEL" + std::to_string(n)), level);
             for (int i = 1; i <= kTrainCount; ++i) {
@@ -205,23 +202,58 @@ TEST(LevelsOfLateRunning, EachLevelDrawsMoreLateRunningWithinItsBounds) {
                 }
                 if (postponed > 0) ++late;
                 ticks += postponed;
-                // Brought in just ahead of the next train of its line, later than a draw alone gives.
-                for (int j = i + 1; j <= kTrainCount; ++j) {
-                    const int ahead = arrivals[j] - arrivals[i];
-                    if (line[j] == line[i] && postponed > rule.mostTicks && ahead >= 1 && ahead <= 3) ++bunched;
-                }
             }
         }
         const double lateShare = static_cast<double>(late) / (kSeeds * kTrainCount);
         const double ticksPerTrain = static_cast<double>(ticks) / (kSeeds * kTrainCount);
         EXPECT_GT(lateShare, lateBefore);
         EXPECT_GT(ticksPerTrain, ticksBefore);
-        if (level > 1) {
-            EXPECT_GT(bunched, 0) << "some late trains come up just ahead of the next of their line";
-        }
         lateBefore = lateShare;
         ticksBefore = ticksPerTrain;
     }
+}
+
+// A postponement beyond a level's draw is a bunching: it brings the train up one to three ticks
+// ahead of the next train due on its own line.
+TEST(LevelsOfLateRunning, ABunchedTrainComesUpJustAheadOfTheNextOfItsLine) {
+    static std::vector<std::pair<Byte, Byte>> postponed;
+    for (Byte level = 2; level <= kMostLateRunningLevel; ++level) {
+        SCOPED_TRACE(int{level});
+        const LateRunningRule& rule = RuleOfLevel(level);
+        int bunched = 0;
+        for (int n = 0; n < 200; ++n) {
+            BuildTimetable();
+            randomState = RandomState{};
+            randomState.shiftSeed = SeedValueOf("BUNCH" + std::to_string(n));
+            randomState.lateRunningLevel = level;
+            for (game.clock = kShiftStart + 1; game.clock <= kShiftEnd; ++game.clock) {
+                SeedRandomForTick();
+                postponed.clear();
+                PostponeDueTrains([](Byte train, Byte ticks) { postponed.emplace_back(train, ticks); });
+                for (const auto& [train, ticks] : postponed) {
+                    ASSERT_GE(ticks, rule.leastTicks > 0 ? 1 : 0);
+                    if (ticks <= rule.mostTicks) continue;
+                    ++bunched;
+                    const TrainRecord& t = game.trains[train];
+                    int ahead = 1000;
+                    for (int j = 1; j <= kTrainCount; ++j) {
+                        const TrainRecord& other = game.trains[j];
+                        if (j != train && !other.arrived && other.location == t.location &&
+                            other.arrivalTime > t.arrivalTime) {
+                            ahead = std::min(ahead, other.arrivalTime - t.arrivalTime);
+                        }
+                    }
+                    // Unless the level's most in all held it back.
+                    if (t.arrivalTime - TimetableArrival(train) == rule.mostInAllTicks) continue;
+                    EXPECT_GE(ahead, 1) << int{train};
+                    EXPECT_LE(ahead, 3) << int{train};
+                }
+            }
+        }
+        EXPECT_GT(bunched, 20);
+    }
+    game = GameState{};
+    randomState = RandomState{};
 }
 
 // Level 1 is the game's own late running, draw for draw; a level out of range is the nearest.
