@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/shown_text.h"
 #include "base/upper_case.h"
 #include "online/board_client.h"
 #include "simulation/late_running.h"
@@ -73,7 +74,7 @@ std::variant<Launch, std::string> ParseLaunch(const std::vector<std::string>& ar
             const std::optional<std::string> code = SeedCodeOf(*value);
             if (!code) {
                 return "semator: /SEED= takes a code of 1 to " + std::to_string(kLongestSeedCode) +
-                       " letters and digits, not \"" + std::string(*value) + "\"";
+                       " letters and digits, not \"" + ShownText(*value) + "\"";
             }
             launch.seedCode = code;
             seedSwitch = "/SEED=";

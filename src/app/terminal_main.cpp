@@ -16,6 +16,7 @@
 #include "app/replays.h"
 #include "app/station_pointer.h"
 #include "app/usage.h"
+#include "base/shown_text.h"
 #include "coach/hint.h"
 #include "coach/went_wrong.h"
 #include "host/state_files.h"
@@ -61,9 +62,10 @@ int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedC
         demo ? KeptShift{} : KeepShift(shift, StateFolder(), DataFolder(), static_cast<int>(getpid()));
     // The result goes with the shifts to share, and wherever standard output is no terminal: a
     // plain game leaves the terminal as it found it.
-    const int code =
-        seedCode || isatty(STDOUT_FILENO) != 1 ? WithResultLine(played.code, ResultLine(shift, kept)) : played.code;
-    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", fault.c_str());
+    const int code = seedCode || isatty(STDOUT_FILENO) != 1
+                         ? WithResultLine(played.code, ShownText(ResultLine(shift, kept)))
+                         : played.code;
+    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", ShownText(fault).c_str());
     if (!launch.board || demo) return code;
     if (!shift.ranToItsEnd || shift.recording.empty()) {
         std::fprintf(stderr, "semator: board: only a shift played to its end is submitted\n");
@@ -85,7 +87,7 @@ std::vector<std::uint8_t> Shown(TextView text) {
 int ReplayInTerminal(int argc, char** argv, const std::string& path, std::optional<Tick> from, bool coach) {
     auto loaded = LoadRecording(path);
     if (auto* fault = std::get_if<std::string>(&loaded)) {
-        std::fprintf(stderr, "%s\n", fault->c_str());
+        std::fprintf(stderr, "%s\n", ShownText(*fault).c_str());
         return kExitBadRecording;
     }
     RecordingReader& recording = std::get<RecordingReader>(loaded);
@@ -118,13 +120,13 @@ int ReplayInTerminal(int argc, char** argv, const std::string& path, std::option
         ReplayOutcome parted;
         parted.outOfStep = outcome.outOfStep;
         parted.shift.clock = outcome.outOfStepAt;
-        std::fprintf(stderr, "%s\n", OutOfStepLine(path, parted).c_str());
+        std::fprintf(stderr, "%s\n", ShownText(OutOfStepLine(path, parted)).c_str());
         return kExitOutOfStep;
     }
     if (!outcome.continued) return outcome.exitCode;
     const KeptShift kept = KeepShift(*outcome.continued, StateFolder(), DataFolder(), static_cast<int>(getpid()));
-    const int code = WithResultLine(outcome.exitCode, ResultLine(*outcome.continued, kept));
-    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", fault.c_str());
+    const int code = WithResultLine(outcome.exitCode, ShownText(ResultLine(*outcome.continued, kept)));
+    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", ShownText(fault).c_str());
     return code;
 }
 
@@ -151,7 +153,7 @@ int RunInTerminal(int argc, char** argv) {
     if (const std::optional<int> code = AnswerUnixOption(arguments, stdout)) return *code;
     const auto parsed = ParseLaunch(arguments, LocalTimeNow());
     if (const auto* error = std::get_if<std::string>(&parsed)) {
-        std::fprintf(stderr, "%s\n", error->c_str());
+        std::fprintf(stderr, "%s\n", ShownText(*error).c_str());
         return kExitBadArguments;
     }
     const Launch& launch = std::get<Launch>(parsed);
