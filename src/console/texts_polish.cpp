@@ -55,7 +55,7 @@ constexpr TextTable kPolishTexts = {{
     {TextId::ReferenceKeysPages, "   ~A~, ~D~, ~F10~  wykaz opóźnień        ~/~ lub ~?~    ta ściąga"_cp},
     {TextId::ReferenceKeysQuitPause, "   ~Q~          koniec gry (pyta)     ~P~          pauza"_cp},
     {TextId::ReferenceKeyBreak, "   ~Ctrl+C~     koniec gry bez pytania, gdy zegar idzie"_cp},
-    {TextId::ReferenceKeysCoach, "   ~H~          najlepszy kod (/COACH)  ~M~          komunikaty"_cp},
+    {TextId::ReferenceKeysCoach, "   ~H~          podpowiedź (/COACH)   ~M~          komunikaty"_cp},
     {TextId::ReferenceMouse, " Mysz: kliknij kwadrat, tor, zwrotnicę; pociąg, potem dokąd; prawy: jego nazwa  "_cp},
     {TextId::ReferenceLegendColour, " Zielone kwadraty na schemacie: przebieg gotowy; czerwone: niemożliwy."_cp},
     {TextId::ReferenceLegendColourBlind, " Niebieskie kwadraty na schemacie: przebieg gotowy; pomarańczowe: niemożliwy."_cp},
