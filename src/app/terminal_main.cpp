@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/board_play.h"
 #include "app/kept_shift.h"
 #include "app/launch.h"
 #include "app/replays.h"
@@ -49,8 +50,9 @@ int WithResultLine(int code, const std::string& line) {
     return code == 0 ? failed : code;
 }
 
-// A shift in this terminal, recorded and kept (a demo is neither); the program's exit code.
-int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo) {
+// A shift in this terminal, recorded and kept (a demo is neither), and with a board, submitted to
+// it when it ran to its end; the program's exit code.
+int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo, const Launch& launch) {
     const RecordedShift played = PlayRecordedShift(
         [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program, true); },
         seedCode, demo);
@@ -64,7 +66,14 @@ int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedC
                          ? WithResultLine(played.code, ShownText(ResultLine(shift, kept)))
                          : played.code;
     for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", ShownText(fault).c_str());
-    return code;
+    if (!launch.board || demo) return code;
+    if (!shift.ranToItsEnd || shift.recording.empty()) {
+        std::fprintf(stderr, "semator: board: only a shift played to its end is submitted\n");
+        return code;
+    }
+    const int submitted =
+        SubmitPlayedShift(*launch.board, shift.recording, shift.totalDelay, kept.recordingPath, launch.player);
+    return code != 0 ? code : submitted;
 }
 
 std::vector<std::uint8_t> Shown(TextView text) {
@@ -154,9 +163,11 @@ int RunInTerminal(int argc, char** argv) {
         case LaunchMode::kReplay:
             if (launch.castPath) return WriteCastOf(launch.recordingPath, *launch.castPath);
             return ReplayInTerminal(argc, argv, launch.recordingPath, launch.from, launch.coach);
+        case LaunchMode::kBoard: return PrintDayBoard(*launch.board, LocalTimeNow());
+        case LaunchMode::kSubmit: return SubmitRecordingFile(*launch.board, launch.recordingPath, launch.player);
         case LaunchMode::kPlay: break;
     }
-    return PlayKeptShift(argc, argv, launch.seedCode, launch.demo);
+    return PlayKeptShift(argc, argv, launch.seedCode, launch.demo, launch);
 }
 
 }  // namespace semator
