@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "shell/shift_tally.h"
 #include "simulation/shift_seed.h"
+#include "state/game_state.h"
 
 namespace semator {
 
 namespace {
 
-constexpr std::string_view kFormat = "v2";
+constexpr std::string_view kFormat = "v3";
+// Of the speeds as the game's levels.
+constexpr std::string_view kFormatOfLevels = "v2";
 constexpr std::string_view kFormatWithoutPar = "v1";
 constexpr std::string_view kNone = "-";
 constexpr std::size_t kFields = 8;
@@ -55,6 +59,26 @@ bool IsFileName(std::string_view text) {
                         [](char c) { return c == '/' || static_cast<unsigned char>(c) < 0x20; });
 }
 
+// The speeds of a line that gives the game's levels (1 the fastest), as players read a speed,
+// slowest first; none when a level is none of the game's.
+std::optional<std::string> SpeedsOfLevels(std::string_view levels) {
+    if (levels == kNone) return std::string(kNone);
+    std::vector<long> speeds;
+    std::string_view rest = levels;
+    for (;;) {
+        const std::size_t comma = rest.find(',');
+        const std::optional<long> level = Number(rest.substr(0, comma));
+        if (!level || *level < kFastestSpeed || *level > kSlowestSpeed) return std::nullopt;
+        speeds.push_back(SpeedAsPlayersReadIt(static_cast<int>(*level)));
+        if (comma == std::string_view::npos) break;
+        rest.remove_prefix(comma + 1);
+    }
+    std::sort(speeds.begin(), speeds.end());
+    std::string text;
+    for (long speed : speeds) text += (text.empty() ? "" : ",") + std::to_string(speed);
+    return text;
+}
+
 std::string Duration(long seconds) {
     char text[32];
     if (seconds >= 3600) {
@@ -82,7 +106,8 @@ std::string ScoreLineText(const ScoreLine& line) {
 
 std::optional<ScoreLine> ParseScoreLine(std::string_view text) {
     const std::vector<std::string_view> f = Fields(text);
-    const bool withPar = f[0] == kFormat;
+    const bool ofLevels = f[0] != kFormat;
+    const bool withPar = f[0] == kFormat || f[0] == kFormatOfLevels;
     if (f.size() != (withPar ? kFields : kFields - 1) || (!withPar && f[0] != kFormatWithoutPar) || !IsMinute(f[1])) {
         return std::nullopt;
     }
@@ -98,7 +123,13 @@ std::optional<ScoreLine> ParseScoreLine(std::string_view text) {
     if (!total || !seconds || !IsSpeeds(f[4])) return std::nullopt;
     line.totalDelay = *total;
     line.seconds = *seconds;
-    line.speeds = f[4];
+    if (ofLevels) {
+        const std::optional<std::string> speeds = SpeedsOfLevels(f[4]);
+        if (!speeds) return std::nullopt;
+        line.speeds = *speeds;
+    } else {
+        line.speeds = f[4];
+    }
     if (f[6] != kNone) {
         if (!IsFileName(f[6])) return std::nullopt;
         line.recording = f[6];

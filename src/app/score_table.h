@@ -13,15 +13,16 @@ struct ScoreLine {
     std::string ended;        // local date and time of the end: "2025-03-07 09:45"
     std::string seedCode;     // empty: none
     long totalDelay = 0;      // minutes, as the summary gives it
-    std::string speeds;       // "1,5,10"
+    std::string speeds;       // as players read a speed, the higher the faster: "1,6,10"
     long seconds = 0;         // real time the shift took
     std::string recording;    // the recording's file name; empty: none was kept
     std::optional<long> par;  // the least total any player could have reached; none in older lines
     friend bool operator==(const ScoreLine&, const ScoreLine&) = default;
 };
 
-// The line as the file holds it (no line feed): fields parted by tabs, the first the format ("v2";
-// lines of "v1" have no par).
+// The line as the file holds it (no line feed): fields parted by tabs, the first the format ("v3";
+// lines of "v2" and "v1" give the speeds as the game's levels, 1 the fastest, and are read as
+// players read a speed; lines of "v1" have no par).
 std::string ScoreLineText(const ScoreLine& line);
 // A line of the file, or none when it is damaged.
 std::optional<ScoreLine> ParseScoreLine(std::string_view text);

@@ -18,7 +18,10 @@ extern ShiftTally shiftTally;
 
 // Notes the speed of the tick about to be waited.
 inline void NoteSpeed(Byte speedLevel) { shiftTally.speedsUsed |= static_cast<std::uint16_t>(1u << (speedLevel & 15)); }
-// The speeds used, slowest last: "1,5,10"; "-" for none.
+// A speed level of the game (1 the fastest, 10 the slowest) as players read a speed, the higher
+// the faster (10 the fastest); the same formula turns it back.
+int SpeedAsPlayersReadIt(int speedLevel);
+// The speeds used, as players read them, slowest first: "1,6,10"; "-" for none.
 std::string SpeedsText(std::uint16_t speedsUsed);
 
 }  // namespace semator

@@ -6,8 +6,8 @@ namespace semator::testing {
 namespace {
 
 ScoreLine Line(const char* ended, const char* seed, long delay, const char* recording = "shift-1.rec",
-               std::optional<long> par = 3) {
-    return {ended, seed, delay, "1,5", 823, recording, par};
+               std::optional<long> par = 3, const char* speeds = "1,5") {
+    return {ended, seed, delay, speeds, 823, recording, par};
 }
 
 TEST(ScoreTable, ALineReadsBackAsItWasWritten) {
@@ -17,13 +17,35 @@ TEST(ScoreTable, ALineReadsBackAsItWasWritten) {
         EXPECT_EQ(text.find('\n'), std::string::npos);
         EXPECT_EQ(ParseScoreLine(text), line) << text;
     }
-    EXPECT_EQ(ScoreLineText(Line("2025-03-07 09:45", "", 7, "")), "v2\t2025-03-07 09:45\t-\t7\t1,5\t823\t-\t3");
+    EXPECT_EQ(ScoreLineText(Line("2025-03-07 09:45", "", 7, "")), "v3\t2025-03-07 09:45\t-\t7\t1,5\t823\t-\t3");
 }
 
 // The lines written before shifts had a par read on, without it.
 TEST(ScoreTable, ALineOfTheFirstFormatHasNoPar) {
     EXPECT_EQ(ParseScoreLine("v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec"),
-              Line("2025-03-07 09:45", "TATRY", 42, "shift-1.rec", std::nullopt));
+              Line("2025-03-07 09:45", "TATRY", 42, "shift-1.rec", std::nullopt, "6,10"));
+}
+
+struct SpeedsCase {
+    const char* line;
+    const char* speeds;  // as the line is read
+};
+
+// Lines before "v3" give the game's speed levels (1 the fastest); they are read as players read a
+// speed, the higher the faster, slowest first.
+TEST(ScoreTable, SpeedsAreReadAsPlayersReadThem) {
+    const SpeedsCase cases[] = {
+        {"v3\t2025-03-07 09:45\tTATRY\t42\t1,6,10\t823\tshift-1.rec\t3", "1,6,10"},
+        {"v2\t2025-03-07 09:45\tTATRY\t42\t1,5,10\t823\tshift-1.rec\t3", "1,6,10"},
+        {"v2\t2025-03-07 09:45\tTATRY\t42\t1\t823\tshift-1.rec\t3", "10"},
+        {"v2\t2025-03-07 09:45\tTATRY\t42\t-\t823\tshift-1.rec\t3", "-"},
+        {"v1\t2025-03-07 09:45\tTATRY\t42\t5\t823\tshift-1.rec", "6"},
+    };
+    for (const SpeedsCase& c : cases) {
+        const std::optional<ScoreLine> line = ParseScoreLine(c.line);
+        ASSERT_TRUE(line) << c.line;
+        EXPECT_EQ(line->speeds, c.speeds) << c.line;
+    }
 }
 
 TEST(ScoreTable, ADamagedLineIsSkipped) {
@@ -32,7 +54,11 @@ TEST(ScoreTable, ADamagedLineIsSkipped) {
         "",
         "v2\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec",
         "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3",
-        "v3\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3",
+        "v4\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3",
+        "v3\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec",
+        "v2\t2025-03-07 09:45\tTATRY\t42\t0,5\t823\tshift-1.rec\t3",
+        "v2\t2025-03-07 09:45\tTATRY\t42\t5,11\t823\tshift-1.rec\t3",
+        "v2\t2025-03-07 09:45\tTATRY\t42\t5,,6\t823\tshift-1.rec\t3",
         "v2\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\tpar",
         "v2\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t43",
         "v1\t2025-03-07\tTATRY\t42\t1,5\t823\tshift-1.rec",
