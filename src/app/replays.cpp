@@ -164,7 +164,7 @@ std::string VerifyReport(const std::string& path, const RecordingHeader& header,
     text += shift.RanToItsEnd() ? "the shift played to 12:05" : "the game ended at " + GameTime(shift.clock);
     if (!header.startedAt.empty()) text += " (started " + header.startedAt + ")";
     text += "\nSeed: " + (header.seedCode.empty() ? std::string("none") : header.seedCode);
-    text += "\nTotal delay: " + std::to_string(shift.totalDelayMinutes) + " minutes\n";
+    text += "\nTotal delay: " + MinutesText(shift.totalDelayMinutes) + "\n";
     text += "Train   Arrived late  Left late  (minutes)\n";
     for (const TrainResult& t : shift.trains) {
         char row[96];

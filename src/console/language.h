@@ -55,6 +55,7 @@ enum class TextId : Byte {
     ShiftOver,
     TotalDelay,
     TotalDelayMinutes,
+    TotalDelayMinute,  // of one minute: singular in English, the same words in Polish
     PressAnyKey,
     // The delay report.
     ReportArrivalsHeading,
@@ -92,6 +93,7 @@ enum class TextId : Byte {
     HintNothing,
     HintLeast,
     HintMinutes,
+    HintMinute,  // of one minute, as TotalDelayMinute
     WrongFrom,
     WrongTo,
     WrongLost,
