@@ -2,6 +2,8 @@
 // and what recording adds to a tick in which the game only waits.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -60,7 +62,9 @@ void BM_ReplayFrom1100(benchmark::State& state) {
     const std::vector<std::uint8_t> recording = RecordedShiftAt(static_cast<int>(state.range(0)));
     constexpr Tick kFrom = 1320;
     bool reached = false;
+    double slowestMs = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         auto opened = RecordingReader::Open(recording);
         ScriptedHost screen;
         screen.sleepsWhenIdle = true;
@@ -78,8 +82,12 @@ void BM_ReplayFrom1100(benchmark::State& state) {
             });
         if (!outcome.left) state.SkipWithError("the replay did not stop for its key");
         benchmark::DoNotOptimize(outcome.exitCode);
+        slowestMs = std::max(
+            slowestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     if (!reached) state.SkipWithError("the replay did not reach 11:00");
+    if (slowestMs > 100) state.SkipWithError("/FROM=11:00 missed its budget: 100 ms");
+    state.counters["slowest_ms"] = slowestMs;
     state.counters["budget_ms"] = 100;
 }
 BENCHMARK(BM_ReplayFrom1100)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);

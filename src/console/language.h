@@ -28,6 +28,7 @@ enum class TextId : Byte {
     ViaDuszatyn,
     ViaSzczawne,
     ViaKomancza,
+    LevelNote,  // row 11 under /LEVEL=, before the level's digit
     // The operation-code entry and the refusals of movements.
     CodePrompt,
     NoSuchCode,
@@ -79,6 +80,7 @@ enum class TextId : Byte {
     ReferenceKeysQuitPause,
     ReferenceKeyBreak,
     ReferenceKeysCoach,
+    ReferenceMouse,
     ReferenceLegendColour,
     ReferenceLegendColourBlind,
     ReferenceLegendMonochrome,

@@ -73,6 +73,8 @@ void ShowQuickReference() {
         WriteHighlighted(1, static_cast<Byte>(row - 1), kTextAttr, scheme.segmentOnAttr,
                          GameText(TextId::ReferenceKeysCoach));
     }
+    // The mouse on the row left free above the keys.
+    if (FindSwitch("/MOUSE"_cp) != 0) WriteText(1, 16, kTextAttr, GameText(TextId::ReferenceMouse));
     WriteText(1, row, kTextAttr, GameText(Legend()));
     WriteStatusLine(
         kBottomRow, kStatusAttr, kStatusTailAttr,

@@ -6,8 +6,8 @@ namespace semator::testing {
 namespace {
 
 ScoreLine Line(const char* ended, const char* seed, long delay, const char* recording = "shift-1.rec",
-               std::optional<long> par = 3, const char* speeds = "1,5") {
-    return {ended, seed, delay, speeds, 823, recording, par};
+               std::optional<long> par = 3) {
+    return {ended, seed, delay, "1,5", 823, recording, par};
 }
 
 TEST(ScoreTable, ALineReadsBackAsItWasWritten) {
@@ -17,34 +17,37 @@ TEST(ScoreTable, ALineReadsBackAsItWasWritten) {
         EXPECT_EQ(text.find('\n'), std::string::npos);
         EXPECT_EQ(ParseScoreLine(text), line) << text;
     }
-    EXPECT_EQ(ScoreLineText(Line("2025-03-07 09:45", "", 7, "")), "v3\t2025-03-07 09:45\t-\t7\t1,5\t823\t-\t3");
+    EXPECT_EQ(ScoreLineText(Line("2025-03-07 09:45", "", 7, "")), "v2\t2025-03-07 09:45\t-\t7\t1,5\t823\t-\t3");
 }
 
 // The lines written before shifts had a par read on, without it.
 TEST(ScoreTable, ALineOfTheFirstFormatHasNoPar) {
     EXPECT_EQ(ParseScoreLine("v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec"),
-              Line("2025-03-07 09:45", "TATRY", 42, "shift-1.rec", std::nullopt, "6,10"));
+              Line("2025-03-07 09:45", "TATRY", 42, "shift-1.rec", std::nullopt));
 }
 
-struct SpeedsCase {
-    const char* line;
-    const char* speeds;  // as the line is read
-};
-
-// Lines before "v3" give the game's speed levels (1 the fastest); they are read as players read a
-// speed, the higher the faster, slowest first.
-TEST(ScoreTable, SpeedsAreReadAsPlayersReadThem) {
-    const SpeedsCase cases[] = {
-        {"v3\t2025-03-07 09:45\tTATRY\t42\t1,6,10\t823\tshift-1.rec\t3", "1,6,10"},
-        {"v2\t2025-03-07 09:45\tTATRY\t42\t1,5,10\t823\tshift-1.rec\t3", "1,6,10"},
-        {"v2\t2025-03-07 09:45\tTATRY\t42\t1\t823\tshift-1.rec\t3", "10"},
-        {"v2\t2025-03-07 09:45\tTATRY\t42\t-\t823\tshift-1.rec\t3", "-"},
-        {"v1\t2025-03-07 09:45\tTATRY\t42\t5\t823\tshift-1.rec", "6"},
-    };
-    for (const SpeedsCase& c : cases) {
-        const std::optional<ScoreLine> line = ParseScoreLine(c.line);
-        ASSERT_TRUE(line) << c.line;
-        EXPECT_EQ(line->speeds, c.speeds) << c.line;
+// A shift of a harder level keeps its level, in a format of its own; level 1 is written as before.
+TEST(ScoreTable, AShiftOfAHarderLevelKeepsItsLevel) {
+    ScoreLine hard = Line("2025-03-07 09:45", "TATRY", 42);
+    hard.level = 4;
+    EXPECT_EQ(ScoreLineText(hard), "v3\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3\t4");
+    EXPECT_EQ(ParseScoreLine(ScoreLineText(hard)), hard);
+    EXPECT_EQ(ParseScoreLine("v2\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3")->level, 1);
+    for (const char* damaged : {"v3\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3\t6",
+                                "v3\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3\t",
+                                "v2\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3\t4"}) {
+        EXPECT_FALSE(ParseScoreLine(damaged)) << damaged;
+    }
+    // A block for each seed and level, the levels in order, best first within each.
+    ScoreLine easy = Line("2025-03-07 10:00", "TATRY", 50, "b.rec");
+    ScoreLine hardBetter = Line("2025-03-07 11:00", "TATRY", 30, "c.rec");
+    hardBetter.level = 4;
+    const std::string table = ScoreTableText({hard, easy, hardBetter});
+    std::size_t at = 0;
+    for (const std::string text : {"Seed TATRY\n", "b.rec", "Seed TATRY, level 4\n", "c.rec", "shift-1.rec"}) {
+        const std::size_t found = table.find(text, at);
+        ASSERT_NE(found, std::string::npos) << text << ":\n" << table;
+        at = found;
     }
 }
 
@@ -54,11 +57,7 @@ TEST(ScoreTable, ADamagedLineIsSkipped) {
         "",
         "v2\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec",
         "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3",
-        "v4\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3",
-        "v3\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec",
-        "v2\t2025-03-07 09:45\tTATRY\t42\t0,5\t823\tshift-1.rec\t3",
-        "v2\t2025-03-07 09:45\tTATRY\t42\t5,11\t823\tshift-1.rec\t3",
-        "v2\t2025-03-07 09:45\tTATRY\t42\t5,,6\t823\tshift-1.rec\t3",
+        "v3\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3",
         "v2\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\tpar",
         "v2\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t43",
         "v1\t2025-03-07\tTATRY\t42\t1,5\t823\tshift-1.rec",
@@ -68,6 +67,11 @@ TEST(ScoreTable, ADamagedLineIsSkipped) {
         "v1\t2025-03-07 09:45\tTATRY\t9999999999\t1,5\t823\tshift-1.rec",
         "v1\t2025-03-07 09:45\tTATRY\t42\tfast\t823\tshift-1.rec",
         "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\t../x.rec",
+        // Controls that would reach the terminal: ESC, DEL, and CSI as a C1 control in UTF-8.
+        "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tx\x1b]0;title\x07.rec",
+        "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tx\x7f.rec",
+        "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tx\xc2\x9b"
+        "2J.rec",
         "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823",
         "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\textra",
         "\xff\xfe garbage",
@@ -98,7 +102,8 @@ TEST(ScoreTable, BestFirstForEachSeedAndShiftsWithoutASeedLast) {
         ASSERT_NE(found, std::string::npos) << text << " after " << at << ":\n" << table;
         at = found;
     }
-    EXPECT_NE(table.find("      12     3          9  2025-03-05 10:00  1,5        13:43  e.rec"), std::string::npos)
+    // The speeds the file keeps as the game's levels (1 and 5) as players read them.
+    EXPECT_NE(table.find("      12     3          9  2025-03-05 10:00  6,10       13:43  e.rec"), std::string::npos)
         << table;
     // A line without a par shows none.
     EXPECT_NE(ScoreTableText({Line("2025-03-05 10:00", "TATRY", 12, "e.rec", std::nullopt)})

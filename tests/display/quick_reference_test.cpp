@@ -73,6 +73,29 @@ TEST_F(QuickReference, TheKeysAndWhatTheyDoStandInColumns) {
     }
 }
 
+// The coach's keys stand on the row above the legend, in the columns of the other keys, only
+// under /COACH.
+TEST_F(QuickReference, NamesTheCoachsKeysOnlyWithTheCoach) {
+    for (const char* language : {"", "/EN"}) {
+        for (const bool coach : {false, true}) {
+            SCOPED_TRACE(std::string(language) + (coach ? " /COACH" : ""));
+            host.arguments = {language};
+            if (coach) host.arguments.emplace_back("/COACH");
+            ResetEverything(host);
+            ChooseLanguage();
+            SelectColourScheme();
+            ClearScreen();
+            ShowQuickReference();
+            if (!coach) {
+                EXPECT_EQ(host.Row(23), std::string(80, ' '));
+                continue;
+            }
+            EXPECT_EQ(ColumnsOf(host.Row(23)), ColumnsOf(host.Row(21))) << Utf8Of(host.Row(23));
+            EXPECT_NE(host.Row(23).find('H'), std::string::npos);
+        }
+    }
+}
+
 TEST_F(QuickReference, NamesTheColoursOfTheSquaresOnlyWhereTheyAreShown) {
     struct Case {
         std::vector<std::string> arguments;
@@ -98,6 +121,19 @@ TEST_F(QuickReference, NamesTheColoursOfTheSquaresOnlyWhereTheyAreShown) {
         ShowQuickReference();
         EXPECT_EQ(host.Row(24).substr(0, GameText(c.legend).size), GameText(c.legend).Bytes())
             << (c.arguments.empty() ? "mode " + std::to_string(c.videoMode) : c.arguments.front());
+    }
+}
+
+TEST_F(QuickReference, SaysHowToPointOnlyUnderSlashMouse) {
+    for (const bool mouse : {false, true}) {
+        host.arguments = mouse ? std::vector<std::string>{"/mouse", "/EN"} : std::vector<std::string>{"/EN"};
+        ResetEverything(host);
+        ChooseLanguage();
+        SelectColourScheme();
+        ClearScreen();
+        ShowQuickReference();
+        const std::string line = GameText(TextId::ReferenceMouse).Bytes();
+        EXPECT_EQ(host.Row(16), mouse ? line + std::string(80 - line.size(), ' ') : std::string(80, ' '));
     }
 }
 

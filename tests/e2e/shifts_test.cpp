@@ -22,6 +22,7 @@
 #include "pty_session.h"
 #include "recording/recording.h"
 #include "support/recorded_play.h"
+#include "support/sanitizers.h"
 #include "support/signalman.h"
 
 namespace semator::e2e {
@@ -233,6 +234,98 @@ TEST(Shifts, ABadRecordingIsOneLineAndExitTwo) {
     ASSERT_TRUE(status);
     EXPECT_EQ(status->code, 2);
     EXPECT_EQ(session.Output().find("\x1b[?1049h"), std::string::npos);
+}
+
+// Text from a file, a file's name or a switch reaches the terminal only as printable characters.
+TEST(Shifts, AHostileRecordingNameOrSeedPrintsNothingButText) {
+    const std::string folder = FolderFor("hostile");
+    std::string good;
+    {
+        PtySession session(Game({}, folder));
+        PlayUntil(session, "05:16");
+        std::ifstream in(RecordingsIn(folder).at(0), std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The recording again, with a header of another's making.
+    auto rewritten = [&good](const std::string& startedAt) {
+        auto opened = RecordingReader::Open(std::vector<std::uint8_t>(good.begin(), good.end()));
+        RecordingReader& reader = std::get<RecordingReader>(opened);
+        RecordingHeader header = reader.Header();
+        header.startedAt = startedAt;
+        RecordingWriter writer(header);
+        while (const Event* e = reader.Next()) EXPECT_TRUE(writer.Add(*e));
+        const std::vector<std::uint8_t> bytes = writer.Finish();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string named = folder + "/a\nsemator: forged\x1b]0;owned\x07\x1b[2J.rec";
+    std::ofstream(named, std::ios::binary) << good;
+    std::ofstream(folder + "/title.rec", std::ios::binary) << rewritten("\x1b]0;owned\x07\x1b[2J\nSeed: FAKE");
+    std::ofstream(folder + "/latin.rec", std::ios::binary) << rewritten("2025-03-07 \xb3\xf3");
+    struct Case {
+        std::vector<std::string> arguments;
+        int code;
+        const char* says;  // in the error line, or on standard output when the code is 0
+    };
+    const Case cases[] = {
+        {{"/VERIFY=" + named}, 0, "\\x0asemator: forged\\x1b]0;owned\\x07\\x1b[2J.rec: in step to the end"},
+        {{"/VERIFY=" + named + "\x1b[2Jnone"}, 2, "\\x1b[2Jnone: cannot read it"},
+        {{"/REPLAY=" + named + "\x1b[2Jnone"}, 2, "\\x1b[2Jnone: cannot read it"},
+        {{"/VERIFY=" + folder + "/title.rec"}, 2, "damaged: its start time is no time"},
+        {{"/REPLAY=" + folder + "/latin.rec", "/CAST=" + folder + "/latin.cast"},
+         2,
+         "damaged: its start time is no time"},
+        {{"/SEED=\x1b]0;owned\x07\nx"}, 2, "not \"\\x1b]0;owned\\x07\\x0ax\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.at(0));
+        const PipedResult result = RunPiped(Game(c.arguments, folder));
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.status.code, c.code) << result.errors;
+        const std::string& shown = c.code == 0 ? result.output : result.errors;
+        EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
+        for (const std::string* out : {&result.output, &result.errors}) {
+            EXPECT_EQ(out->find('\x1b'), std::string::npos) << *out;
+            EXPECT_EQ(out->find('\x07'), std::string::npos) << *out;
+            EXPECT_EQ(out->find("\nsemator: forged"), std::string::npos) << *out;
+            EXPECT_EQ(out->find("\nSeed: FAKE"), std::string::npos) << *out;
+        }
+        if (c.code != 0) {
+            EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+        }
+    }
+    EXPECT_FALSE(fs::exists(folder + "/latin.cast"));
+}
+
+// /DAILY takes the date of the system's clock in the local time zone: the seed of a shift played
+// seconds before midnight is that day's, seconds after it the next day's.
+TEST(Shifts, TheDailySeedIsTheLocalDateOfTheSystemClock) {
+    constexpr const char* kFakeTime = "/usr/bin/faketime";
+    if (testing::kUnderSanitizers) GTEST_SKIP() << "a library preloaded before the sanitizers' own is refused";
+    if (access(kFakeTime, X_OK) != 0) GTEST_SKIP() << "faketime is not installed";
+    struct Case {
+        const char* zone;
+        const char* clock;  // local time, as faketime takes it
+        const char* seed;
+    };
+    const Case cases[] = {
+        {"UTC", "2031-02-14 23:59:50", "20310214"},
+        {"UTC", "2031-02-15 00:00:05", "20310215"},
+        {"Europe/Warsaw", "2024-12-31 23:59:59", "20241231"},
+        {"Pacific/Kiritimati", "2030-01-01 00:00:01", "20300101"},
+    };
+    const std::string folder = FolderFor("daily");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.zone) + " " + c.clock);
+        ProgramRun run = Game({}, folder);
+        run.program = kFakeTime;
+        run.arguments = {"-f", std::string("@") + c.clock, SEMATOR_PROGRAM, "/SCORES", "/DAILY"};
+        run.environment.emplace_back("TZ", c.zone);
+        const PipedResult result = RunPiped(run);
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.status.code, 0) << result.errors;
+        EXPECT_EQ(result.output.rfind(std::string("No shift with the seed ") + c.seed + " has been played", 0), 0u)
+            << result.output;
+    }
 }
 
 TEST(Shifts, TheScoreTableIsBestFirstAndSkipsWhatIsDamaged) {

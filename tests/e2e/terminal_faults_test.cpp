@@ -324,6 +324,40 @@ TEST(TerminalFaults, TheGameKeepsTimeWhileTheTerminalDoesNotRead) {
     ExpectTerminalBack(session);
 }
 
+// A page or a question shown while the terminal does not read is owed to it: when it reads
+// again it gets that screen, though the game, waiting for a key, draws nothing more.
+TEST(TerminalFaults, AScreenShownWhileTheTerminalStalledReachesItWhenItReadsAgain) {
+    struct Case {
+        const char* key;
+        const char* shown;  // at the start of a row
+        int row;
+        const char* closes;
+    };
+    const Case cases[] = {
+        {"p", "Pauza - dowolny klawisz wznawia grę.", 25, "x"},
+        {"q", " Zakończyć grę? [yn]", 25, "n"},
+        {"a", "Czas opóźnienia w minutach.", 0, "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        PtySession session(Game());
+        Reach(session, kPlay);
+        // Stalled with a repaint still unsent, the page is drawn: it is owed.
+        StallTheTerminal(session);
+        session.Type(c.key);
+        std::this_thread::sleep_for(1500ms);
+        session.ResumeReading();
+        const auto shows = [&c](const VirtualTerminal& t) {
+            if (c.row != 0) return t.RowText(c.row).rfind(c.shown, 0) == 0;
+            return t.Contains(c.shown);
+        };
+        EXPECT_TRUE(session.WaitFor(shows, 3s)) << session.Screen().Text();
+        session.Type(c.closes);
+        QuitAndExpectZero(session);
+        ExpectTerminalBack(session);
+    }
+}
+
 struct SizeCase {
     const char* what;
     std::pair<int, int> shownSize;                // rows and columns of the terminal read back

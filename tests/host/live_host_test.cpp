@@ -52,8 +52,16 @@ public:
     }
     void ShowOverBottomRow(const std::optional<BottomRowCells>& cells) override { shownOver.push_back(cells); }
 
+    // The player has gone away (a hidden page): asked once, the host types a P.
+    bool PauseWanted() override {
+        ++pauseAsks;
+        return std::exchange(pauseWanted, false);
+    }
+
     unsigned readings = 0;
     unsigned sleeps = 0;
+    bool pauseWanted = false;
+    unsigned pauseAsks = 0;
     std::vector<std::optional<BottomRowCells>> shownOver;  // each call, in order
 
 protected:
@@ -146,6 +154,28 @@ TEST_F(LiveHostWaits, AWaitThatServesKeysServesThemWhenTheyCome) {
     EXPECT_EQ(servedAt, (std::vector<std::int64_t>{start + 10, start + 20, start + 20}));
     EXPECT_GE(host.Hundredths() - start, 51);
     servingHost = nullptr;
+}
+
+// The keys a wait served, as text.
+std::string servedKeys;
+void NoteKey(Byte key) { servedKeys += static_cast<char>(key); }
+
+// A player gone away pauses the game as P does: the P comes while the program waits on the clock,
+// where the main loop serves it as a command key, and never into a wait for a key (the code entry,
+// a question), where it would be a letter typed.
+TEST_F(LiveHostWaits, APlayerGoneAwayPausesTheGameOnlyWhileItWaitsOnTheClock) {
+    servedKeys.clear();
+    host.pauseWanted = true;
+    WaitTick(50, NoteKey);
+    EXPECT_EQ(servedKeys, "P");
+
+    SetUp();
+    host.pauseWanted = true;
+    host.pauseAsks = 0;
+    host.TypeAfter(30, 'x');
+    EXPECT_EQ(ReadKey(), 'x');
+    EXPECT_EQ(host.pauseAsks, 0u);
+    EXPECT_TRUE(host.pauseWanted);
 }
 
 TEST_F(LiveHostWaits, APressIsAnsweredWhenTheProgramLooksForItsKeyAndItsKeysComeFirst) {

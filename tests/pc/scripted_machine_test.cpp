@@ -1,10 +1,12 @@
 #include "support/fixture.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "console/keyboard.h"
 #include "console/timing.h"
+#include "pc/machine.h"
 #include "pc/video_bios.h"
 
 namespace semator::testing {
@@ -19,6 +21,24 @@ TEST_F(ScriptedMachine, FunctionKeyIsReadAsZeroThenItsScanCode) {
     EXPECT_TRUE(KeyPressed());
     EXPECT_EQ(ReadKey(), 59);
     EXPECT_FALSE(KeyPressed());
+}
+
+// The BIOS buffer holds 15 keys typed ahead; the ones after them wait at the keyboard, in order,
+// none lost.
+TEST_F(ScriptedMachine, TheTypeAheadBufferHoldsFifteenKeys) {
+    struct Case {
+        std::size_t typed;
+        std::size_t buffered;
+    };
+    for (const Case c : {Case{1, 1}, Case{14, 14}, Case{15, 15}, Case{16, 15}, Case{40, 15}}) {
+        SCOPED_TRACE(c.typed);
+        const std::string keys = std::string("abcdefghijklmnopqrstuvwxyz0123456789ABCD").substr(0, c.typed);
+        host.Type(keys);
+        EXPECT_EQ(pc::machine().dos.KeysWaiting(), c.buffered);
+        std::string read;
+        while (KeyPressed()) read += static_cast<char>(ReadKey());
+        EXPECT_EQ(read, keys);
+    }
 }
 
 TEST_F(ScriptedMachine, StoreOutsideVideoMemoryIsDropped) {

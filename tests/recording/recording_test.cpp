@@ -76,6 +76,17 @@ TEST(Recording, GivesBackEveryEventAndTheHeader) {
     EXPECT_EQ(ReadBack(Written({}, {})), std::vector<Event>{});
 }
 
+// The check at the end is the CRC-32 that zip, PNG and the crc32 tool compute (their check value
+// of "123456789"), little-endian, over every byte before it.
+TEST(Recording, ItsCheckIsTheCommonCrc32OfTheBytesBeforeIt) {
+    const std::string nine = "123456789";
+    EXPECT_EQ(Crc32(reinterpret_cast<const std::uint8_t*>(nine.data()), nine.size()), 0xCBF43926u);
+    EXPECT_EQ(Crc32(nullptr, 0), 0u);
+    const std::vector<std::uint8_t> bytes = Written(EveryKind());
+    const std::uint32_t check = Crc32(bytes.data(), bytes.size() - 4);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(bytes[bytes.size() - 4 + i], (check >> (8 * i)) & 0xFF) << i;
+}
+
 TEST(Recording, AWaitingLoopCostsNextToNothing) {
     // A tick at the slowest speed on a host that polls: a hundred times the same three events.
     std::vector<Event> events = {Clock(3), Screen(77)};

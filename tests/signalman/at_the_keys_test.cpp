@@ -80,7 +80,7 @@ protected:
                 summaryShown = true;
             }
         };
-        host.timeLimit = 200000;
+        host.timeLimit = host.Elapsed() + 200000;
         return RunProgram(host, std::string("DEMO"), true);
     }
 };
@@ -182,6 +182,51 @@ TEST_F(Demo, QAsksAndOnlyThePlayerAnswers) {
     EXPECT_TRUE(leftToThePlayer);
     EXPECT_GT(codesAfter, 0) << "the demo went on";
     EXPECT_TRUE(summaryShown);
+}
+
+// Each key the watcher presses in the middle of a code: the speed keys and Q leave the signalman
+// at the keys (the speed changed, the question asked), every other key hands the game over.
+TEST_F(Demo, EachKeyPressedEitherLeavesHimAtTheKeysOrHandsTheGameOver) {
+    struct Case {
+        const char* keys;  // the key, then what closes what it opened
+        bool handsOver;
+        Byte speedAfter;
+    };
+    const Case cases[] = {
+        {"+", false, 4}, {"=", false, 4}, {"-", false, 6}, {"_", false, 6}, {"q", false, 5}, {"Q", false, 5},
+        {"d", true, 5},  {"a", true, 5},  {"x", true, 5},  {"H", true, 5},  {"1", true, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        answerAt = 0;
+        playerHasTheGame = c.handsOver;
+        summaryShown = false;
+        bool pressed = false;
+        Byte speedAfter = 0;
+        int codesAfter = 0;
+        std::string lastTyped;
+        PlayDemo([&](ScriptedHost& h) {
+            if (!pressed && game.clock > 700 && Prompting(h) && Typed(h).size() == 2) {
+                pressed = true;
+                h.Type(std::string(1, c.keys[0]));
+                if (c.keys[0] == 'd' || c.keys[0] == 'a') h.TypeAfter(300, "x");
+                return;
+            }
+            if (!pressed) return;
+            if (speedAfter == 0 && game.clock > 720) speedAfter = game.speedLevel;
+            const std::string typed = Prompting(h) ? Typed(h) : std::string();
+            if (typed.size() == 4 && typed != lastTyped && game.clock > 720) ++codesAfter;
+            lastTyped = typed;
+        });
+        ASSERT_TRUE(pressed);
+        EXPECT_TRUE(summaryShown);
+        EXPECT_EQ(speedAfter, c.speedAfter);
+        if (c.handsOver) {
+            EXPECT_EQ(codesAfter, 0) << "he typed no more";
+        } else {
+            EXPECT_GT(codesAfter, 0) << "he went on";
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "simulation/train_progress.h"
+#include "console/language.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "interlocking/segments.h"
@@ -17,6 +18,7 @@ class TrainProgress : public Fresh {
 protected:
     void SetUp() override {
         Fresh::SetUp();
+        ChooseLanguage();
         DrawStation();
         OpenStation();
         // Row 14 as it stands during each announcement's pause.
@@ -120,6 +122,36 @@ TEST_F(TrainProgress, ArrivalAnnouncementAtLatenessFourNamesWhereTheTrainWaits) 
         const std::string expected = CP852(" 3264 czeka ") + c.words.Bytes();
         EXPECT_EQ(announcements[0].substr(19, expected.size()), expected);
         EXPECT_EQ(host.Row(14), normalRow14);  // removed again after the pause
+    }
+}
+
+class TrainProgressInEnglish : public TrainProgress {
+protected:
+    void SetUp() override {
+        host.arguments = {"/EN"};
+        TrainProgress::SetUp();
+    }
+};
+
+// In English the announcement names the same place the train waits at, in English words.
+TEST_F(TrainProgressInEnglish, ArrivalAnnouncementNamesWhereTheTrainWaits) {
+    struct Case {
+        LocationCode location;
+        TextView words;
+    };
+    const Case cases[] = {
+        {kAtDuszatyn, "at Duszatyn"_cp}, {kBeforeCC, "at CC"_cp}, {kAtSzczawne, "at Szczawne"_cp},
+        {kAtKomancza, "at Komańcza"_cp}, {kBeforeZR, "at ZR"_cp}, {kBeforeRL, "at RL"_cp},
+    };
+    for (const Case& c : cases) {
+        announcements.clear();
+        game.trains[1] = TrainRecord{};
+        BuildTimetable();
+        game.trains[1].location = c.location;
+        ProgressAt(684);
+        ASSERT_EQ(announcements.size(), 1u) << c.words.Bytes();
+        const std::string expected = " 3264 waits " + c.words.Bytes();
+        EXPECT_EQ(announcements[0].substr(19, expected.size()), expected);
     }
 }
 

@@ -75,9 +75,10 @@ function fitFont() {
   const probe = 20;
   terminal.options.fontSize = probe;
   const box = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
-  // The window's own width and height (a phone's browser widens its window to a page too wide).
+  // The window's own width and height (a phone's browser widens its window to a page too wide),
+  // less what a phone's keyboard covers.
   const width = document.documentElement.clientWidth;
-  const height = document.documentElement.clientHeight;
+  const height = Math.min(document.documentElement.clientHeight, window.visualViewport?.height ?? Infinity);
   const rest = document.body.scrollHeight - screenElement.getBoundingClientRect().height;
   const scale = Math.min((width - 12) / box.width, Math.max(0.2, (height - rest) / box.height));
   terminal.options.fontSize = Math.max(3, Math.min(40, Math.floor(probe * scale * 4) / 4));
@@ -85,6 +86,7 @@ function fitFont() {
 }
 fitFont();
 window.addEventListener('resize', fitFont);
+window.visualViewport?.addEventListener('resize', fitFont);
 
 // What the widget or the on-screen keys sent, in the pieces they sent them (each key's sequence
 // whole), oldest first.

@@ -147,3 +147,53 @@ describe('a store that cannot keep the shift', () => {
     });
   }
 });
+
+describe('recordings kept by the page before', () => {
+  let browser;
+  after(async () => {
+    await browser?.close();
+  });
+
+  test('are offered and counted among the newest 20, the oldest removed', async () => {
+    browser = await openBrowser();
+    const page = await openGame(browser);
+    await waitForRow(page, 1, headings);
+    // Twenty recordings as the page kept them before: one database per folder, keyed by path.
+    await page.evaluate(async () => {
+      const folder = '/home/web_user/.local/state/semator';
+      const db = await new Promise((resolve, reject) => {
+        const request = indexedDB.open(folder, 21);
+        request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(request.error);
+      });
+      const transaction = db.transaction('FILE_DATA', 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      store.put({ timestamp: new Date(), mode: 0o40700 }, folder);
+      for (let day = 1; day <= 20; ++day) {
+        const name = `shift-202501${String(day).padStart(2, '0')}-080000-42.rec`;
+        store.put({ timestamp: new Date(), mode: 0o100600, contents: new TextEncoder().encode(name) }, `${folder}/${name}`);
+      }
+      await new Promise((resolve) => (transaction.oncomplete = resolve));
+      db.close();
+    });
+    await page.reload();
+    await waitForRow(page, 1, headings);
+    await page.locator('#saved').waitFor();
+    assert.equal(await page.locator('#recording').getAttribute('download'), 'shift-20250120-080000-42.rec');
+    await page.keyboard.type('Q');
+    await waitForRow(page, 25, (text) => text.includes('Zakończyć grę?'));
+    await page.keyboard.type('Y');
+    await waitForRow(page, 24, (text) => text.startsWith('Opóźnienie ogółem'));
+    await page.keyboard.press('x');
+    await waitForRow(page, 2, ended);
+    const names = Object.keys(await storedFiles(page, stateFolder))
+      .filter((path) => path.endsWith('.rec'))
+      .map((path) => path.slice(path.lastIndexOf('/') + 1))
+      .sort();
+    assert.equal(names.length, 20, names.join(', '));
+    assert.equal(names[0], 'shift-20250102-080000-42.rec');
+    assert.match(names[19], /^shift-\d{8}-\d{6}-1\.rec$/);
+    assert.deepEqual(page.errors, []);
+  });
+});
