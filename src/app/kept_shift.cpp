@@ -9,6 +9,7 @@
 #include "app/score_table.h"
 #include "app/shift_words.h"
 #include "app/usage.h"
+#include "base/shown_text.h"
 #include "host/state_files.h"
 #include "par/par.h"
 #include "recording/recording_host.h"
@@ -213,7 +214,7 @@ int PrintScores(const std::optional<std::string>& seedCode) {
     const std::string path = *folder + "/" + kScoresName;
     auto table = ReadScoreTable(*folder, seedCode);
     if (auto* fault = std::get_if<FileFault>(&table)) {
-        std::fprintf(stderr, "semator: %s: %s\n", path.c_str(), fault->what.c_str());
+        std::fprintf(stderr, "semator: %s: %s\n", ShownText(path).c_str(), ShownText(fault->what).c_str());
         return 1;
     }
     const auto& lines = std::get<std::vector<ScoreLine>>(table);

@@ -1,7 +1,9 @@
 #include "app/replays.h"
 
 #include <cstdio>
+
 #include <exception>
+#include "base/shown_text.h"
 
 #include "app/shift_words.h"
 #include "app/usage.h"
@@ -34,7 +36,7 @@ std::variant<RecordingReader, std::string> OpenRecording(std::vector<std::uint8_
     RecordingReader& reader = std::get<RecordingReader>(opened);
     // Another version may play the shift otherwise: its recording would only go out of step.
     if (reader.Header().programVersion != Version()) {
-        return "a recording of semator " + reader.Header().programVersion + ", and this is semator " +
+        return "a recording of semator " + ShownText(reader.Header().programVersion) + ", and this is semator " +
                std::string(Version()) + ", which replays the recordings of its own version only";
     }
     const std::string& seed = reader.Header().seedCode;
@@ -42,8 +44,9 @@ std::variant<RecordingReader, std::string> OpenRecording(std::vector<std::uint8_
     return std::move(reader);
 }
 
-std::variant<RecordingReader, std::string> LoadRecording(const std::string& path) {
-    auto bytes = ReadWholeFile(path, kLargestRecording);
+std::variant<RecordingReader, std::string> LoadRecording(const std::string& givenPath) {
+    const std::string path = ShownText(givenPath);
+    auto bytes = ReadWholeFile(givenPath, kLargestRecording);
     if (auto* fault = std::get_if<FileFault>(&bytes)) return "semator: " + path + ": " + fault->what;
     auto opened = OpenRecording(std::move(std::get<std::vector<std::uint8_t>>(bytes)));
     if (auto* fault = std::get_if<std::string>(&opened)) return "semator: " + path + ": " + *fault;
@@ -127,11 +130,12 @@ std::string OutOfStepLine(const std::string& path, const ReplayOutcome& outcome)
     const Tick tick = outcome.OutOfStepAt();
     const std::string where = tick == kShiftStart ? std::string("before the first tick")
                                                   : "at tick " + std::to_string(tick) + " (" + GameTime(tick) + ")";
-    return "semator: " + path + ": out of step " + where + ": " + (outcome.outOfStep ? outcome.outOfStep->what : "");
+    return "semator: " + ShownText(path) + ": out of step " + where + ": " +
+           (outcome.outOfStep ? outcome.outOfStep->what : "");
 }
 
 std::string VerifyReport(const std::string& path, const RecordingHeader& header, const ShiftResult& shift) {
-    std::string text = path + ": in step to the end, ";
+    std::string text = ShownText(path) + ": in step to the end, ";
     text += shift.RanToItsEnd() ? "the shift played to 12:05" : "the game ended at " + GameTime(shift.clock);
     if (!header.startedAt.empty()) text += " (started " + header.startedAt + ")";
     text += "\nSeed: " + (header.seedCode.empty() ? std::string("none") : header.seedCode);
@@ -152,13 +156,13 @@ std::string VerifyReport(const std::string& path, const RecordingHeader& header,
 int VerifyRecordingFile(const std::string& path) {
     auto loaded = LoadRecording(path);
     if (auto* fault = std::get_if<std::string>(&loaded)) {
-        std::fprintf(stderr, "%s\n", fault->c_str());
+        std::fprintf(stderr, "%s\n", ShownText(*fault).c_str());
         return kExitBadRecording;
     }
     RecordingReader& recording = std::get<RecordingReader>(loaded);
     const ReplayOutcome outcome = ReplayRecording(recording, nullptr);
     if (outcome.outOfStep) {
-        std::fprintf(stderr, "%s\n", OutOfStepLine(path, outcome).c_str());
+        std::fprintf(stderr, "%s\n", ShownText(OutOfStepLine(path, outcome)).c_str());
         return kExitOutOfStep;
     }
     return Wrote(stdout, VerifyReport(path, recording.Header(), outcome.shift)) ? 0 : CannotWriteOutput();
@@ -173,14 +177,14 @@ int WriteCastOf(const std::string& path, const std::string& castPath) {
     }
     auto loaded = LoadRecording(path);
     if (auto* fault = std::get_if<std::string>(&loaded)) {
-        std::fprintf(stderr, "%s\n", fault->c_str());
+        std::fprintf(stderr, "%s\n", ShownText(*fault).c_str());
         return kExitBadRecording;
     }
     RecordingReader& recording = std::get<RecordingReader>(loaded);
     CastWriter cast(ChosenLetters);
     const ReplayOutcome outcome = ReplayRecording(recording, &cast);
     if (outcome.outOfStep) {
-        std::fprintf(stderr, "%s\n", OutOfStepLine(path, outcome).c_str());
+        std::fprintf(stderr, "%s\n", ShownText(OutOfStepLine(path, outcome)).c_str());
         return kExitOutOfStep;
     }
     const RecordingHeader& header = recording.Header();
@@ -189,7 +193,7 @@ int WriteCastOf(const std::string& path, const std::string& castPath) {
     if (!header.startedAt.empty()) title += ", " + header.startedAt;
     const std::string text = cast.Text(title);
     if (auto fault = WriteNamedFile(castPath, std::vector<std::uint8_t>(text.begin(), text.end()), 0666)) {
-        std::fprintf(stderr, "semator: %s\n", fault->c_str());
+        std::fprintf(stderr, "semator: %s\n", ShownText(*fault).c_str());
         return 1;
     }
     return 0;

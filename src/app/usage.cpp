@@ -27,6 +27,9 @@ constexpr UsageEntry kSwitches[] = {
     {"/FROM=HH:MM", "with /REPLAY=: to that game time at once, and stop for T"},
     {"/VERIFY=FILE", "replay a recording off the terminal: seed, delay, trains, par"},
     {"/SCORES", "the shifts played to their end, best first per seed, with par"},
+    {"/BOARD=URL", "the day's board; with /DAILY a whole shift is sent to it"},
+    {"/SUBMIT=FILE", "with /BOARD=: send a kept recording of the day to the board"},
+    {"/PLAYER=NAME", "with /BOARD=: the name on the board (1-16 letters, digits)"},
     {"-h, --help", "this text, and end"},
     {"--version", "the version, and end"},
 };
@@ -42,6 +45,7 @@ constexpr UsageEntry kEnvironment[] = {
 constexpr UsageEntry kFiles[] = {
     {"$XDG_STATE_HOME/semator", "the newest 20 recordings (~/.local/state/semator)"},
     {"$XDG_DATA_HOME/semator/scores", "the score table (in ~/.local/share/semator)"},
+    {"$XDG_CONFIG_HOME/semator/board", "name, secret on a board (~/.config)"},
 };
 
 constexpr UsageEntry kKeys[] = {

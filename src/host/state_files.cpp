@@ -182,6 +182,10 @@ std::optional<std::string> DataFolder() {
     return XdgFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), "/.local/share");
 }
 
+std::optional<std::string> ConfigFolder() {
+    return XdgFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), "/.config");
+}
+
 std::optional<std::string> MakeFolders(const std::string& folder) {
     for (std::size_t at = 1; at <= folder.size(); ++at) {
         if (at < folder.size() && folder[at] != '/') continue;

@@ -21,9 +21,10 @@ namespace semator {
 // path (a relative one is ignored, as the XDG rules say), else the home folder and the default
 // ("/.local/state"); then "/semator". None without an absolute home either.
 std::optional<std::string> XdgFolder(const char* xdgValue, const char* home, const char* defaultUnderHome);
-// $XDG_STATE_HOME/semator and $XDG_DATA_HOME/semator of this process.
+// $XDG_STATE_HOME/semator, $XDG_DATA_HOME/semator and $XDG_CONFIG_HOME/semator of this process.
 std::optional<std::string> StateFolder();
 std::optional<std::string> DataFolder();
+std::optional<std::string> ConfigFolder();
 
 // Makes the folder and any missing folders above it, each 0700; what went wrong, if anything. The
 // folder itself is the program's own: one that is open to others is tightened to 0700 (unless it

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "base/keys.h"
+#include "base/shown_text.h"
 #include "base/switches.h"
 #include "terminal/terminal_signals.h"
 
@@ -227,7 +228,7 @@ int RunOnTerminal(TerminalHost& host, const std::function<int(Host&)>& program) 
             message = std::string("semator: cannot write to standard output: ") + std::strerror(host.OutputError());
         if (code == 0) code = 1;
     }
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    if (!message.empty()) std::fprintf(stderr, "%s\n", ShownText(message).c_str());
     return code;
 }
 
