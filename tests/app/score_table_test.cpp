@@ -101,7 +101,8 @@ TEST(ScoreTable, BestFirstForEachSeedAndShiftsWithoutASeedLast) {
         ASSERT_NE(found, std::string::npos) << text << " after " << at << ":\n" << table;
         at = found;
     }
-    EXPECT_NE(table.find("      12     3          9  2025-03-05 10:00  1,5        13:43  e.rec"), std::string::npos)
+    // The speeds the file keeps as the game's levels (1 and 5) as players read them.
+    EXPECT_NE(table.find("      12     3          9  2025-03-05 10:00  6,10       13:43  e.rec"), std::string::npos)
         << table;
     // A line without a par shows none.
     EXPECT_NE(ScoreTableText({Line("2025-03-05 10:00", "TATRY", 12, "e.rec", std::nullopt)})
