@@ -140,7 +140,7 @@ std::string VerifyReport(const std::string& path, const RecordingHeader& header,
     if (!header.startedAt.empty()) text += " (started " + header.startedAt + ")";
     text += "\nSeed: " + (header.seedCode.empty() ? std::string("none") : header.seedCode);
     if (shift.lateRunningLevel != 1) text += "\nLevel: " + std::to_string(shift.lateRunningLevel);
-    text += "\nTotal delay: " + std::to_string(shift.totalDelayMinutes) + " minutes\n";
+    text += "\nTotal delay: " + MinutesText(shift.totalDelayMinutes) + "\n";
     text += "Train   Arrived late  Left late  (minutes)\n";
     for (const TrainResult& t : shift.trains) {
         char row[96];
