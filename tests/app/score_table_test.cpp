@@ -70,8 +70,7 @@ TEST(ScoreTable, ADamagedLineIsSkipped) {
         // Controls that would reach the terminal: ESC, DEL, and CSI as a C1 control in UTF-8.
         "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tx\x1b]0;title\x07.rec",
         "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tx\x7f.rec",
-        "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tx\xc2\x9b"
-        "2J.rec",
+        "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tx\xc2\x9b\x32J.rec",
         "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823",
         "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\textra",
         "\xff\xfe garbage",
