@@ -9,6 +9,7 @@
 #include "app/score_table.h"
 #include "app/shift_words.h"
 #include "app/usage.h"
+#include "base/shown_text.h"
 #include "host/state_files.h"
 #include "par/par.h"
 #include "recording/recording_host.h"
@@ -72,6 +73,7 @@ ScoreLine ScoreLineOf(const PlayedShift& shift, const std::optional<std::string>
     line.totalDelay = shift.totalDelay;
     line.par = shift.par;
     line.speeds = shift.speeds;
+    line.level = shift.level;
     line.seconds = shift.seconds;
     line.recording = recordingName.value_or("");
     return line;
@@ -125,7 +127,7 @@ KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& 
 }
 
 std::string ResultLine(const PlayedShift& shift, const KeptShift& kept) {
-    std::string line = "semator: total delay " + std::to_string(shift.totalDelay) + " minutes";
+    std::string line = "semator: total delay " + MinutesText(shift.totalDelay);
     if (shift.par) {
         const long avoidable = shift.totalDelay - *shift.par;
         line += ", par " + std::to_string(*shift.par);
@@ -140,6 +142,7 @@ std::string ResultLine(const PlayedShift& shift, const KeptShift& kept) {
         }
     }
     if (shift.seedCode) line += ", seed " + *shift.seedCode;
+    if (shift.level != 1) line += ", level " + std::to_string(shift.level);
     if (shift.demo) {
         line += ", a demo, not kept";
     } else if (shift.practice) {
@@ -166,6 +169,7 @@ PlayedShift PlayedShiftOf(const ShiftResult& result) {
     shift.ranToItsEnd = result.RanToItsEnd();
     shift.totalDelay = result.totalDelayMinutes;
     shift.speeds = SpeedsText(result.speedsUsed);
+    shift.level = result.lateRunningLevel;
     FindParOf(shift, result);
     return shift;
 }
@@ -210,7 +214,7 @@ int PrintScores(const std::optional<std::string>& seedCode) {
     const std::string path = *folder + "/" + kScoresName;
     auto table = ReadScoreTable(*folder, seedCode);
     if (auto* fault = std::get_if<FileFault>(&table)) {
-        std::fprintf(stderr, "semator: %s: %s\n", path.c_str(), fault->what.c_str());
+        std::fprintf(stderr, "semator: %s: %s\n", ShownText(path).c_str(), ShownText(fault->what).c_str());
         return 1;
     }
     const auto& lines = std::get<std::vector<ScoreLine>>(table);

@@ -33,6 +33,7 @@ struct PlayedShift {
     bool ranToItsEnd = false;  // the clock passed 12:05
     long totalDelay = 0;
     std::string speeds;
+    int level = 1;                        // of late running
     std::vector<std::uint8_t> recording;  // empty: the shift was too long to record
     std::optional<long> par;              // the least total any player could have reached in it
     std::string costliestTrain;           // the train that lost the most minutes against the par

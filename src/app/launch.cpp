@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/shown_text.h"
 #include "base/upper_case.h"
+#include "online/board_client.h"
+#include "simulation/late_running.h"
 #include "simulation/shift_seed.h"
 #include "state/game_state.h"
 
@@ -71,10 +74,15 @@ std::variant<Launch, std::string> ParseLaunch(const std::vector<std::string>& ar
             const std::optional<std::string> code = SeedCodeOf(*value);
             if (!code) {
                 return "semator: /SEED= takes a code of 1 to " + std::to_string(kLongestSeedCode) +
-                       " letters and digits, not \"" + std::string(*value) + "\"";
+                       " letters and digits, not \"" + ShownText(*value) + "\"";
             }
             launch.seedCode = code;
             seedSwitch = "/SEED=";
+        } else if (auto level = ValueOf(argument, "/LEVEL=")) {
+            launch.level = LevelOf(*level);
+            if (!launch.level) {
+                return "semator: /LEVEL= takes a level of 1 to " + std::to_string(kMostLateRunningLevel);
+            }
         } else if (SameLetters(argument, "/DAILY")) {
             launch.seedCode = DailySeedCode(now.year, now.month, now.day);
             seedSwitch = "/DAILY";
@@ -98,6 +106,15 @@ std::variant<Launch, std::string> ParseLaunch(const std::vector<std::string>& ar
                 return "semator: /FROM= takes a game time of the shift, 05:14 to 12:05, as HH:MM, not \"" +
                        std::string(*from) + "\"";
             }
+        } else if (auto board = ValueOf(argument, "/BOARD=")) {
+            if (board->empty()) return std::string("semator: /BOARD= needs the address of a board");
+            launch.board = std::string(*board);
+        } else if (auto submit = ValueOf(argument, "/SUBMIT=")) {
+            if (submit->empty()) return std::string("semator: /SUBMIT= needs the file of a recording");
+            launch.recordingPath = *submit;
+            fault = setMode({LaunchMode::kSubmit, "/SUBMIT="});
+        } else if (auto player = ValueOf(argument, "/PLAYER=")) {
+            launch.player = std::string(*player);
         } else if (auto cast = ValueOf(argument, "/CAST=")) {
             if (cast->empty()) return std::string("semator: /CAST= needs the name of the file to write");
             launch.castPath = std::string(*cast);
@@ -105,6 +122,27 @@ std::variant<Launch, std::string> ParseLaunch(const std::vector<std::string>& ar
         if (fault) return *fault;
     }
     if (mode) launch.mode = mode->mode;
+    // The board: a shift of the day submitted, a recording submitted, or the day's board shown.
+    if (launch.mode == LaunchMode::kSubmit && !launch.board) {
+        return std::string("semator: /SUBMIT= goes with /BOARD=: it sends a recording to a board");
+    }
+    if (launch.board && launch.mode == LaunchMode::kPlay) {
+        const bool daily = seedSwitch != nullptr && std::string_view(seedSwitch) == "/DAILY";
+        const char* other = launch.demo ? "/DEMO" : seedSwitch != nullptr ? seedSwitch : "/COACH";
+        if (seedSwitch == nullptr && !launch.demo && !launch.coach) {
+            launch.mode = LaunchMode::kBoard;
+        } else if (launch.demo || !daily) {
+            return std::string("semator: /BOARD= takes the shift of the day: it goes with /DAILY, not with ") + other;
+        }
+    } else if (launch.board && launch.mode != LaunchMode::kSubmit) {
+        return std::string("semator: /BOARD= does not go with ") + mode->name;
+    }
+    if (launch.player && !launch.board) {
+        return std::string("semator: /PLAYER= goes with /BOARD=: it is the name on the board");
+    }
+    if (launch.player && !IsBoardPlayerName(*launch.player)) {
+        return "semator: /PLAYER= takes a name of 1 to 16 letters and digits, not \"" + *launch.player + "\"";
+    }
     if (launch.coach && launch.mode == LaunchMode::kPlay && !launch.seedCode) launch.seedCode = CoachSeedCode(now);
     if (launch.castPath && launch.mode != LaunchMode::kReplay) {
         return std::string("semator: /CAST= goes with /REPLAY=: it writes the replay of a recording");
@@ -115,8 +153,12 @@ std::variant<Launch, std::string> ParseLaunch(const std::vector<std::string>& ar
     if (launch.demo && launch.mode != LaunchMode::kPlay) {
         return std::string("semator: /DEMO plays a new shift: it does not go with ") + mode->name;
     }
-    if (seedSwitch != nullptr && (launch.mode == LaunchMode::kReplay || launch.mode == LaunchMode::kVerify)) {
+    if (seedSwitch != nullptr && (launch.mode == LaunchMode::kReplay || launch.mode == LaunchMode::kVerify ||
+                                  launch.mode == LaunchMode::kSubmit)) {
         return std::string("semator: ") + seedSwitch + " is for a new shift: a recording is replayed with its own seed";
+    }
+    if (launch.level && (launch.mode == LaunchMode::kReplay || launch.mode == LaunchMode::kVerify)) {
+        return std::string("semator: /LEVEL= is for a new shift: a recording is replayed at its own level");
     }
     return launch;
 }

@@ -1,7 +1,9 @@
 #include "app/replays.h"
 
 #include <cstdio>
+
 #include <exception>
+#include "base/shown_text.h"
 
 #include "app/shift_words.h"
 #include "app/usage.h"
@@ -9,6 +11,7 @@
 #include "polish/code_page.h"
 #include "recording/cast_writer.h"
 #include "recording/paced_viewer.h"
+#include "recording/watched_replay.h"
 #include "shell/program.h"
 #include "simulation/shift_seed.h"
 #include "simulation/train_progress.h"
@@ -33,7 +36,7 @@ std::variant<RecordingReader, std::string> OpenRecording(std::vector<std::uint8_
     RecordingReader& reader = std::get<RecordingReader>(opened);
     // Another version may play the shift otherwise: its recording would only go out of step.
     if (reader.Header().programVersion != Version()) {
-        return "a recording of semator " + reader.Header().programVersion + ", and this is semator " +
+        return "a recording of semator " + ShownText(reader.Header().programVersion) + ", and this is semator " +
                std::string(Version()) + ", which replays the recordings of its own version only";
     }
     const std::string& seed = reader.Header().seedCode;
@@ -41,8 +44,9 @@ std::variant<RecordingReader, std::string> OpenRecording(std::vector<std::uint8_
     return std::move(reader);
 }
 
-std::variant<RecordingReader, std::string> LoadRecording(const std::string& path) {
-    auto bytes = ReadWholeFile(path, kLargestRecording);
+std::variant<RecordingReader, std::string> LoadRecording(const std::string& givenPath) {
+    const std::string path = ShownText(givenPath);
+    auto bytes = ReadWholeFile(givenPath, kLargestRecording);
     if (auto* fault = std::get_if<FileFault>(&bytes)) return "semator: " + path + ": " + fault->what;
     auto opened = OpenRecording(std::move(std::get<std::vector<std::uint8_t>>(bytes)));
     if (auto* fault = std::get_if<std::string>(&opened)) return "semator: " + path + ": " + *fault;
@@ -103,68 +107,40 @@ TakeOverOutcome ReplayOrTakeOver(RecordingReader& recording, const HostRun& run,
     return outcome;
 }
 
-namespace {
-
-// The replay, noting the game state at each moment's first look for a key while the shift runs.
-class MomentsNoted : public Host {
-public:
-    explicit MomentsNoted(ReplayHost& replay) : replay_(replay) {}
-    void Attach(const pc::VideoAdapter& adapter) override { replay_.Attach(adapter); }
-    std::uint32_t ReadClock() override { return replay_.ReadClock(); }
-    void IdleUntil(std::uint32_t t) override { replay_.IdleUntil(t); }
-    std::optional<HostKey> PollKey() override {
-        Note();
-        return replay_.PollKey();
-    }
-    void WaitForKey() override {
-        Note();
-        replay_.WaitForKey();
-    }
-    void WriteStandardOutput(std::span<const std::uint8_t> bytes) override { replay_.WriteStandardOutput(bytes); }
-    std::optional<std::string> Environment(std::string_view name) override { return replay_.Environment(name); }
-    std::vector<std::string> Arguments() override { return replay_.Arguments(); }
-    std::uint16_t CountryCodePage() override { return replay_.CountryCodePage(); }
-    std::uint8_t StartVideoMode() override { return replay_.StartVideoMode(); }
-
+std::optional<WentWrongInRecording> WhereItWentWrong(RecordingReader recording) {
+    ReplayHost replay(recording, nullptr);
+    // The game at each moment's first look for a key while the shift runs.
     std::vector<PassedMoment> moments;
-
-private:
-    void Note() {
+    WatchedReplay noted(replay, [&moments] {
         const Moment now{game.clock, trainWaitedFor};
         if (game.clock > game.shiftEnd || (!moments.empty() && moments.back().at == now)) return;
         moments.push_back({now, game});
-    }
-    ReplayHost& replay_;
-};
-
-}  // namespace
-
-std::optional<WentWrongInRecording> WhereItWentWrong(RecordingReader recording) {
-    ReplayHost replay(recording, nullptr);
-    MomentsNoted noted(replay);
-    const std::optional<std::string> seed = SeedOf(recording.Header());
-    const ShiftResult played = PlayShift(noted, seed);
-    if (played.unwoundBy || noted.moments.empty()) return std::nullopt;
-    ShiftFacts facts = seed ? FactsOfTheSeed(SeedValueOf(*seed)) : FactsOfThisShift();
-    facts.lastTick = kShiftEnd;
-    const std::optional<WentWrong> wrong = FirstCostlyMoment(facts, noted.moments);
+    });
+    const ShiftResult played = PlayShift(noted, SeedOf(recording.Header()));
+    if (played.unwoundBy || moments.empty()) return std::nullopt;
+    // Read from the shift as it stands at the recording's end: its seed and level, or without a
+    // seed the postponements the recording drew.
+    const ShiftFacts facts = FactsToCome();
+    const std::optional<WentWrong> wrong = FirstCostlyMoment(facts, moments);
     if (!wrong) return std::nullopt;
-    return WentWrongInRecording{noted.moments[wrong->moment].at, *wrong, facts};
+    return WentWrongInRecording{moments[wrong->moment].at, *wrong, facts};
 }
 
 std::string OutOfStepLine(const std::string& path, const ReplayOutcome& outcome) {
     const Tick tick = outcome.OutOfStepAt();
     const std::string where = tick == kShiftStart ? std::string("before the first tick")
                                                   : "at tick " + std::to_string(tick) + " (" + GameTime(tick) + ")";
-    return "semator: " + path + ": out of step " + where + ": " + (outcome.outOfStep ? outcome.outOfStep->what : "");
+    return "semator: " + ShownText(path) + ": out of step " + where + ": " +
+           (outcome.outOfStep ? outcome.outOfStep->what : "");
 }
 
 std::string VerifyReport(const std::string& path, const RecordingHeader& header, const ShiftResult& shift) {
-    std::string text = path + ": in step to the end, ";
+    std::string text = ShownText(path) + ": in step to the end, ";
     text += shift.RanToItsEnd() ? "the shift played to 12:05" : "the game ended at " + GameTime(shift.clock);
     if (!header.startedAt.empty()) text += " (started " + header.startedAt + ")";
     text += "\nSeed: " + (header.seedCode.empty() ? std::string("none") : header.seedCode);
-    text += "\nTotal delay: " + std::to_string(shift.totalDelayMinutes) + " minutes\n";
+    if (shift.lateRunningLevel != 1) text += "\nLevel: " + std::to_string(shift.lateRunningLevel);
+    text += "\nTotal delay: " + MinutesText(shift.totalDelayMinutes) + "\n";
     text += "Train   Arrived late  Left late  (minutes)\n";
     for (const TrainResult& t : shift.trains) {
         char row[96];
@@ -180,13 +156,13 @@ std::string VerifyReport(const std::string& path, const RecordingHeader& header,
 int VerifyRecordingFile(const std::string& path) {
     auto loaded = LoadRecording(path);
     if (auto* fault = std::get_if<std::string>(&loaded)) {
-        std::fprintf(stderr, "%s\n", fault->c_str());
+        std::fprintf(stderr, "%s\n", ShownText(*fault).c_str());
         return kExitBadRecording;
     }
     RecordingReader& recording = std::get<RecordingReader>(loaded);
     const ReplayOutcome outcome = ReplayRecording(recording, nullptr);
     if (outcome.outOfStep) {
-        std::fprintf(stderr, "%s\n", OutOfStepLine(path, outcome).c_str());
+        std::fprintf(stderr, "%s\n", ShownText(OutOfStepLine(path, outcome)).c_str());
         return kExitOutOfStep;
     }
     return Wrote(stdout, VerifyReport(path, recording.Header(), outcome.shift)) ? 0 : CannotWriteOutput();
@@ -201,14 +177,14 @@ int WriteCastOf(const std::string& path, const std::string& castPath) {
     }
     auto loaded = LoadRecording(path);
     if (auto* fault = std::get_if<std::string>(&loaded)) {
-        std::fprintf(stderr, "%s\n", fault->c_str());
+        std::fprintf(stderr, "%s\n", ShownText(*fault).c_str());
         return kExitBadRecording;
     }
     RecordingReader& recording = std::get<RecordingReader>(loaded);
     CastWriter cast(ChosenLetters);
     const ReplayOutcome outcome = ReplayRecording(recording, &cast);
     if (outcome.outOfStep) {
-        std::fprintf(stderr, "%s\n", OutOfStepLine(path, outcome).c_str());
+        std::fprintf(stderr, "%s\n", ShownText(OutOfStepLine(path, outcome)).c_str());
         return kExitOutOfStep;
     }
     const RecordingHeader& header = recording.Header();
@@ -217,7 +193,7 @@ int WriteCastOf(const std::string& path, const std::string& castPath) {
     if (!header.startedAt.empty()) title += ", " + header.startedAt;
     const std::string text = cast.Text(title);
     if (auto fault = WriteNamedFile(castPath, std::vector<std::uint8_t>(text.begin(), text.end()), 0666)) {
-        std::fprintf(stderr, "semator: %s\n", fault->c_str());
+        std::fprintf(stderr, "semator: %s\n", ShownText(*fault).c_str());
         return 1;
     }
     return 0;

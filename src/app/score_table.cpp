@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "shell/shift_tally.h"
+#include "simulation/late_running.h"
 #include "simulation/shift_seed.h"
 
 namespace semator {
@@ -10,6 +12,7 @@ namespace semator {
 namespace {
 
 constexpr std::string_view kFormat = "v2";
+constexpr std::string_view kFormatWithLevel = "v3";
 constexpr std::string_view kFormatWithoutPar = "v1";
 constexpr std::string_view kNone = "-";
 constexpr std::size_t kFields = 8;
@@ -49,10 +52,11 @@ bool IsSpeeds(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return Digit(c) || c == ','; });
 }
 
+// A recording's name as the game gives it: printable ASCII, so that /SCORES sends no control of
+// any kind (C1 ones in UTF-8 included) to the terminal.
 bool IsFileName(std::string_view text) {
     return !text.empty() && text.size() <= 255 && text != "." && text != ".." &&
-           std::none_of(text.begin(), text.end(),
-                        [](char c) { return c == '/' || static_cast<unsigned char>(c) < 0x20; });
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c < 0x7F && c != '/'; });
 }
 
 std::string Duration(long seconds) {
@@ -68,7 +72,8 @@ std::string Duration(long seconds) {
 }  // namespace
 
 std::string ScoreLineText(const ScoreLine& line) {
-    std::string text(kFormat);
+    // A shift of level 1 is written as before, so that older programs still read it.
+    std::string text(line.level == 1 ? kFormat : kFormatWithLevel);
     for (const std::string& field :
          {line.ended, line.seedCode.empty() ? std::string(kNone) : line.seedCode, std::to_string(line.totalDelay),
           line.speeds.empty() ? std::string(kNone) : line.speeds, std::to_string(line.seconds),
@@ -77,15 +82,16 @@ std::string ScoreLineText(const ScoreLine& line) {
         text += '\t';
         text += field;
     }
+    if (line.level != 1) text += "\t" + std::to_string(line.level);
     return text;
 }
 
 std::optional<ScoreLine> ParseScoreLine(std::string_view text) {
     const std::vector<std::string_view> f = Fields(text);
-    const bool withPar = f[0] == kFormat;
-    if (f.size() != (withPar ? kFields : kFields - 1) || (!withPar && f[0] != kFormatWithoutPar) || !IsMinute(f[1])) {
-        return std::nullopt;
-    }
+    const bool withLevel = f[0] == kFormatWithLevel;
+    const bool withPar = f[0] == kFormat || withLevel;
+    const std::size_t fields = withLevel ? kFields + 1 : withPar ? kFields : kFields - 1;
+    if (f.size() != fields || (!withPar && f[0] != kFormatWithoutPar) || !IsMinute(f[1])) return std::nullopt;
     ScoreLine line;
     line.ended = f[1];
     if (f[2] != kNone) {
@@ -108,6 +114,11 @@ std::optional<ScoreLine> ParseScoreLine(std::string_view text) {
         if (!par || *par > line.totalDelay) return std::nullopt;
         line.par = *par;
     }
+    if (withLevel) {
+        const std::optional<Byte> level = LevelOf(f[8]);
+        if (!level) return std::nullopt;
+        line.level = *level;
+    }
     return line;
 }
 
@@ -128,23 +139,25 @@ std::string ScoreTableText(std::vector<ScoreLine> lines) {
         // Shifts without a seed come last.
         if (a.seedCode.empty() != b.seedCode.empty()) return b.seedCode.empty();
         if (a.seedCode != b.seedCode) return a.seedCode < b.seedCode;
+        if (a.level != b.level) return a.level < b.level;
         if (a.totalDelay != b.totalDelay) return a.totalDelay < b.totalDelay;
         return a.ended < b.ended;
     });
     std::string text;
     const ScoreLine* previous = nullptr;
     for (const ScoreLine& line : lines) {
-        if (previous == nullptr || previous->seedCode != line.seedCode) {
+        if (previous == nullptr || previous->seedCode != line.seedCode || previous->level != line.level) {
             if (previous != nullptr) text += "\n";
             text += line.seedCode.empty() ? std::string("Without a seed") : "Seed " + line.seedCode;
+            if (line.level != 1) text += ", level " + std::to_string(line.level);
             text += "\n   Delay   Par  Avoidable  Ended             Speeds      Took  Recording\n";
         }
         const std::string par = line.par ? std::to_string(*line.par) : "-";
         const std::string avoidable = line.par ? std::to_string(line.totalDelay - *line.par) : "-";
         char row[512];
         std::snprintf(row, sizeof row, "%8ld  %4s  %9s  %s  %-8s %7s  %s\n", line.totalDelay, par.c_str(),
-                      avoidable.c_str(), line.ended.c_str(), line.speeds.c_str(), Duration(line.seconds).c_str(),
-                      line.recording.empty() ? "-" : line.recording.c_str());
+                      avoidable.c_str(), line.ended.c_str(), SpeedsAsPlayersReadThem(line.speeds).c_str(),
+                      Duration(line.seconds).c_str(), line.recording.empty() ? "-" : line.recording.c_str());
         text += row;
         previous = &line;
     }

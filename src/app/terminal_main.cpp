@@ -10,11 +10,13 @@
 #include <variant>
 #include <vector>
 
+#include "app/board_play.h"
 #include "app/kept_shift.h"
 #include "app/launch.h"
 #include "app/replays.h"
 #include "app/station_pointer.h"
 #include "app/usage.h"
+#include "base/shown_text.h"
 #include "coach/hint.h"
 #include "coach/went_wrong.h"
 #include "host/state_files.h"
@@ -48,8 +50,9 @@ int WithResultLine(int code, const std::string& line) {
     return code == 0 ? failed : code;
 }
 
-// A shift in this terminal, recorded and kept (a demo is neither); the program's exit code.
-int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo) {
+// A shift in this terminal, recorded and kept (a demo is neither), and with a board, submitted to
+// it when it ran to its end; the program's exit code.
+int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedCode, bool demo, const Launch& launch) {
     const RecordedShift played = PlayRecordedShift(
         [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program, true); },
         seedCode, demo);
@@ -59,10 +62,18 @@ int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedC
         demo ? KeptShift{} : KeepShift(shift, StateFolder(), DataFolder(), static_cast<int>(getpid()));
     // The result goes with the shifts to share, and wherever standard output is no terminal: a
     // plain game leaves the terminal as it found it.
-    const int code =
-        seedCode || isatty(STDOUT_FILENO) != 1 ? WithResultLine(played.code, ResultLine(shift, kept)) : played.code;
-    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", fault.c_str());
-    return code;
+    const int code = seedCode || isatty(STDOUT_FILENO) != 1
+                         ? WithResultLine(played.code, ShownText(ResultLine(shift, kept)))
+                         : played.code;
+    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", ShownText(fault).c_str());
+    if (!launch.board || demo) return code;
+    if (!shift.ranToItsEnd || shift.recording.empty()) {
+        std::fprintf(stderr, "semator: board: only a shift played to its end is submitted\n");
+        return code;
+    }
+    const int submitted =
+        SubmitPlayedShift(*launch.board, shift.recording, shift.totalDelay, kept.recordingPath, launch.player);
+    return code != 0 ? code : submitted;
 }
 
 std::vector<std::uint8_t> Shown(TextView text) {
@@ -76,7 +87,7 @@ std::vector<std::uint8_t> Shown(TextView text) {
 int ReplayInTerminal(int argc, char** argv, const std::string& path, std::optional<Tick> from, bool coach) {
     auto loaded = LoadRecording(path);
     if (auto* fault = std::get_if<std::string>(&loaded)) {
-        std::fprintf(stderr, "%s\n", fault->c_str());
+        std::fprintf(stderr, "%s\n", ShownText(*fault).c_str());
         return kExitBadRecording;
     }
     RecordingReader& recording = std::get<RecordingReader>(loaded);
@@ -109,13 +120,13 @@ int ReplayInTerminal(int argc, char** argv, const std::string& path, std::option
         ReplayOutcome parted;
         parted.outOfStep = outcome.outOfStep;
         parted.shift.clock = outcome.outOfStepAt;
-        std::fprintf(stderr, "%s\n", OutOfStepLine(path, parted).c_str());
+        std::fprintf(stderr, "%s\n", ShownText(OutOfStepLine(path, parted)).c_str());
         return kExitOutOfStep;
     }
     if (!outcome.continued) return outcome.exitCode;
     const KeptShift kept = KeepShift(*outcome.continued, StateFolder(), DataFolder(), static_cast<int>(getpid()));
-    const int code = WithResultLine(outcome.exitCode, ResultLine(*outcome.continued, kept));
-    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", fault.c_str());
+    const int code = WithResultLine(outcome.exitCode, ShownText(ResultLine(*outcome.continued, kept)));
+    for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", ShownText(fault).c_str());
     return code;
 }
 
@@ -142,7 +153,7 @@ int RunInTerminal(int argc, char** argv) {
     if (const std::optional<int> code = AnswerUnixOption(arguments, stdout)) return *code;
     const auto parsed = ParseLaunch(arguments, LocalTimeNow());
     if (const auto* error = std::get_if<std::string>(&parsed)) {
-        std::fprintf(stderr, "%s\n", error->c_str());
+        std::fprintf(stderr, "%s\n", ShownText(*error).c_str());
         return kExitBadArguments;
     }
     const Launch& launch = std::get<Launch>(parsed);
@@ -152,9 +163,11 @@ int RunInTerminal(int argc, char** argv) {
         case LaunchMode::kReplay:
             if (launch.castPath) return WriteCastOf(launch.recordingPath, *launch.castPath);
             return ReplayInTerminal(argc, argv, launch.recordingPath, launch.from, launch.coach);
+        case LaunchMode::kBoard: return PrintDayBoard(*launch.board, LocalTimeNow());
+        case LaunchMode::kSubmit: return SubmitRecordingFile(*launch.board, launch.recordingPath, launch.player);
         case LaunchMode::kPlay: break;
     }
-    return PlayKeptShift(argc, argv, launch.seedCode, launch.demo);
+    return PlayKeptShift(argc, argv, launch.seedCode, launch.demo, launch);
 }
 
 }  // namespace semator

@@ -19,6 +19,7 @@ constexpr UsageEntry kSwitches[] = {
     {"PL=NAME", "Polish letters: LATIN2, MAZOVIA, NPL, WINDOWS, DHN or CYFROMAT"},
     {"/SEED=CODE", "late running from CODE (1-12 letters, digits): a shift to share"},
     {"/DAILY", "the shift of the day: today's date is the seed"},
+    {"/LEVEL=N", "harder mornings: late running of level N, 1 (as ever) to 5"},
     {"/DEMO", "the signalman plays; any key but + - Q takes over"},
     {"/COACH", "the coach's keys H and M; with /REPLAY=, to where it went wrong"},
     {"/REPLAY=FILE", "watch a shift: + faster, - slower, T takes over, Q leaves"},
@@ -26,6 +27,9 @@ constexpr UsageEntry kSwitches[] = {
     {"/FROM=HH:MM", "with /REPLAY=: to that game time at once, and stop for T"},
     {"/VERIFY=FILE", "replay a recording off the terminal: seed, delay, trains, par"},
     {"/SCORES", "the shifts played to their end, best first per seed, with par"},
+    {"/BOARD=URL", "the day's board; with /DAILY a whole shift is sent to it"},
+    {"/SUBMIT=FILE", "with /BOARD=: send a kept recording of the day to the board"},
+    {"/PLAYER=NAME", "with /BOARD=: the name on the board (1-16 letters, digits)"},
     {"-h, --help", "this text, and end"},
     {"--version", "the version, and end"},
 };
@@ -41,18 +45,19 @@ constexpr UsageEntry kEnvironment[] = {
 constexpr UsageEntry kFiles[] = {
     {"$XDG_STATE_HOME/semator", "the newest 20 recordings (~/.local/state/semator)"},
     {"$XDG_DATA_HOME/semator/scores", "the score table (in ~/.local/share/semator)"},
+    {"$XDG_CONFIG_HOME/semator/board", "name, secret on a board (~/.config)"},
 };
 
 constexpr UsageEntry kKeys[] = {
     {"space", "enter an operation code: Enter ends it, Esc gives up"},
-    {"+ or =", "faster"},
+    {"+, = or F3", "faster"},
     {"- or _", "slower"},
-    {"A, D or F10", "the delay report of every train"},
-    {"/ or ?", "a quick reference of the codes and keys"},
-    {"P", "pause: the clock stands still until any key"},
+    {"A, D, F7/F10", "the delay report of every train"},
+    {"/, ? or F5", "a quick reference of the codes and keys"},
+    {"P or Down", "pause: the clock stands still until any key"},
     {"H", "with /COACH: the best next code, and the least delay left"},
     {"M", "with /COACH: the last 20 announcements and refusals"},
-    {"Q", "quit (Enter or Y confirms)"},
+    {"Q or PgDn", "quit (Enter or Y confirms)"},
     {"Ctrl-C", "end at once, with the summary, while the clock runs"},
     {"Ctrl-Z", "suspend the game; fg brings it back"},
 };

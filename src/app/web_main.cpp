@@ -132,7 +132,8 @@ void KeepInBrowser(WebHost& host, const PlayedShift& shift, const PageTexts& tex
     }
     OfferDownload(recordingName.value_or(stem + "-1" + kRecordingSuffix), shift.recording);
     std::optional<StorageFault> scoreFault;
-    if (shift.ranToItsEnd) {
+    // Scored as in a terminal: a shift that ran to its end and was no practice.
+    if (shift.ranToItsEnd && !shift.practice) {
         scoreFault = dataFolder ? StoreLine(*dataFolder, kScoresName, ScoreLineText(ScoreLineOf(shift, recordingName)))
                                 : StorageFault::kUnavailable;
     }

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "online/board_client.h"
+
 namespace semator::board {
 
 namespace {
@@ -18,14 +20,7 @@ void StartSodium() {
 
 }  // namespace
 
-bool IsPlayerName(std::string_view name) {
-    if (name.empty() || name.size() > 16) return false;
-    for (char c : name) {
-        const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letterOrDigit) return false;
-    }
-    return true;
-}
+bool IsPlayerName(std::string_view name) { return IsBoardPlayerName(name); }
 
 bool IsSecret(std::string_view secret) {
     if (secret.size() < 16 || secret.size() > 128) return false;

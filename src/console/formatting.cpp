@@ -67,4 +67,10 @@ Text<80> Spaces(Byte count) { return RepeatChar(count, ' '); }
 
 Word FindSwitch(TextView switchText) { return SwitchNumber(pc::machine().dos.Arguments(), switchText); }
 
+std::optional<std::string> FindSwitchValue(std::string_view nameWithEquals) {
+    const std::optional<std::string_view> value = SwitchValue(pc::machine().dos.Arguments(), nameWithEquals);
+    if (!value) return std::nullopt;
+    return std::string(*value);
+}
+
 }  // namespace semator

@@ -2,6 +2,9 @@
 // Text and number formatting, and the search of the command line for a switch.
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "base/text.h"
 
@@ -26,5 +29,7 @@ Text<80> Spaces(Byte count);
 // The number of the last command-line argument equal to the switch, ignoring the case of a..z;
 // 0 when none is.
 Word FindSwitch(TextView switchText);
+// The value of the program's last argument "NAME=value" with the given "NAME=" (any case).
+std::optional<std::string> FindSwitchValue(std::string_view nameWithEquals);
 
 }  // namespace semator

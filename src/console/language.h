@@ -28,6 +28,7 @@ enum class TextId : Byte {
     ViaDuszatyn,
     ViaSzczawne,
     ViaKomancza,
+    LevelNote,  // row 11 under /LEVEL=, before the level's digit
     // The operation-code entry and the refusals of movements.
     CodePrompt,
     NoSuchCode,
@@ -55,6 +56,7 @@ enum class TextId : Byte {
     ShiftOver,
     TotalDelay,
     TotalDelayMinutes,
+    TotalDelayMinute,  // of one minute: singular in English, the same words in Polish
     PressAnyKey,
     // The delay report.
     ReportArrivalsHeading,
@@ -93,6 +95,7 @@ enum class TextId : Byte {
     HintNothing,
     HintLeast,
     HintMinutes,
+    HintMinute,  // of one minute, as TotalDelayMinute
     WrongFrom,
     WrongTo,
     WrongLost,

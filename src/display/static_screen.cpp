@@ -81,4 +81,10 @@ void DrawStaticScreen() {
     }
 }
 
+void DrawLevelNote(Byte level) {
+    constexpr Byte kLevelRow = 11;
+    const Byte digit[1] = {static_cast<Byte>('0' + level % 10)};
+    WriteText(1, kLevelRow, scheme.holdingAttr, GameText(TextId::LevelNote) + TextView(digit, 1));
+}
+
 }  // namespace semator

@@ -1,6 +1,5 @@
 #include "host/state_files.h"
 
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -181,6 +180,10 @@ std::optional<std::string> StateFolder() {
 
 std::optional<std::string> DataFolder() {
     return XdgFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), "/.local/share");
+}
+
+std::optional<std::string> ConfigFolder() {
+    return XdgFolder(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), "/.config");
 }
 
 std::optional<std::string> MakeFolders(const std::string& folder) {
@@ -369,22 +372,6 @@ std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return std::nullopt;
     return std::pair{info.st_dev, info.st_ino};
-}
-
-std::vector<std::string> FilesByAge(const std::string& folder, const std::string& prefix, const std::string& suffix) {
-    std::vector<std::string> names;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) return names;
-    while (const dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() > prefix.size() + suffix.size() && name.rfind(prefix, 0) == 0 &&
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-            names.push_back(name);
-        }
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 std::optional<std::string> RememberWritten(const OwnFolder& folder, std::string_view ledger, std::string_view name) {

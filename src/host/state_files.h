@@ -21,9 +21,10 @@ namespace semator {
 // path (a relative one is ignored, as the XDG rules say), else the home folder and the default
 // ("/.local/state"); then "/semator". None without an absolute home either.
 std::optional<std::string> XdgFolder(const char* xdgValue, const char* home, const char* defaultUnderHome);
-// $XDG_STATE_HOME/semator and $XDG_DATA_HOME/semator of this process.
+// $XDG_STATE_HOME/semator, $XDG_DATA_HOME/semator and $XDG_CONFIG_HOME/semator of this process.
 std::optional<std::string> StateFolder();
 std::optional<std::string> DataFolder();
+std::optional<std::string> ConfigFolder();
 
 // Makes the folder and any missing folders above it, each 0700; what went wrong, if anything. The
 // folder itself is the program's own: one that is open to others is tightened to 0700 (unless it
@@ -82,10 +83,6 @@ std::optional<FileFault> ForEachLine(const OwnFolder& folder, std::string_view n
 std::variant<std::vector<std::uint8_t>, FileFault> ReadWholeFile(const std::string& path, std::size_t largest);
 // The device and inode of the file a path names, if it names one.
 std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& path);
-
-// The names of the folder's files that begin with prefix and end with suffix, oldest first (their
-// names sort by age); none when the folder cannot be read.
-std::vector<std::string> FilesByAge(const std::string& folder, const std::string& prefix, const std::string& suffix);
 
 // The files the program wrote into a folder, in the order it wrote them, are listed in a file of
 // that folder (the ledger), so that pruning removes only files of its own.

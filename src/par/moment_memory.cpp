@@ -58,36 +58,35 @@ MomentKey MomentKey::Of(Moment at, bool refreshed, std::uint16_t firstMoves, boo
     return key;
 }
 
-std::size_t MomentMemory::SlotOf(const MomentKey& key) const {
-    const std::size_t mask = entries_.size() - 1;
-    // Every key holds a clock, so a first word of 0 marks an empty entry.
-    std::size_t i = HashOf(key) & mask;
-    while (entries_[i].key.words[0] != 0 && !(entries_[i].key == key)) i = (i + 1) & mask;
-    return i;
-}
-
 const MomentValue* MomentMemory::Find(const MomentKey& key) const {
     if (entries_.empty()) return nullptr;
-    const Entry& e = entries_[SlotOf(key)];
-    return e.key.words[0] == 0 ? nullptr : &e.value;
-}
-
-void MomentMemory::Grow() {
-    std::vector<Entry> old = std::move(entries_);
-    entries_.assign(old.empty() ? 4096 : old.size() * 2, Entry{});
-    for (const Entry& e : old) {
-        if (e.key.words[0] != 0) entries_[SlotOf(e.key)] = e;
+    // Every key holds a clock, so a first word of 0 marks an empty entry.
+    const std::size_t home = HashOf(key);
+    for (std::size_t n = 0; n < kReach; ++n) {
+        const Entry& e = entries_[(home + n) & (kSlots - 1)];
+        if (e.key.words[0] == 0) return nullptr;
+        if (e.key == key) return &e.value;
     }
+    return nullptr;
 }
 
 void MomentMemory::Remember(const MomentKey& key, const MomentValue& value) {
-    if ((used_ + 1) * 2 > entries_.size()) Grow();
-    Entry& e = entries_[SlotOf(key)];
-    if (e.key.words[0] == 0) {
-        e.key = key;
-        ++used_;
+    if (entries_.empty()) entries_.assign(kSlots, Entry{});
+    ++now_;
+    const std::size_t home = HashOf(key);
+    Entry* place = nullptr;
+    for (std::size_t n = 0; n < kReach; ++n) {
+        Entry& e = entries_[(home + n) & (kSlots - 1)];
+        if (e.key == key || e.key.words[0] == 0) {
+            place = &e;
+            break;
+        }
+        if (place == nullptr || e.age < place->age) place = &e;
     }
-    e.value = value;
+    if (place->key.words[0] == 0) ++used_;
+    place->key = key;
+    place->value = value;
+    place->age = now_;
 }
 
 }  // namespace semator

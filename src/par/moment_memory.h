@@ -1,7 +1,9 @@
 #pragma once
 // What the par search remembers of the states it has been at: for each, the least delay still to
 // come from there (beyond what the trains already gone have cost), or a bound below it when the
-// search stopped short, and the choice that leads to the least.
+// search stopped short. The memory is of a fixed size:
+// when it is full, a new state takes the place of an old one. Forgetting never changes what the
+// search finds (a state forgotten is searched again), only how long it takes.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,28 +25,33 @@ struct MomentKey {
 };
 
 struct MomentValue {
-    long delay = 0;  // the least delay still to come, or a bound below it
+    std::int32_t delay = 0;  // the least delay still to come, or a bound below it
     bool exact = false;
-    int choice = 0;  // when exact: the choice that reaches it
 };
 
 class MomentMemory {
 public:
-    // What is known of the state; nothing when it is new.
+    // The most states remembered at once: some 1.25 MiB (more makes the search no faster).
+    static constexpr std::size_t kSlots = std::size_t{1} << 15;
+    // The slots a state may take, from the one its key points at.
+    static constexpr std::size_t kReach = 8;
+
+    // What is known of the state; nothing when it is new or forgotten.
     const MomentValue* Find(const MomentKey& key) const;
     void Remember(const MomentKey& key, const MomentValue& value);
+    // The states remembered now.
     std::size_t Size() const { return used_; }
 
 private:
     struct Entry {
         MomentKey key;
         MomentValue value;
+        std::uint32_t age = 0;  // when it was remembered: the oldest in reach gives way
     };
-    std::size_t SlotOf(const MomentKey& key) const;
-    void Grow();
 
     std::vector<Entry> entries_;
     std::size_t used_ = 0;
+    std::uint32_t now_ = 0;
 };
 
 }  // namespace semator

@@ -3,7 +3,9 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <deque>
 #include <limits>
+#include <memory>
 
 #include "interlocking/movements.h"
 #include "interlocking/operation_codes.h"
@@ -25,10 +27,34 @@ constexpr int RouteOf(MovementCode movement) { return (movement - 1) / 2; }
 
 using RouteSet = std::uint8_t;
 
+// The least the trains' lateness will come to by the end, whatever is typed: as late as each is
+// now, and a train that is yet to come in no earlier than its arrival time allows it to leave (it
+// comes up to its signal at the earliest two ticks before it is due, and could at best go in and
+// out at that same moment, in the short wait of a train before it, its lateness still that of the
+// tick before).
+long CertainDelay(Tick lastTick, int ticksToLeave) {
+    long certain = 0;
+    for (const TrainRecord& t : game.trains) {
+        Word lateness = t.departureLateness;
+        if (!t.departed && !t.arrived) {
+            const int earliest = std::min<int>(t.arrivalTime + ticksToLeave, lastTick) - t.departureTime;
+            if (earliest > lateness) lateness = static_cast<Word>(earliest);
+        }
+        certain += CountedMinutes(lateness);
+    }
+    return certain;
+}
+
 class ParSearch {
 public:
-    ParSearch(const ShiftFacts& facts, const ParStart& start, bool relaxed, bool everyRoute)
-        : facts_(facts), start_(start), relaxed_(relaxed), relaxedNow_(relaxed), everyRoute_(everyRoute) {
+    ParSearch(const ShiftFacts& facts, const ParStart& start, bool relaxed, bool everyRoute,
+              std::optional<int> ticksToLeave)
+        : facts_(facts),
+          start_(start),
+          relaxed_(relaxed),
+          relaxedNow_(relaxed),
+          everyRoute_(everyRoute),
+          ticksToLeave_(ticksToLeave) {
         FindRouteSetsThatGoTogether();
     }
 
@@ -72,6 +98,9 @@ private:
     static void LeaveRoutes(Moment at, RouteSet wanted, RouteSet matter, std::vector<PlannedCode>* plan);
     void FindRouteSetsThatGoTogether();
 
+    // The delay the trains will come to at the least, as the search may count it.
+    long Certain() const { return ticksToLeave_ ? CertainDelay(facts_.lastTick, *ticksToLeave_) : TotalDelayMinutes(); }
+
     // On to the next moment; relaxed, a train that came in two ticks late or more may wait at
     // every tick after its departure time.
     Moment Advance(Moment at);
@@ -87,12 +116,15 @@ private:
     // could do, so what it finds is a bound below the par, and it need not tell one lateness from
     // another. A plan that reaches the bound exactly reaches the par.
     bool relaxed_;
-    bool relaxedNow_;  // the steps taken now are the relaxed search's, else the game's own
-    bool everyRoute_;  // every route set left open to choice at every moment, needed or not
+    bool relaxedNow_;                  // the steps taken now are the relaxed search's, else the game's own
+    bool everyRoute_;                  // every route set left open to choice at every moment, needed or not
+    std::optional<int> ticksToLeave_;  // the least ticks from a train's arrival time to its departure, if counted
     std::array<bool, 1 << kRoutes> together_{};
-    std::vector<GameState> saved_;              // by depth
-    std::vector<std::vector<Choice>> choices_;  // by depth
-    std::vector<std::vector<Link>> chains_;     // by depth
+    // By depth; deques, so that going deeper never copies what the levels above hold (a vector
+    // would, twice over as it grows: the search's memory is bounded).
+    std::deque<GameState> saved_;
+    std::deque<std::vector<Choice>> choices_;
+    std::deque<std::vector<Link>> chains_;
     std::size_t depth_ = 0;
     MomentMemory memory_;
     std::size_t moments_ = 0;
@@ -326,7 +358,7 @@ long ParSearch::Solve(Node node, long budget) {
         ++moments_;
         const long paid = Paid();
         // Every train not gone is at least as late as it is now.
-        const long certain = TotalDelayMinutes() - paid;
+        const long certain = Certain() - paid;
         if (AtTheEnd(node) || passed + certain >= budget) {
             result = passed + certain;
             exact = AtTheEnd(node);
@@ -354,7 +386,7 @@ long ParSearch::Solve(Node node, long budget) {
         for (std::size_t c = 0; c < choices_[depth_].size(); ++c) {
             const Node next = Make(node, choices_[depth_][c], nullptr, owed);
             const long cost = Paid() - paid;
-            long reached = cost + TotalDelayMinutes() - Paid();
+            long reached = cost + Certain() - Paid();
             if (reached < best) {
                 ++depth_;
                 reached = cost + Solve(next, best - cost);
@@ -367,14 +399,16 @@ long ParSearch::Solve(Node node, long budget) {
                 bestChoice = static_cast<int>(c);
             }
         }
-        const MomentValue value = bestChoice >= 0 ? MomentValue{best, true, bestChoice} : MomentValue{lowest, false, 0};
+        const MomentValue value = bestChoice >= 0 ? MomentValue{static_cast<std::int32_t>(best), true}
+                                                  : MomentValue{static_cast<std::int32_t>(lowest), false};
         memory_.Remember(key, value);
         result = passed + value.delay;
         exact = value.exact;
         break;
     }
     // The states passed in place learn what their way led to.
-    for (const Link& link : chains_[depth_]) memory_.Remember(link.key, {result - link.delayBefore, exact, 0});
+    for (const Link& link : chains_[depth_])
+        memory_.Remember(link.key, {static_cast<std::int32_t>(result - link.delayBefore), exact});
     return result;
 }
 
@@ -382,7 +416,10 @@ std::optional<std::vector<PlannedCode>> ParSearch::PlanInTheGamesSteps(long valu
     // A search in the game's own steps, each step tried only while the relaxed search's bound of
     // where it leads keeps within the value; a state that failed to keep to a value is remembered.
     struct Step {
-        GameState state;
+        // The game state, kept only where there is a choice to come back to; a step of one choice
+        // is left as soon as its choice is made.
+        std::unique_ptr<GameState> state;
+        MomentKey key;
         Node node;
         bool owed = false;
         long value = 0;  // the delay still allowed from here
@@ -391,23 +428,24 @@ std::optional<std::vector<PlannedCode>> ParSearch::PlanInTheGamesSteps(long valu
         std::size_t planLength = 0;
     };
     std::vector<PlannedCode> plan;
-    std::vector<Step> steps;
+    std::deque<Step> steps;
     MomentMemory failed;  // the greatest value each state failed to keep to
-    auto keyOf = [](const Node& node, std::uint16_t firstMoves) {
-        return MomentKey::Of(node.at, node.stage == Stage::kRefreshed, firstMoves, false);
-    };
     auto enter = [&](const Node& node, bool owed, long allowed) {
         relaxedNow_ = false;
-        Step step{game, node, owed, allowed, {}, 0, plan.size()};
         const std::uint16_t firstMoves = node.stage == Stage::kOpening ? MovementsNow() : 0;
-        if (const MomentValue* known = failed.Find(keyOf(node, firstMoves)); known && known->delay >= allowed) return;
+        const MomentKey key = MomentKey::Of(node.at, node.stage == Stage::kRefreshed, firstMoves, false);
+        if (const MomentValue* known = failed.Find(key); known && known->delay >= allowed) return;
+        Step step{nullptr, key, node, owed, allowed, {}, 0, plan.size()};
         if (!AtTheEnd(node)) ChoicesAt(node, firstMoves, step.choices);
+        if (step.choices.size() > 1) step.state = std::make_unique<GameState>(game);
         steps.push_back(std::move(step));
     };
     enter(StartNode(), false, value);
     while (!steps.empty()) {
         Step& step = steps.back();
-        game = step.state;
+        // A step is met first right as it is entered, in its state; only one of several choices
+        // comes back to it.
+        if (step.state) game = *step.state;
         if (AtTheEnd(step.node)) {
             if (TotalDelayMinutes() - Paid() <= step.value) return plan;
         } else if (step.next < step.choices.size()) {
@@ -428,10 +466,8 @@ std::optional<std::vector<PlannedCode>> ParSearch::PlanInTheGamesSteps(long valu
             continue;
         }
         // Nothing from here keeps to the value.
-        game = step.state;
         relaxedNow_ = false;
-        const std::uint16_t firstMoves = step.node.stage == Stage::kOpening ? MovementsNow() : 0;
-        failed.Remember(keyOf(step.node, firstMoves), {step.value, false, 0});
+        failed.Remember(step.key, {static_cast<std::int32_t>(step.value), false});
         plan.resize(step.planLength);
         steps.pop_back();
     }
@@ -476,6 +512,13 @@ Par ParSearch::Run() {
     return par;
 }
 
+// The least ticks from a train's arrival time to the tick whose lateness it leaves with: it may
+// come up to its signal two ticks early and leave at once, late as at the tick before.
+constexpr int kTicksToLeave = -3;
+std::optional<int> TicksToLeave(SearchManner manner) {
+    return manner.trainsYetToCome ? std::optional<int>(kTicksToLeave) : std::nullopt;
+}
+
 }  // namespace
 
 ParStart StartOfTheShift(const ShiftFacts& facts) {
@@ -506,11 +549,11 @@ Par FindParFrom(const ShiftFacts& facts, const ParStart& start, SearchManner man
     const GameState before = game;
     // The relaxed search first: when its plan reaches its bound in the game's own rules, the
     // bound is the par. Else the search that tells every lateness apart.
-    Par par = ParSearch(facts, start, manner.relaxedFirst, manner.everyRoute).Run();
+    Par par = ParSearch(facts, start, manner.relaxedFirst, manner.everyRoute, TicksToLeave(manner)).Run();
     par.outcome = PlayPlanInThought(facts, start, par.plan);
     if (par.outcome.minutes != par.minutes) {
         const std::size_t relaxedMoments = par.momentsSeen;
-        par = ParSearch(facts, start, false, manner.everyRoute).Run();
+        par = ParSearch(facts, start, false, manner.everyRoute, TicksToLeave(manner)).Run();
         par.outcome = PlayPlanInThought(facts, start, par.plan);
         par.momentsSeen += relaxedMoments;
         par.searchedExactly = true;

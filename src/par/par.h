@@ -52,6 +52,9 @@ struct Par {
 struct SearchManner {
     bool relaxedFirst = true;  // first the search that need not tell one lateness from another
     bool everyRoute = false;   // every set of routes left open to choice, needed or not
+    // A branch stops early on what the trains yet to come will cost at the least (they cannot
+    // leave before they come in), not only on what the trains cost so far.
+    bool trainsYetToCome = true;
 };
 
 // Where a search begins: the first wait of the shift, or a moment of a shift under way with the

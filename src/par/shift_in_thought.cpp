@@ -34,14 +34,14 @@ ShiftFacts FactsOfThisShift() {
     return facts;
 }
 
-ShiftFacts FactsOfTheSeed(std::uint64_t seed) {
+ShiftFacts FactsOfTheSeed(std::uint64_t seed, Byte level) {
     ShiftFacts facts;
-    facts.arrivalTimes = ArrivalTimesOfTheSeed(seed);
+    facts.arrivalTimes = ArrivalTimesOfTheSeed(seed, level);
     return facts;
 }
 
 ShiftFacts FactsToCome() {
-    if (randomState.shiftSeed) return FactsOfTheSeed(*randomState.shiftSeed);
+    if (randomState.shiftSeed) return FactsOfTheSeed(*randomState.shiftSeed, randomState.lateRunningLevel);
     ShiftFacts facts = FactsOfThisShift();
     facts.lastTick = kShiftEnd;
     return facts;

@@ -20,8 +20,8 @@ struct ShiftFacts {
 // The facts of the shift in the game state: the trains' arrival times as they stand (at the end of
 // a shift, after all its postponements), up to the tick the clock has reached.
 ShiftFacts FactsOfThisShift();
-// The facts of the shift a seed code gives.
-ShiftFacts FactsOfTheSeed(std::uint64_t seed);
+// The facts of the shift a seed code gives, at a level of late running.
+ShiftFacts FactsOfTheSeed(std::uint64_t seed, Byte level = 1);
 // The facts of the shift under way, as far as they can be known now: with a seed, every
 // postponement its late running will draw; without one, those drawn so far.
 ShiftFacts FactsToCome();

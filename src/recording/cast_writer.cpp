@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/shown_text.h"
+
 #include "host/escape_screen.h"
 
 namespace semator {
@@ -85,18 +87,25 @@ std::string CastWriter::Text(const std::string& title) const {
 
 std::string JsonString(const std::string& text) {
     std::string json = "\"";
-    for (char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::optional<DecodedCharacter> c = DecodeUtf8(text, at);
+        if (!c) {
+            // JSON is UTF-8: a byte that is none stands for a character lost.
+            json += "\\ufffd";
+            ++at;
+            continue;
+        }
+        if (c->code == '"' || c->code == '\\') {
             json += '\\';
-            json += c;
-        } else if (b < 0x20 || b == 0x7F) {
+            json += static_cast<char>(c->code);
+        } else if (c->code < 0x20 || c->code == 0x7F) {
             char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", b);
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c->code));
             json += escaped;
         } else {
-            json += c;
+            json.append(text, at, c->length);
         }
+        at += c->length;
     }
     return json + "\"";
 }

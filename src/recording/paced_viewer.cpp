@@ -11,6 +11,9 @@ namespace {
 constexpr std::array<unsigned, 10> kPaceEighths = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512};
 // The longest sleep asked of the host at once, in hundredths: hosts sleep at most some minutes.
 constexpr std::uint64_t kLongestSleep = 30000;
+// Calls between two looks at the keys while the recording's time stands still: a game that polls
+// reads the clock thousands of times within a hundredth, and the one watching may leave meanwhile.
+constexpr unsigned kCallsBetweenLooks = 4096;
 }  // namespace
 
 unsigned PacedViewer::PaceEighths() const { return kPaceEighths[static_cast<std::size_t>(pace_)]; }
@@ -19,6 +22,7 @@ void PacedViewer::Show(const pc::VideoAdapter& adapter, std::uint64_t elapsed) {
     (void)adapter;
     (void)elapsed;
     shown_ = true;
+    LookNowAndThen();
     if (!stopAt_ || stopped_ || !stopAt_()) return;
     StopForAKey();
 }
@@ -43,6 +47,12 @@ void PacedViewer::StopForAKey(const std::vector<CaptionRow>& caption) {
     const std::optional<HostKey> key = screen_.PollKey();
     if (captioned) screen_.Attach(*adapter_);
     if (key) Serve(*key);
+}
+
+void PacedViewer::LookNowAndThen() {
+    if (++callsSinceLook_ < kCallsBetweenLooks) return;
+    callsSinceLook_ = 0;
+    ServeKeys();
 }
 
 void PacedViewer::ServeKeys() {
@@ -74,8 +84,10 @@ void PacedViewer::Serve(HostKey key) {
 void PacedViewer::Reach(std::uint64_t elapsed) {
     if (!shown_ || elapsed <= reached_ || Hurrying()) {
         reached_ = elapsed > reached_ ? elapsed : reached_;
+        LookNowAndThen();
         return;
     }
+    callsSinceLook_ = 0;
     // Recording time still to pass, in eighths of a hundredth; at pace p eighths, a hundredth of
     // real time passes p of them.
     std::uint64_t left = (elapsed - reached_) * 8;

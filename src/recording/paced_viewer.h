@@ -46,6 +46,8 @@ public:
 
 private:
     void ServeKeys();
+    // Serves the keys at every so many calls in which no time passes.
+    void LookNowAndThen();
     void Serve(HostKey key);
     bool Hurrying() const { return (stopAt_ && !stopped_) || (request_ != nullptr && request_->asked); }
 
@@ -57,6 +59,7 @@ private:
     std::uint64_t reached_ = 0;
     bool shown_ = false;  // the first screen has been shown: from then on time takes its time
     int pace_ = 3;        // index into the paces: the recording's own
+    unsigned callsSinceLook_ = 0;
 };
 
 }  // namespace semator

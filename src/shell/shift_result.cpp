@@ -2,6 +2,7 @@
 
 #include "shell/shift_tally.h"
 #include "simulation/delay.h"
+#include "simulation/random.h"
 
 namespace semator {
 
@@ -25,6 +26,7 @@ ShiftResult ResultOfThisShift(int exitCode) {
     result.shiftEnd = game.shiftEnd;
     result.totalDelayMinutes = TotalDelayMinutes();
     result.speedsUsed = shiftTally.speedsUsed;
+    result.lateRunningLevel = randomState.lateRunningLevel;
     for (int i = 1; i <= kTrainCount; ++i) {
         const TrainRecord& t = game.trains[i];
         result.trains[i] = {WithoutSpaces(t.trainNumber.Bytes()), t.arrivalTime, t.arrivalLateness,

@@ -32,6 +32,7 @@ struct ShiftResult {
     Tick shiftEnd = kShiftEnd;     // the last tick of the shift
     long totalDelayMinutes = 0;    // the summary's total
     std::uint16_t speedsUsed = 0;  // bit n: a tick was waited at speed n
+    Byte lateRunningLevel = 1;     // the level the late running was drawn at (/LEVEL=)
     OneBased<TrainResult, 1, kTrainCount> trains{};
     // What unwound the program from its host (a replay out of step, a viewer left, a terminal
     // gone, a script at its end); none when the program ended by itself. The state above is the

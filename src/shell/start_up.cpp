@@ -17,6 +17,8 @@
 #include "shell/ending.h"
 #include "shell/main_loop.h"
 #include "shell/shift_tally.h"
+#include "simulation/late_running.h"
+#include "simulation/random.h"
 #include "simulation/timetable.h"
 #include "simulation/train_progress.h"
 #include "state/game_state.h"
@@ -41,7 +43,9 @@ void TakeScreen() {
 void DrawStation() {
     SelectColourScheme();
     BuildTimetable();
+    ChooseLateRunningLevel();
     DrawStaticScreen();
+    if (FindSwitchValue("/LEVEL=")) DrawLevelNote(randomState.lateRunningLevel);
 }
 
 void OpenStation() {

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/types.h"
+
 namespace semator {
 
 struct RandomState {
     std::uint32_t seed = 1;
     std::optional<std::uint64_t> shiftSeed;  // the seed of the shift, if it has one
+    Byte lateRunningLevel = 1;               // how hard the late running is drawn: 1 to 5, 1 the game's own
     friend bool operator==(const RandomState&, const RandomState&) = default;
 };
 extern RandomState randomState;

@@ -67,4 +67,6 @@ void BuildTimetable() {
     }
 }
 
+Tick TimetableArrival(int train) { return kTimetable[train - 1].arrivalTime; }
+
 }  // namespace semator

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "base/keys.h"
+#include "base/shown_text.h"
 #include "base/switches.h"
 #include "terminal/terminal_signals.h"
 
@@ -36,7 +37,6 @@ TerminalHost::TerminalHost(int argc, char** argv)
     for (int i = 1; i < argc; ++i) arguments_.emplace_back(argv[i]);
     // Mouse reports take the terminal's own selection of text away: only when asked for.
     mouse_ = SwitchNumber(arguments_, "/MOUSE"_cp) != 0;
-    screen_.ReportMouse(mouse_);
 }
 
 TerminalHost::~TerminalHost() { Close(); }
@@ -65,9 +65,11 @@ void TerminalHost::Prepare() {
     if (!screen_.IsOpen()) {
         const Device* device = TerminalDevice();
         if (device == nullptr) throw TerminalEnded{1, "semator: the game needs a terminal, and this process has none"};
+        // Reports are asked for only where a pointer answers them (not in a replay).
+        screen_.ReportMouse(mouse_ && pointer);
         if (auto failure = screen_.Open(device->in, device->out, utf8_, colours_)) throw TerminalEnded{1, *failure};
         decoder_.emplace(keyboardLetters);
-        decoder_->ReportPresses(mouse_);
+        decoder_->ReportPresses(mouse_ && pointer);
     }
     HoldWhileTooSmall();
 }
@@ -226,7 +228,7 @@ int RunOnTerminal(TerminalHost& host, const std::function<int(Host&)>& program) 
             message = std::string("semator: cannot write to standard output: ") + std::strerror(host.OutputError());
         if (code == 0) code = 1;
     }
-    if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+    if (!message.empty()) std::fprintf(stderr, "%s\n", ShownText(message).c_str());
     return code;
 }
 

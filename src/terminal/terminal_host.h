@@ -36,7 +36,8 @@ public:
     // 7, the monochrome adapter, on a terminal without colour or with NO_COLOR.
     std::uint8_t StartVideoMode() override;
 
-    // Under /MOUSE the terminal is asked for the presses of its mouse, which the pointer answers.
+    // Under /MOUSE the terminal is asked for the presses of its mouse, where a pointer answers
+    // them.
     bool Mouse() const { return mouse_; }
     // Gives the terminal back and writes the standard output held while the game was on it.
     void Close();

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/shown_text.h"
 #include "terminal/terminal_signals.h"
 
 // Last: it defines a macro for every terminal capability.
@@ -83,7 +84,7 @@ std::optional<std::string> DescriptionProblem(const std::string& type, int fd) {
     }
     if (movesCursor) return std::nullopt;
     const char* term = std::getenv("TERM");
-    const std::string name = type.empty() ? (term != nullptr ? term : "") : type;
+    const std::string name = ShownText(type.empty() ? (term != nullptr ? term : "") : type);
     // Without a name ncurses reports the database missing, which is not the cause.
     if (name.empty())
         return "semator: TERM names no type of terminal (it is empty or not set): set it to the terminal's, such as "

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -84,6 +85,20 @@ TEST_F(KeptShiftIn, AShiftQuitEarlyIsRecordedButNotScored) {
     EXPECT_TRUE(Scores().empty());
 }
 
+// A shift taken over in a replay: its first part was played by whoever played the recording.
+TEST_F(KeptShiftIn, AShiftTakenOverIsRecordedButNotScored) {
+    PlayedShift shift = Shift(true);
+    shift.practice = true;
+    const KeptShift kept = KeepShift(shift, state, data, 7);
+    EXPECT_TRUE(kept.faults.empty());
+    ASSERT_TRUE(kept.recordingPath);
+    EXPECT_TRUE(Scores().empty());
+    EXPECT_EQ(ResultLine(shift, kept),
+              "semator: total delay 42 minutes, par 36 (6 avoidable; E 319 lost 4), seed "
+              "TATRY, taken over in a replay, not scored, recording " +
+                  *kept.recordingPath);
+}
+
 TEST_F(KeptShiftIn, TheResultLineSaysWhatWasAvoidable) {
     PlayedShift shift = Shift(true);
     shift.totalDelay = 36;
@@ -96,6 +111,9 @@ TEST_F(KeptShiftIn, TheResultLineSaysWhatWasAvoidable) {
     EXPECT_EQ(ResultLine(shift, {}), "semator: total delay 36 minutes, par 36 (none avoidable), a demo, not kept");
     // A shift cut short has no par.
     EXPECT_EQ(ResultLine(Shift(false), {}), "semator: total delay 42 minutes, seed TATRY, not recorded");
+    shift.totalDelay = 1;
+    shift.par = 1;
+    EXPECT_EQ(ResultLine(shift, {}), "semator: total delay 1 minute, par 1 (none avoidable), a demo, not kept");
 }
 
 TEST_F(KeptShiftIn, TheNewestTwentyRecordingsAreKeptAndEveryOneTheScoreTableNames) {
@@ -213,6 +231,54 @@ TEST_F(KeptShiftIn, NothingAPlayerMadeIsLostWhateverRunsBeside) {
         SCOPED_TRACE(c.what);
         ShiftFolders folders;
         c.play(folders);
+    }
+}
+
+// Games ending together in one folder, all with one process number (pid namespaces): each score
+// line names a recording that holds its own shift, and pruning keeps the newest twenty.
+TEST_F(KeptShiftIn, GamesEndingTogetherEachKeepTheirOwn) {
+    constexpr int kGames = 4;
+    constexpr int kShifts = 12;
+    for (const bool scored : {true, false}) {
+        SCOPED_TRACE(scored ? "played to their end" : "quit early");
+        ShiftFolders folders;
+        std::vector<pid_t> games;
+        for (int g = 0; g < kGames; ++g) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                for (int i = 0; i < kShifts; ++i) {
+                    PlayedShift shift = Shift(scored);
+                    shift.totalDelay = 100 * g + i + 40;
+                    shift.recording = {static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(i)};
+                    const KeptShift kept = KeepShift(shift, folders.state, folders.data, 7);
+                    if (!kept.faults.empty() || !kept.recordingPath) _exit(1);
+                }
+                _exit(0);
+            }
+            games.push_back(pid);
+        }
+        for (const pid_t pid : games) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        if (scored) {
+            const std::vector<ScoreLine> scores = folders.Scores();
+            ASSERT_EQ(scores.size(), static_cast<std::size_t>(kGames * kShifts));
+            for (const ScoreLine& line : scores) {
+                const long g = (line.totalDelay - 40) / 100, i = (line.totalDelay - 40) % 100;
+                EXPECT_EQ(ReadFile(folders.state + "/" + line.recording),
+                          (std::vector<std::uint8_t>{static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(i)}))
+                    << line.recording;
+            }
+            EXPECT_EQ(folders.Recordings().size(), static_cast<std::size_t>(kGames * kShifts));
+        } else {
+            EXPECT_EQ(folders.Recordings().size(), kRecordingsKept);
+            // No two files hold one shift: none was written over.
+            std::set<std::vector<std::uint8_t>> shifts;
+            for (const std::string& name : folders.Recordings()) shifts.insert(ReadFile(folders.state + "/" + name));
+            EXPECT_EQ(shifts.size(), kRecordingsKept);
+        }
     }
 }
 

@@ -58,6 +58,26 @@ TEST(Launch, SwitchesOfSeedsReplaysAndScores) {
     }
 }
 
+// The game reads its level itself; the launch only holds the switch to its values.
+TEST(Launch, ALevelGoesWithANewShiftOfAnySeed) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<Byte> level;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{"/LEVEL=1"}, 1},
+        {{"/level=5", "/DAILY"}, 5},
+        {{"/LEVEL=2", "/LEVEL=4", "/DEMO"}, 4},
+        {{"/LEVELS=3", "LEVEL=3"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseLaunch(c.arguments, kNow);
+        ASSERT_TRUE(std::holds_alternative<Launch>(parsed)) << std::get<std::string>(parsed);
+        EXPECT_EQ(std::get<Launch>(parsed).level, c.level);
+    }
+}
+
 TEST(Launch, FromIsAGameTimeOfTheShiftForAReplayInTheTerminal) {
     struct Case {
         std::vector<std::string> arguments;
@@ -100,6 +120,35 @@ TEST(Launch, TheDemoGoesWithANewShiftOfAnySeed) {
     EXPECT_FALSE(std::get<Launch>(ParseLaunch({"/DEMOS", "DEMO"}, kNow)).demo);
 }
 
+TEST(Launch, TheBoardShowsTheDaysBoardTakesTheShiftOfTheDayOrAKeptRecording) {
+    using enum LaunchMode;
+    struct Case {
+        std::vector<std::string> arguments;
+        LaunchMode mode;
+        std::optional<std::string> seed;
+        std::string recording;
+    };
+    const Case cases[] = {
+        {{"/BOARD=http://b:8080"}, kBoard, std::nullopt, ""},
+        {{"/board=http://b:8080", "/PLAYER=Anna"}, kBoard, std::nullopt, ""},
+        {{"/BOARD=http://b:8080", "/DAILY"}, kPlay, "20250307", ""},
+        {{"/DAILY", "/Board=http://b"}, kPlay, "20250307", ""},
+        {{"/BOARD=http://b", "/SUBMIT=Shift.rec"}, kSubmit, std::nullopt, "Shift.rec"},
+        {{"/SUBMIT=Shift.rec", "/BOARD=http://b"}, kSubmit, std::nullopt, "Shift.rec"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseLaunch(c.arguments, kNow);
+        ASSERT_TRUE(std::holds_alternative<Launch>(parsed)) << c.arguments[0] << ": " << std::get<std::string>(parsed);
+        const Launch& launch = std::get<Launch>(parsed);
+        EXPECT_EQ(launch.mode, c.mode) << c.arguments[0];
+        EXPECT_EQ(launch.seedCode, c.seed) << c.arguments[0];
+        EXPECT_EQ(launch.recordingPath, c.recording) << c.arguments[0];
+        EXPECT_TRUE(launch.board) << c.arguments[0];
+    }
+    EXPECT_EQ(std::get<Launch>(ParseLaunch({"/BOARD=http://b", "/PLAYER=Anna"}, kNow)).player, "Anna");
+    EXPECT_FALSE(std::get<Launch>(ParseLaunch({"/DAILY"}, kNow)).board);
+}
+
 TEST(Launch, WhatCannotBeTakenIsOneLineNamingTheSwitch) {
     struct Case {
         std::vector<std::string> arguments;
@@ -121,6 +170,24 @@ TEST(Launch, WhatCannotBeTakenIsOneLineNamingTheSwitch) {
         {{"/DAILY", "/VERIFY=a"}, "/DAILY"},
         {{"/DEMO", "/VERIFY=a"}, "/DEMO"},
         {{"/SCORES", "/demo"}, "/SCORES"},
+        {{"/BOARD="}, "/BOARD="},
+        {{"/SUBMIT="}, "/SUBMIT="},
+        {{"/SUBMIT=a.rec"}, "/BOARD="},
+        {{"/BOARD=http://x", "/SEED=TATRY"}, "/SEED="},
+        {{"/BOARD=http://x", "/DEMO", "/DAILY"}, "/DEMO"},
+        {{"/BOARD=http://x", "/COACH"}, "/COACH"},
+        {{"/BOARD=http://x", "/VERIFY=a"}, "/VERIFY="},
+        {{"/BOARD=http://x", "/SCORES"}, "/SCORES"},
+        {{"/BOARD=http://x", "/SUBMIT=a", "/DAILY"}, "/DAILY"},
+        {{"/PLAYER=Anna"}, "/BOARD="},
+        {{"/BOARD=http://x", "/PLAYER=Ann a"}, "Ann a"},
+        {{"/BOARD=http://x", "/PLAYER=ABCDEFGHIJKLMNOPQ"}, "/PLAYER="},
+        {{"/LEVEL=0"}, "/LEVEL="},
+        {{"/LEVEL=6"}, "/LEVEL="},
+        {{"/level=12"}, "/LEVEL="},
+        {{"/LEVEL="}, "/LEVEL="},
+        {{"/REPLAY=a", "/LEVEL=2"}, "/LEVEL="},
+        {{"/LEVEL=3", "/VERIFY=a"}, "/LEVEL="},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseLaunch(c.arguments, kNow);

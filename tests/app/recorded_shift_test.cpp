@@ -48,6 +48,31 @@ TEST(RecordedShift, AReplayShowsTheSameGameAndGivesTheSameTotal) {
     }
 }
 
+// A shift of every level is recorded with its switch, so its replay plays the same morning; a
+// recording without the switch is of level 1.
+TEST(RecordedShift, AShiftOfAnyLevelReplaysAtItsLevel) {
+    for (int level = 1; level <= 5; ++level) {
+        SCOPED_TRACE(level);
+        ScriptedHost host;
+        host.timeLimit = 300000;
+        host.arguments = {"/LEVEL=" + std::to_string(level)};
+        Signalman signalman;
+        signalman.WorkOn(host);
+        host.Type("++++");
+        const RecordedShift played = RecordShift(host, "TATRY");
+        ASSERT_TRUE(played.exited);
+        EXPECT_EQ(played.result.lateRunningLevel, level);
+        const ReplayedShift replayed = ReplayShift(played.recording);
+        EXPECT_TRUE(replayed.inStep) << replayed.outOfStep;
+        EXPECT_EQ(replayed.result.lateRunningLevel, level);
+        EXPECT_EQ(replayed.totalDelay, played.totalDelay);
+        for (int i = 1; i <= kTrainCount; ++i) {
+            EXPECT_EQ(replayed.result.trains[i].arrivalTime, played.result.trains[i].arrivalTime) << i;
+        }
+    }
+    EXPECT_EQ(ReplayShift(SignalmanShift(1, true, "TATRY").recording).result.lateRunningLevel, 1);
+}
+
 // The recording's events, and the same recording with some of them changed.
 std::vector<Event> EventsOf(const std::vector<std::uint8_t>& recording, RecordingHeader& header) {
     auto opened = RecordingReader::Open(recording);

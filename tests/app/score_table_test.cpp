@@ -26,6 +26,31 @@ TEST(ScoreTable, ALineOfTheFirstFormatHasNoPar) {
               Line("2025-03-07 09:45", "TATRY", 42, "shift-1.rec", std::nullopt));
 }
 
+// A shift of a harder level keeps its level, in a format of its own; level 1 is written as before.
+TEST(ScoreTable, AShiftOfAHarderLevelKeepsItsLevel) {
+    ScoreLine hard = Line("2025-03-07 09:45", "TATRY", 42);
+    hard.level = 4;
+    EXPECT_EQ(ScoreLineText(hard), "v3\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3\t4");
+    EXPECT_EQ(ParseScoreLine(ScoreLineText(hard)), hard);
+    EXPECT_EQ(ParseScoreLine("v2\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3")->level, 1);
+    for (const char* damaged : {"v3\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3\t6",
+                                "v3\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3\t",
+                                "v2\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\t3\t4"}) {
+        EXPECT_FALSE(ParseScoreLine(damaged)) << damaged;
+    }
+    // A block for each seed and level, the levels in order, best first within each.
+    ScoreLine easy = Line("2025-03-07 10:00", "TATRY", 50, "b.rec");
+    ScoreLine hardBetter = Line("2025-03-07 11:00", "TATRY", 30, "c.rec");
+    hardBetter.level = 4;
+    const std::string table = ScoreTableText({hard, easy, hardBetter});
+    std::size_t at = 0;
+    for (const std::string text : {"Seed TATRY\n", "b.rec", "Seed TATRY, level 4\n", "c.rec", "shift-1.rec"}) {
+        const std::size_t found = table.find(text, at);
+        ASSERT_NE(found, std::string::npos) << text << ":\n" << table;
+        at = found;
+    }
+}
+
 TEST(ScoreTable, ADamagedLineIsSkipped) {
     const std::string good = ScoreLineText(Line("2025-03-07 09:45", "TATRY", 42));
     const char* const damaged[] = {
@@ -42,6 +67,10 @@ TEST(ScoreTable, ADamagedLineIsSkipped) {
         "v1\t2025-03-07 09:45\tTATRY\t9999999999\t1,5\t823\tshift-1.rec",
         "v1\t2025-03-07 09:45\tTATRY\t42\tfast\t823\tshift-1.rec",
         "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\t../x.rec",
+        // Controls that would reach the terminal: ESC, DEL, and CSI as a C1 control in UTF-8.
+        "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tx\x1b]0;title\x07.rec",
+        "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tx\x7f.rec",
+        "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tx\xc2\x9b\x32J.rec",
         "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823",
         "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\textra",
         "\xff\xfe garbage",
@@ -72,7 +101,8 @@ TEST(ScoreTable, BestFirstForEachSeedAndShiftsWithoutASeedLast) {
         ASSERT_NE(found, std::string::npos) << text << " after " << at << ":\n" << table;
         at = found;
     }
-    EXPECT_NE(table.find("      12     3          9  2025-03-05 10:00  1,5        13:43  e.rec"), std::string::npos)
+    // The speeds the file keeps as the game's levels (1 and 5) as players read them.
+    EXPECT_NE(table.find("      12     3          9  2025-03-05 10:00  6,10       13:43  e.rec"), std::string::npos)
         << table;
     // A line without a par shows none.
     EXPECT_NE(ScoreTableText({Line("2025-03-05 10:00", "TATRY", 12, "e.rec", std::nullopt)})

@@ -18,6 +18,12 @@
 namespace semator::testing {
 namespace {
 
+TEST(ShiftWords, OneMinuteIsSingular) {
+    const std::pair<long, const char*> cases[] = {
+        {0, "0 minutes"}, {1, "1 minute"}, {2, "2 minutes"}, {21, "21 minutes"}};
+    for (const auto& [minutes, text] : cases) EXPECT_EQ(MinutesText(minutes), text);
+}
+
 TEST(ShiftWords, TimesToTheHalfMinuteAndNumbersWithoutTheirSpaces) {
     EXPECT_EQ(TickTime(700), "05:50:00");
     EXPECT_EQ(TickTime(701), "05:50:30");

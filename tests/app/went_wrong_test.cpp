@@ -30,17 +30,22 @@ public:
 };
 
 TEST(WentWrong, TheLastMomentTheLeastWasReachableIsFoundAndTakingOverThereReachesIt) {
-    for (const std::string seed : {"WRONG1", "WRONG2"}) {
+    struct Case {
+        std::string seed;
+        Byte level;
+    };
+    for (const auto& [seed, level] : {Case{"WRONG1", 1}, Case{"WRONG2", 1}, Case{"WRONG3", 5}}) {
         SCOPED_TRACE(seed);
         // A shift left alone: some moment lets a train's way pass.
         ScriptedHost idle;
+        idle.arguments = {"/LEVEL=" + std::to_string(level)};
         AnswerShiftEnd(idle);
         const RecordedShift played = RecordShift(idle, seed);
         ASSERT_TRUE(played.exited);
         const std::optional<WentWrongInRecording> wrong = WhereItWentWrong(Reader(played.recording));
         ASSERT_TRUE(wrong.has_value());
         EXPECT_LT(wrong->wrong.leastBefore, wrong->wrong.leastAfter);
-        EXPECT_EQ(wrong->wrong.leastBefore, FindPar(FactsOfTheSeed(SeedValueOf(seed))).minutes)
+        EXPECT_EQ(wrong->wrong.leastBefore, FindPar(FactsOfTheSeed(SeedValueOf(seed), level)).minutes)
             << "nothing went wrong before: the least is the shift's par";
         EXPECT_NE(wrong->wrong.train, kNoTrain);
         EXPECT_GT(wrong->wrong.trainMinutes, 0);

@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -467,6 +468,61 @@ TEST(BoardEdge, BadRequestsAreAnsweredAndNeverTakeTheServerDown) {
     for (std::thread& t : slow) t.join();
     EXPECT_TRUE(server.process.Running());
     EXPECT_EQ(Get(server.port, "/days/" + std::string(kDay)).status, 200);
+}
+
+// The game's side: /BOARD= /SUBMIT= sends a kept recording and prints its place, /BOARD= alone
+// prints the day's board, the name and secret made once in the configuration folder; a board
+// that cannot be reached, or refuses, is one line.
+TEST(BoardGameSide, TheGameSubmitsARecordingPrintsItsPlaceAndTheBoard) {
+    const DayOfShifts& day = TwoHundredShifts();
+    const std::string database = ScratchCluster::Get().NewDatabase("gameside");
+    Server server(database);
+    ASSERT_NE(server.port, 0) << server.process.Output();
+    BoardProcess verifier(VerifierArguments(database), "gameside-verifier");
+    const std::string home = TestFolder() + "/home";
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.port);
+    const std::string path = TestFolder() + "/gameside.rec";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(day.shifts[0].recording.data()),
+               static_cast<std::streamsize>(day.shifts[0].recording.size()));
+    auto game = [&](const std::string& config, const std::string& arguments) {
+        return RunCommand("env HOME='" + home + "' XDG_CONFIG_HOME='" + config + "' faketime '2026-03-07 12:00:00' '" +
+                          SEMATOR_GAME_PROGRAM + "' " + arguments + " 2>&1");
+    };
+    const std::string mine = home + "/mine";
+    const CommandRun first = game(mine, "/BOARD=" + url + " /SUBMIT=" + path + " /PLAYER=Anna");
+    EXPECT_EQ(first.code, 0) << first.output;
+    EXPECT_EQ(first.output, "semator: board: verified, total delay " + std::to_string(day.shifts[0].totalDelay) +
+                                " minutes, place 1 of 1 on 2026-03-07\n");
+    struct stat info {};
+    ASSERT_EQ(stat((mine + "/semator/board").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    // The name is kept: the second shift of the day is practice.
+    const CommandRun second = game(mine, "/board=" + url + " /submit=" + path);
+    EXPECT_EQ(second.code, 0) << second.output;
+    EXPECT_NE(second.output.find("kept as practice"), std::string::npos) << second.output;
+    const CommandRun board = game(mine, "/BOARD=" + url);
+    EXPECT_EQ(board.code, 0) << board.output;
+    EXPECT_NE(board.output.find("The shift of 2026-03-07: 1 entry\n"), std::string::npos) << board.output;
+    EXPECT_NE(board.output.find("    1  Anna"), std::string::npos) << board.output;
+    // Another player's game with the same name: refused, in one line.
+    const CommandRun other = game(home + "/other", "/BOARD=" + url + " /SUBMIT=" + path + " /PLAYER=Anna");
+    EXPECT_EQ(other.code, 1);
+    EXPECT_EQ(std::count(other.output.begin(), other.output.end(), '\n'), 1) << other.output;
+    EXPECT_NE(other.output.find("held by another secret"), std::string::npos) << other.output;
+    // A board that is not there, an address that is none, switches that do not go together.
+    server.process.Signal(SIGKILL);
+    server.process.Wait();
+    const CommandRun gone = game(mine, "/BOARD=" + url + " /SUBMIT=" + path);
+    EXPECT_EQ(gone.code, 1);
+    EXPECT_EQ(std::count(gone.output.begin(), gone.output.end(), '\n'), 1) << gone.output;
+    EXPECT_NE(gone.output.find("cannot be reached"), std::string::npos) << gone.output;
+    for (const char* bad : {"/BOARD=ftp://x", "/BOARD=http://a/b?c", "/SUBMIT=x.rec", "/BOARD=http://x /SEED=ABC",
+                            "/BOARD=http://x /DEMO", "/PLAYER=Anna", "/BOARD=http://x /PLAYER=Ann_a"}) {
+        const CommandRun refused = game(mine, bad);
+        EXPECT_NE(refused.code, 0) << bad;
+        EXPECT_EQ(std::count(refused.output.begin(), refused.output.end(), '\n'), 1) << bad << ": " << refused.output;
+    }
 }
 
 }  // namespace

@@ -73,6 +73,29 @@ TEST_F(QuickReference, TheKeysAndWhatTheyDoStandInColumns) {
     }
 }
 
+// The coach's keys stand on the row above the legend, in the columns of the other keys, only
+// under /COACH.
+TEST_F(QuickReference, NamesTheCoachsKeysOnlyWithTheCoach) {
+    for (const char* language : {"", "/EN"}) {
+        for (const bool coach : {false, true}) {
+            SCOPED_TRACE(std::string(language) + (coach ? " /COACH" : ""));
+            host.arguments = {language};
+            if (coach) host.arguments.emplace_back("/COACH");
+            ResetEverything(host);
+            ChooseLanguage();
+            SelectColourScheme();
+            ClearScreen();
+            ShowQuickReference();
+            if (!coach) {
+                EXPECT_EQ(host.Row(23), std::string(80, ' '));
+                continue;
+            }
+            EXPECT_EQ(ColumnsOf(host.Row(23)), ColumnsOf(host.Row(21))) << Utf8Of(host.Row(23));
+            EXPECT_NE(host.Row(23).find('H'), std::string::npos);
+        }
+    }
+}
+
 TEST_F(QuickReference, NamesTheColoursOfTheSquaresOnlyWhereTheyAreShown) {
     struct Case {
         std::vector<std::string> arguments;

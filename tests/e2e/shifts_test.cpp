@@ -236,6 +236,66 @@ TEST(Shifts, ABadRecordingIsOneLineAndExitTwo) {
     EXPECT_EQ(session.Output().find("\x1b[?1049h"), std::string::npos);
 }
 
+// Text from a file, a file's name or a switch reaches the terminal only as printable characters.
+TEST(Shifts, AHostileRecordingNameOrSeedPrintsNothingButText) {
+    const std::string folder = FolderFor("hostile");
+    std::string good;
+    {
+        PtySession session(Game({}, folder));
+        PlayUntil(session, "05:16");
+        std::ifstream in(RecordingsIn(folder).at(0), std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The recording again, with a header of another's making.
+    auto rewritten = [&good](const std::string& startedAt) {
+        auto opened = RecordingReader::Open(std::vector<std::uint8_t>(good.begin(), good.end()));
+        RecordingReader& reader = std::get<RecordingReader>(opened);
+        RecordingHeader header = reader.Header();
+        header.startedAt = startedAt;
+        RecordingWriter writer(header);
+        while (const Event* e = reader.Next()) EXPECT_TRUE(writer.Add(*e));
+        const std::vector<std::uint8_t> bytes = writer.Finish();
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const std::string named = folder + "/a\nsemator: forged\x1b]0;owned\x07\x1b[2J.rec";
+    std::ofstream(named, std::ios::binary) << good;
+    std::ofstream(folder + "/title.rec", std::ios::binary) << rewritten("\x1b]0;owned\x07\x1b[2J\nSeed: FAKE");
+    std::ofstream(folder + "/latin.rec", std::ios::binary) << rewritten("2025-03-07 \xb3\xf3");
+    struct Case {
+        std::vector<std::string> arguments;
+        int code;
+        const char* says;  // in the error line, or on standard output when the code is 0
+    };
+    const Case cases[] = {
+        {{"/VERIFY=" + named}, 0, "\\x0asemator: forged\\x1b]0;owned\\x07\\x1b[2J.rec: in step to the end"},
+        {{"/VERIFY=" + named + "\x1b[2Jnone"}, 2, "\\x1b[2Jnone: cannot read it"},
+        {{"/REPLAY=" + named + "\x1b[2Jnone"}, 2, "\\x1b[2Jnone: cannot read it"},
+        {{"/VERIFY=" + folder + "/title.rec"}, 2, "damaged: its start time is no time"},
+        {{"/REPLAY=" + folder + "/latin.rec", "/CAST=" + folder + "/latin.cast"},
+         2,
+         "damaged: its start time is no time"},
+        {{"/SEED=\x1b]0;owned\x07\nx"}, 2, "not \"\\x1b]0;owned\\x07\\x0ax\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.at(0));
+        const PipedResult result = RunPiped(Game(c.arguments, folder));
+        ASSERT_TRUE(result.finished);
+        EXPECT_EQ(result.status.code, c.code) << result.errors;
+        const std::string& shown = c.code == 0 ? result.output : result.errors;
+        EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
+        for (const std::string* out : {&result.output, &result.errors}) {
+            EXPECT_EQ(out->find('\x1b'), std::string::npos) << *out;
+            EXPECT_EQ(out->find('\x07'), std::string::npos) << *out;
+            EXPECT_EQ(out->find("\nsemator: forged"), std::string::npos) << *out;
+            EXPECT_EQ(out->find("\nSeed: FAKE"), std::string::npos) << *out;
+        }
+        if (c.code != 0) {
+            EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+        }
+    }
+    EXPECT_FALSE(fs::exists(folder + "/latin.cast"));
+}
+
 // /DAILY takes the date of the system's clock in the local time zone: the seed of a shift played
 // seconds before midnight is that day's, seconds after it the next day's.
 TEST(Shifts, TheDailySeedIsTheLocalDateOfTheSystemClock) {

@@ -96,6 +96,7 @@ TEST(TerminalTypes, EachPlaysInTheCellsOfAColourXterm) {
     // The first is the one the others are held to.
     const std::vector<std::string> terms = {"xterm-256color", "linux", "vt100", "vt102", "vt220", "xterm-mono"};
     std::vector<std::unique_ptr<PtySession>> sessions;
+    sessions.reserve(terms.size());
     for (const std::string& term : terms) sessions.push_back(std::make_unique<PtySession>(GameOn(term)));
     const std::vector<std::vector<std::string>> screens = Play(sessions, terms);
     ASSERT_FALSE(screens.empty());

@@ -10,6 +10,7 @@
 #include "shell/ending.h"
 #include "shell/program.h"
 #include "signalman/at_the_keys.h"
+#include "simulation/late_running.h"
 #include "simulation/shift_seed.h"
 #include "state/game_state.h"
 #include "support/fixture.h"
@@ -172,6 +173,65 @@ TEST_F(ParInThought, AShiftCutShortCountsToItsLastTick) {
     const Par par = FindPar(facts);
     EXPECT_EQ(par.minutes, 0);
     EXPECT_EQ(par.outcome.sentAt[1], 701 > 690 ? 0 : 701);
+}
+
+}  // namespace
+}  // namespace semator::testing
+
+namespace semator::testing {
+namespace {
+
+// The par at every level of late running: counting what the trains yet to come will cost loses
+// nothing, the plan reaches the par in the real game at that level, and the signalman stays
+// within a few minutes of it.
+class ParAtALevel : public Fresh, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ParAtALevel, ItsPlanReachesItInTheGameAndCountingTrainsYetToComeLosesNothing) {
+    const auto level = static_cast<Byte>(GetParam());
+    const int seeds = kUnderSanitizers ? 1 : 6;
+    for (int n = 0; n < seeds; ++n) {
+        const std::string code = "LPAR" + std::to_string(n);
+        SCOPED_TRACE(code);
+        const ShiftFacts facts = FactsOfTheSeed(SeedValueOf(code), level);
+        const Par par = FindPar(facts);
+        EXPECT_EQ(par.outcome.minutes, par.minutes) << "the plan in thought";
+        EXPECT_EQ(FindPar(facts, {.trainsYetToCome = false}).minutes, par.minutes);
+
+        ScriptedHost byTheSignalman(8 * 360000);
+        byTheSignalman.arguments = {"/LEVEL=" + std::to_string(level)};
+        SignalmanAtTheKeys signalman;
+        const long signalmanMinutes = PlayAtTheKeys(byTheSignalman, signalman, code, SpeedKeys(n % 10 + 1));
+        for (int i = 1; i <= kTrainCount; ++i) ASSERT_EQ(game.trains[i].arrivalTime, facts.arrivalTimes[i]) << i;
+        EXPECT_LE(par.minutes, signalmanMinutes);
+        EXPECT_LE(signalmanMinutes, par.minutes + 6);
+
+        ScriptedHost byThePlan(8 * 360000);
+        byThePlan.arguments = {"/LEVEL=" + std::to_string(level)};
+        PlanAtTheKeys plan(par.plan);
+        EXPECT_EQ(PlayAtTheKeys(byThePlan, plan, code, SpeedKeys(10)), par.minutes);
+        EXPECT_TRUE(plan.missed.empty());
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Levels, ParAtALevel, ::testing::Range(1, kMostLateRunningLevel + 1));
+
+// On shifts cut short, where the search with no shortcut at all is cheap, the par of every level is
+// the one it finds.
+TEST_F(ParInThought, AtEveryLevelTheParOfAShortShiftIsThatOfTheSearchWithoutShortcuts) {
+    if (kUnderSanitizers) GTEST_SKIP() << "some seconds of search, fifty times slower here";
+    int above = 0;
+    for (Byte level = 1; level <= kMostLateRunningLevel; ++level) {
+        for (int n = 0; n < 6; ++n) {
+            const std::string code = "SHORT" + std::to_string(n);
+            SCOPED_TRACE(code + " at level " + std::to_string(level));
+            ShiftFacts facts = FactsOfTheSeed(SeedValueOf(code), level);
+            facts.lastTick = 1020;  // 08:30
+            const Par par = FindPar(facts);
+            const Par thorough = FindPar(facts, {.relaxedFirst = false, .everyRoute = true, .trainsYetToCome = false});
+            EXPECT_EQ(par.minutes, thorough.minutes);
+            if (par.minutes > 0) ++above;
+        }
+    }
+    EXPECT_GT(above, 4) << "the short shifts have late running to search";
 }
 
 }  // namespace

@@ -70,6 +70,21 @@ TEST_F(PacedReplay, QEscAndTheBreakKeyLeave) {
         EXPECT_THROW(RealTimeFor(1000), ReplayLeft) << int{key.character};
         EXPECT_LT(screen.KeysLeft(), 1u);
     }
+    // While the recording's time stands still (a game polling its clock, a screen shown again and
+    // again), Q is still answered within some thousand events.
+    for (const bool shows : {false, true}) {
+        viewer.Show(adapter, at);
+        screen.Type("q");
+        int calls = 0;
+        EXPECT_THROW(
+            for (; calls < 100000; ++calls) {
+                if (shows) viewer.Show(adapter, at);
+                viewer.Reach(at);
+            },
+            ReplayLeft)
+            << (shows ? "shown again" : "the clock read");
+        EXPECT_LT(calls, 5000);
+    }
     // Other keys do nothing.
     screen.Type("xA \r");
     EXPECT_NEAR(static_cast<double>(RealTimeFor(100)), 100, 2);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "simulation/late_running.h"
 #include "simulation/random.h"
 #include "simulation/shift_seed.h"
 #include "state/game_state.h"
@@ -82,6 +83,43 @@ TEST_P(SeededShiftBlock, TwoVeryDifferentPlayersMeetTheSamePostponements) {
     EXPECT_GT(different.size(), static_cast<std::size_t>(kCodesPerBlock * 9 / 10));
 }
 INSTANTIATE_TEST_SUITE_P(Codes, SeededShiftBlock, ::testing::Range(0, kBlocks));
+
+// At every level the morning is the seed's and the level's alone: nobody at the keys and a busy
+// signalman meet the same postponements, and the shift ends with the arrival times the seed gives
+// in thought at that level; another level gives another morning.
+class SeededShiftAtALevel : public SeededShift, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SeededShiftAtALevel, TwoVeryDifferentPlayersMeetTheSamePostponements) {
+    const auto level = static_cast<Byte>(GetParam());
+    const std::string levelSwitch = "/level=" + std::to_string(level);
+    int differentFromLevelOne = 0;
+    const int codes = kUnderSanitizers ? 1 : 12;
+    for (int n = 0; n < codes; ++n) {
+        const std::string code = "L" + std::to_string(n);
+        ScriptedHost idle(kHundredthsPerDay - 30000);
+        idle.arguments = {levelSwitch};
+        idle.Type("-----");
+        const std::vector<Postponement> idleMet = Postponements(idle, code);
+        OneBased<Tick, 1, kTrainCount> ended{};
+        for (int i = 1; i <= kTrainCount; ++i) ended[i] = game.trains[i].arrivalTime;
+        EXPECT_EQ(ended, ArrivalTimesOfTheSeed(SeedValueOf(code), level)) << code;
+        if (ended != ArrivalTimesOfTheSeed(SeedValueOf(code), 1)) ++differentFromLevelOne;
+
+        ScriptedHost busy(8 * 360000);
+        busy.arguments = {"/EN", levelSwitch};
+        Signalman signalman;
+        signalman.WorkOn(busy);
+        const auto signalmanActs = busy.whenIdle;
+        busy.whenIdle = [signalmanActs, strays = 0](ScriptedHost& h) mutable {
+            if (h.KeysLeft() == 0 && ++strays % 89 == 0) h.Type("d ");
+            signalmanActs(h);
+        };
+        busy.Type("++++");
+        EXPECT_EQ(Postponements(busy, code), idleMet) << code;
+    }
+    EXPECT_EQ(differentFromLevelOne, codes);
+}
+INSTANTIATE_TEST_SUITE_P(Levels, SeededShiftAtALevel, ::testing::Range(2, kMostLateRunningLevel + 1));
 
 }  // namespace
 }  // namespace semator::testing

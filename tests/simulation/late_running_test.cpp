@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "console/video.h"
@@ -5,6 +6,7 @@
 #include "display/static_screen.h"
 #include "simulation/late_running.h"
 #include "simulation/random.h"
+#include "simulation/shift_seed.h"
 #include "simulation/timetable.h"
 #include "state/game_state.h"
 #include "support/fixture.h"
@@ -171,6 +173,105 @@ TEST_F(LateRunning, ATrainNotPostponedLeavesTheNextDrawToTheNextTrainDue) {
     EXPECT_EQ(game.trains[20].arrivalTime, 1360 + PostponementFor(r));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].substr(0, 5), "E 368");
+}
+
+}  // namespace
+}  // namespace semator::testing
+
+namespace semator::testing {
+namespace {
+
+// What a level draws over many seeds: each train's late running within the level's most in all,
+// and the harder the level, the more trains late and the later they come.
+TEST(LevelsOfLateRunning, EachLevelDrawsMoreLateRunningWithinItsBounds) {
+    constexpr int kSeeds = 300;
+    double lateBefore = -1;
+    double ticksBefore = -1;
+    for (Byte level = 1; level <= kMostLateRunningLevel; ++level) {
+        SCOPED_TRACE(int{level});
+        const LateRunningRule& rule = RuleOfLevel(level);
+        int late = 0;
+        long ticks = 0;
+        for (int n = 0; n < kSeeds; ++n) {
+            const auto arrivals = ArrivalTimesOfTheSeed(SeedValueOf("LEVEL" + std::to_string(n)), level);
+            for (int i = 1; i <= kTrainCount; ++i) {
+                const int postponed = arrivals[i] - TimetableArrival(i);
+                ASSERT_GE(postponed, 0) << i;
+                if (level > 1) {
+                    ASSERT_LE(postponed, rule.mostInAllTicks) << i;
+                }
+                if (postponed > 0) ++late;
+                ticks += postponed;
+            }
+        }
+        const double lateShare = static_cast<double>(late) / (kSeeds * kTrainCount);
+        const double ticksPerTrain = static_cast<double>(ticks) / (kSeeds * kTrainCount);
+        EXPECT_GT(lateShare, lateBefore);
+        EXPECT_GT(ticksPerTrain, ticksBefore);
+        lateBefore = lateShare;
+        ticksBefore = ticksPerTrain;
+    }
+}
+
+// A postponement beyond a level's draw is a bunching: it brings the train up one to three ticks
+// ahead of the next train due on its own line.
+TEST(LevelsOfLateRunning, ABunchedTrainComesUpJustAheadOfTheNextOfItsLine) {
+    static std::vector<std::pair<Byte, Byte>> postponed;
+    for (Byte level = 2; level <= kMostLateRunningLevel; ++level) {
+        SCOPED_TRACE(int{level});
+        const LateRunningRule& rule = RuleOfLevel(level);
+        int bunched = 0;
+        for (int n = 0; n < 200; ++n) {
+            BuildTimetable();
+            randomState = RandomState{};
+            randomState.shiftSeed = SeedValueOf("BUNCH" + std::to_string(n));
+            randomState.lateRunningLevel = level;
+            for (game.clock = kShiftStart + 1; game.clock <= kShiftEnd; ++game.clock) {
+                SeedRandomForTick();
+                postponed.clear();
+                PostponeDueTrains([](Byte train, Byte ticks) { postponed.emplace_back(train, ticks); });
+                for (const auto& [train, ticks] : postponed) {
+                    ASSERT_GE(ticks, rule.leastTicks > 0 ? 1 : 0);
+                    if (ticks <= rule.mostTicks) continue;
+                    ++bunched;
+                    const TrainRecord& t = game.trains[train];
+                    int ahead = 1000;
+                    for (int j = 1; j <= kTrainCount; ++j) {
+                        const TrainRecord& other = game.trains[j];
+                        if (j != train && !other.arrived && other.location == t.location &&
+                            other.arrivalTime > t.arrivalTime) {
+                            ahead = std::min(ahead, other.arrivalTime - t.arrivalTime);
+                        }
+                    }
+                    // Unless the level's most in all held it back.
+                    if (t.arrivalTime - TimetableArrival(train) == rule.mostInAllTicks) continue;
+                    EXPECT_GE(ahead, 1) << int{train};
+                    EXPECT_LE(ahead, 3) << int{train};
+                }
+            }
+        }
+        EXPECT_GT(bunched, 20);
+    }
+    game = GameState{};
+    randomState = RandomState{};
+}
+
+// Level 1 is the game's own late running, draw for draw; a level out of range is the nearest.
+TEST(LevelsOfLateRunning, LevelOneIsTheGamesOwnAndTheSwitchTakesOneDigit) {
+    for (int n = 0; n < 50; ++n) {
+        const std::uint64_t seed = SeedValueOf("ONE" + std::to_string(n));
+        EXPECT_EQ(ArrivalTimesOfTheSeed(seed, 1), ArrivalTimesOfTheSeed(seed));
+        EXPECT_EQ(ArrivalTimesOfTheSeed(seed, 0), ArrivalTimesOfTheSeed(seed, 1));
+        EXPECT_EQ(ArrivalTimesOfTheSeed(seed, 9), ArrivalTimesOfTheSeed(seed, 5));
+    }
+    struct Case {
+        const char* value;
+        int level;  // 0: refused
+    };
+    for (const Case c : {Case{"1", 1}, Case{"3", 3}, Case{"5", 5}, Case{"0", 0}, Case{"6", 0}, Case{"", 0},
+                         Case{"05", 0}, Case{"3 ", 0}, Case{"x", 0}, Case{"-1", 0}}) {
+        EXPECT_EQ(LevelOf(c.value).value_or(0), c.level) << '"' << c.value << '"';
+    }
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ const polish = {
   messages: 'Komunikaty gry',
   keys: 'Klawisze gry',
   code: 'Kod',
+  input: 'Klawiatura gry',
+  backspace: 'Cofnij znak',
   report: 'Raport',
 };
 
@@ -38,6 +40,8 @@ const english = {
   messages: "The game's messages",
   keys: "The game's keys",
   code: 'Code',
+  input: "The game's keyboard",
+  backspace: 'Backspace',
   report: 'Report',
 };
 

@@ -103,7 +103,8 @@ describe('a store that cannot keep the shift', () => {
     browser = undefined;
   });
 
-  // Each case: how the browser is set up, and the line the page must show.
+  // Each case: how the browser is set up, the line the page must show, and the most shifts
+  // before it does (a store of 20 KB holds a shift or so of about 10 KB, as the browser counts).
   const cases = [
     {
       name: 'a quota of 1 byte',
@@ -113,7 +114,10 @@ describe('a store that cannot keep the shift', () => {
     {
       name: 'a quota of 20 KB',
       quota: 20000,
+      shifts: 4,
       line: 'Nie zachowano zmiany: przeglądarka nie ma miejsca. Nagranie jest pod ekranem.',
+      // The recording may fit where its score line no longer does.
+      orLine: 'Nie zachowano wyniku zmiany: przeglądarka nie ma miejsca.',
     },
     {
       name: 'no IndexedDB at all',
@@ -121,7 +125,7 @@ describe('a store that cannot keep the shift', () => {
       line: 'Nie zachowano zmiany: przeglądarka nic nie trzyma. Nagranie jest pod ekranem.',
     },
   ];
-  for (const { name, quota, noIndexedDB, line } of cases) {
+  for (const { name, quota, noIndexedDB, line, orLine, shifts = 1 } of cases) {
     test(`${name}: the line shown, the recording offered, the game goes on`, async () => {
       browser = await openBrowser();
       await browser.context.clock.install({ time: new Date('2025-01-15T08:00:00') });
@@ -131,14 +135,34 @@ describe('a store that cannot keep the shift', () => {
         const cdp = await browser.context.newCDPSession(page);
         await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(browser.site.url).origin, quotaSize: quota });
       }
-      await playToTheEnd(browser, [page]);
-      await page.keyboard.press('x');
-      await page.locator('#note', { hasText: line }).waitFor({ timeout: 10000 });
-      // On the screen too, where the game ended, and then the next game is offered.
-      assert.equal((await rowText(page, 1)).trimEnd(), line);
-      await waitForRow(page, 3, ended);
+      // Shifts kept until the store is full: the game ends on row 2, or on row 3 under the line.
+      let kept = 0;
+      for (;;) {
+        await playToTheEnd(browser, [page]);
+        await page.keyboard.press('x');
+        let rows;
+        for (const deadline = Date.now() + 10000; ; ) {
+          rows = await Promise.all([1, 2, 3].map((row) => rowText(page, row)));
+          if (ended(rows[1]) || ended(rows[2])) break;
+          assert.ok(Date.now() < deadline, rows.join('\n'));
+          await new Promise((resolve) => setTimeout(resolve, 50));
+        }
+        if (ended(rows[2])) break;
+        assert.ok(ended(rows[1]), rows.join('\n'));
+        ++kept;
+        assert.ok(kept < shifts, `${kept} shifts kept in a store of ${quota} bytes`);
+        await page.keyboard.press('x');
+      }
+      // On the screen, where the game ended, and in the note; then the next game is offered.
+      const shown = (await rowText(page, 1)).trimEnd();
+      assert.ok(shown === line || (orLine !== undefined && shown === orLine), shown);
+      assert.equal(await page.locator('#note').textContent(), shown);
+      if (kept > 0) {
+        const recordings = Object.keys(await storedFiles(page, stateFolder)).filter((path) => path.endsWith('.rec'));
+        assert.ok(recordings.length >= kept, 'what was kept before the store was full stays');
+      }
       await page.locator('#saved').waitFor();
-      assert.match(await page.locator('#recording').getAttribute('download'), /^shift-\d{8}-\d{6}-1\.rec$/);
+      assert.match(await page.locator('#recording').getAttribute('download'), /^shift-\d{8}-\d{6}-\d+\.rec$/);
       const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#recording').click()]);
       assert.ok((await download.path()) !== null);
       await page.keyboard.press('x');
@@ -146,4 +170,54 @@ describe('a store that cannot keep the shift', () => {
       assert.deepEqual(page.errors, []);
     });
   }
+});
+
+describe('recordings kept by the page before', () => {
+  let browser;
+  after(async () => {
+    await browser?.close();
+  });
+
+  test('are offered and counted among the newest 20, the oldest removed', async () => {
+    browser = await openBrowser();
+    const page = await openGame(browser);
+    await waitForRow(page, 1, headings);
+    // Twenty recordings as the page kept them before: one database per folder, keyed by path.
+    await page.evaluate(async () => {
+      const folder = '/home/web_user/.local/state/semator';
+      const db = await new Promise((resolve, reject) => {
+        const request = indexedDB.open(folder, 21);
+        request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+        request.onsuccess = () => resolve(request.result);
+        request.onerror = () => reject(request.error);
+      });
+      const transaction = db.transaction('FILE_DATA', 'readwrite');
+      const store = transaction.objectStore('FILE_DATA');
+      store.put({ timestamp: new Date(), mode: 0o40700 }, folder);
+      for (let day = 1; day <= 20; ++day) {
+        const name = `shift-202501${String(day).padStart(2, '0')}-080000-42.rec`;
+        store.put({ timestamp: new Date(), mode: 0o100600, contents: new TextEncoder().encode(name) }, `${folder}/${name}`);
+      }
+      await new Promise((resolve) => (transaction.oncomplete = resolve));
+      db.close();
+    });
+    await page.reload();
+    await waitForRow(page, 1, headings);
+    await page.locator('#saved').waitFor();
+    assert.equal(await page.locator('#recording').getAttribute('download'), 'shift-20250120-080000-42.rec');
+    await page.keyboard.type('Q');
+    await waitForRow(page, 25, (text) => text.includes('Zakończyć grę?'));
+    await page.keyboard.type('Y');
+    await waitForRow(page, 24, (text) => text.startsWith('Opóźnienie ogółem'));
+    await page.keyboard.press('x');
+    await waitForRow(page, 2, ended);
+    const names = Object.keys(await storedFiles(page, stateFolder))
+      .filter((path) => path.endsWith('.rec'))
+      .map((path) => path.slice(path.lastIndexOf('/') + 1))
+      .sort();
+    assert.equal(names.length, 20, names.join(', '));
+    assert.equal(names[0], 'shift-20250102-080000-42.rec');
+    assert.match(names[19], /^shift-\d{8}-\d{6}-1\.rec$/);
+    assert.deepEqual(page.errors, []);
+  });
 });
