@@ -1,12 +1,19 @@
 // Recordings, timed on the scripted host: checking a whole recorded shift (what /VERIFY= does),
-// and what recording adds to a tick in which the game only waits.
+// the worst time per byte of any recording found (the fuzzer's among them) beside a whole
+// shift's, and what recording adds to a tick in which the game only waits.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "app/replays.h"
 #include "console/video.h"
@@ -54,6 +61,127 @@ void BM_VerifyShift(benchmark::State& state) {
     state.counters["budget_ms"] = 20;
 }
 BENCHMARK(BM_VerifyShift)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+
+// A machine so fast that the game reads its clock a thousand times within a hundredth, and one
+// that never sleeps: the densest recording a game can make, each of its runs as long as a run may
+// be.
+class FastMachine : public ScriptedHost {
+public:
+    std::uint32_t ReadClock() override {
+        if (reading_ && ++reads_ % kReadsPerHundredth != 0) return *reading_;
+        reading_ = ScriptedHost::ReadClock();
+        return *reading_;
+    }
+
+private:
+    static constexpr unsigned kReadsPerHundredth = 1000;
+    std::optional<std::uint32_t> reading_;
+    unsigned reads_ = 0;
+};
+
+std::vector<std::uint8_t> FastMachinesStart() {
+    FastMachine host;
+    host.timeLimit = 1500;
+    return testing::RecordShift(host, "TATRY").recording;
+}
+
+struct Candidate {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+};
+
+// The recordings found in the folders of $SEMATOR_RECORDINGS (separated by ':'), or else in the
+// seed corpus and in what tools/fuzz left: its working corpus and its finds.
+std::vector<Candidate> FoundRecordings() {
+    std::vector<std::string> folders;
+    if (const char* given = std::getenv("SEMATOR_RECORDINGS")) {
+        std::string list = given;
+        for (std::size_t at = 0; at <= list.size();) {
+            const std::size_t end = std::min(list.find(':', at), list.size());
+            if (end > at) folders.push_back(list.substr(at, end - at));
+            at = end + 1;
+        }
+    } else {
+        const std::string source = SEMATOR_SOURCE_DIR;
+        folders = {source + "/fuzz/recording_corpus", source + "/build-fuzz/corpus-recordings",
+                   source + "/build-fuzz/finds"};
+    }
+    std::vector<Candidate> found;
+    for (const std::string& folder : folders) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            if (!entry.is_regular_file() || entry.file_size() > kLargestRecording) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            found.push_back({entry.path().string(), std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
+                                                                              std::istreambuf_iterator<char>())});
+        }
+    }
+    return found;
+}
+
+// What /VERIFY= costs the file: opened, and replayed when it opens, in step or not. The least of
+// three, in nanoseconds.
+double VerifyNanoseconds(const std::vector<std::uint8_t>& bytes) {
+    double least = 0;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        auto opened = RecordingReader::Open(bytes);
+        if (auto* reader = std::get_if<RecordingReader>(&opened))
+            benchmark::DoNotOptimize(ReplayRecording(*reader, nullptr));
+        const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+        least = i == 0 ? ns : std::min(least, ns);
+    }
+    return least;
+}
+
+// The worst /VERIFY= time per byte of any recording found, and of the densest a game can make,
+// beside that of whole shifts; the loop times the worst.
+void BM_VerifyWorstPerByte(benchmark::State& state) {
+    std::vector<Candidate> candidates = FoundRecordings();
+    const std::size_t found = candidates.size();
+    candidates.push_back({"the densest recording a game can make", FastMachinesStart()});
+    double shiftNsPerByte = 0;
+    for (int speed : {1, 5, 10}) {
+        const std::vector<std::uint8_t> shift = RecordedShiftAt(speed);
+        shiftNsPerByte = std::max(shiftNsPerByte, VerifyNanoseconds(shift) / static_cast<double>(shift.size()));
+    }
+    const Candidate* worst = nullptr;
+    double worstNsPerByte = 0;
+    double worstFoundNsPerByte = 0;
+    for (const Candidate& c : candidates) {
+        if (c.bytes.empty()) continue;
+        const double perByte = VerifyNanoseconds(c.bytes) / static_cast<double>(c.bytes.size());
+        if (&c - candidates.data() < static_cast<long>(found))
+            worstFoundNsPerByte = std::max(worstFoundNsPerByte, perByte);
+        if (worst == nullptr || perByte > worstNsPerByte) {
+            worst = &c;
+            worstNsPerByte = perByte;
+        }
+    }
+    if (worst == nullptr) {
+        state.SkipWithError("no recording to time");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(VerifyNanoseconds(worst->bytes));
+    std::size_t events = 0;
+    auto opened = RecordingReader::Open(worst->bytes);
+    if (auto* reader = std::get_if<RecordingReader>(&opened)) events = reader->EventCount();
+    state.SetLabel(worst->name);
+    state.counters["files"] = static_cast<double>(candidates.size());
+    state.counters["worst_ns_per_byte"] = worstNsPerByte;
+    state.counters["worst_found_ns_per_byte"] = worstFoundNsPerByte;
+    state.counters["worst_bytes"] = static_cast<double>(worst->bytes.size());
+    state.counters["worst_events"] = static_cast<double>(events);
+    state.counters["shift_ns_per_byte"] = shiftNsPerByte;
+    // The bound: a file gives a replay at most kLongestRun events per byte; past it no file opens.
+    state.counters["most_events_per_byte"] = static_cast<double>(kLongestRun);
+    // A byte of any file may cost a replay some times what a byte of a shift does, not more.
+    constexpr double kTimesAShift = 20;
+    state.counters["budget_times_a_shift"] = kTimesAShift;
+    if (worstNsPerByte > kTimesAShift * shiftNsPerByte)
+        state.SkipWithError("a recording costs its replay more per byte than the budget: 20 times a shift's");
+}
+BENCHMARK(BM_VerifyWorstPerByte)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // /REPLAY= with /FROM=11:00: the recording opened and replayed, as it would be in a terminal with
 // a viewer that takes the take-over key, up to the first screen of 11:00, where it stops for a key.

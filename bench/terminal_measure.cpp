@@ -24,6 +24,7 @@
 
 #include "game_watch.h"
 #include "pty_session.h"
+#include "shell/shift_tally.h"
 #include "virtual_terminal.h"
 
 namespace semator::measure {
@@ -531,7 +532,7 @@ int Measure(const Options& o, const std::string& self) {
     const auto stretch = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(o.seconds));
     Verdicts v;
     std::printf("semator in a pseudo-terminal (80 x 25, xterm-256color, UTF-8): %s\n", o.program.c_str());
-    std::printf("idle play: %.0f s at speed 5, %.0f s at speed 1, %.0f s at speed 10; then %d keys typed\n", o.seconds,
+    std::printf("idle play: %.0f s at speed 6, %.0f s at speed 10, %.0f s at speed 1; then %d keys typed\n", o.seconds,
                 o.seconds, o.seconds / 2, o.keys);
     std::printf("  %-44s %-22s %-18s %-14s\n", "measure", "semator", "ideal", "budget");
 
@@ -552,7 +553,8 @@ int Measure(const Options& o, const std::string& self) {
 
     auto report = [&](const Stretch& s, double cpuBudget) {
         const int n = s.speed * 10;
-        const std::string at = " at speed " + std::to_string(s.speed);
+        // Speeds as players read them, the higher the faster.
+        const std::string at = " at speed " + std::to_string(SpeedAsPlayersReadIt(s.speed));
         v.Line("CPU per wall second" + at, Format("%.3f %% of a core", 100 * s.cpuSeconds / s.wallSeconds), "0 %",
                Format("<= %.1f %%", cpuBudget), 100 * s.cpuSeconds / s.wallSeconds <= cpuBudget);
         const int ticks = s.ticks.lastTick - s.ticks.firstTick;
@@ -649,8 +651,8 @@ int Measure(const Options& o, const std::string& self) {
                millis.empty() ? std::string("never") : Format("%.1f (med %.1f)", s.max, s.median), "0", "<= 200",
                !millis.empty() && s.max <= 200);
     };
-    burstLine(" at speed 10", burstSlow);
-    burstLine(" at speed 5", burst5);
+    burstLine(" at speed 1", burstSlow);
+    burstLine(" at speed 6", burst5);
     v.Info("flood of " + std::to_string(o.floodBytes) + " bytes taken in, s",
            flood.takenSeconds ? Format("%.2f", *flood.takenSeconds) : std::string("not in 60 s"));
     v.Line("next key served after the flood, ms",

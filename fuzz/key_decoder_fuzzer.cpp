@@ -3,10 +3,12 @@
 //   - after the last Settle nothing is left undecided;
 //   - never more than the cap of keys waits at once;
 //   - every key is one the PC keyboard can deliver;
-//   - between two Settles, the keys do not depend on how the bytes were split into pieces.
+//   - every press of the mouse is on a cell (column and row from 1), and only when reported;
+//   - between two Settles, the keys and presses do not depend on how the bytes were split.
 //
-// The input: one byte choosing the code page of the Polish letters (its value modulo 6), then
-// pieces, each a control byte and up to 31 bytes of terminal input.
+// The input: one byte choosing the code page of the Polish letters (its value modulo 6) and
+// whether the terminal reports the mouse (bit 7), then pieces, each a control byte and up to 31 bytes of terminal
+// input.
 //   control  bits 0..4 the length of the piece, bit 5 Settle after it, bit 6 take the keys
 //            decoded so far (otherwise they pile up, up to the cap).
 #include <cstddef>
@@ -23,7 +25,17 @@ namespace {
 
 using semator::HostKey;
 using semator::KeyDecoder;
+using semator::PlayerInput;
 using semator::PolishLetterCodes;
+
+// A key taken, or a press with its cell and button (its key empty).
+struct Taken {
+    HostKey key;
+    int column = 0;
+    int row = 0;
+    bool naming = false;
+    friend bool operator==(const Taken&, const Taken&) = default;
+};
 
 [[noreturn]] void Fail(const char* what, HostKey key = {}) {
     std::fprintf(stderr, "key decoder fuzzer: %s (key %d, %d)\n", what, key.character, key.scan);
@@ -50,20 +62,26 @@ void CheckKey(HostKey key) {
     if (!sound) Fail("a key the PC keyboard cannot deliver", key);
 }
 
-// Takes every waiting key; there are never more than the cap.
-void Take(KeyDecoder& decoder, std::vector<HostKey>& into) {
+// Takes every waiting key and press; there are never more than the cap.
+void Take(KeyDecoder& decoder, bool pressesReported, std::vector<Taken>& into) {
     std::size_t taken = 0;
-    while (auto key = decoder.Next()) {
+    while (auto input = decoder.NextInput()) {
         if (++taken > KeyDecoder::kMaxKeys) Fail("more keys wait than the cap");
-        CheckKey(*key);
-        into.push_back(*key);
+        if (input->press) {
+            if (!pressesReported) Fail("a press the terminal was not asked for");
+            if (input->press->column < 1 || input->press->row < 1) Fail("a press on no cell");
+            into.push_back({{}, input->press->column, input->press->row, input->press->naming});
+        } else {
+            CheckKey(input->key);
+            into.push_back({input->key});
+        }
     }
 }
 
 // The same bytes in one piece, with the same Settles, taken at the same points: the keys must be
 // the same.
 struct Reference {
-    explicit Reference(const PolishLetterCodes& letters) : decoder(letters) {}
+    Reference(const PolishLetterCodes& letters, bool presses) : decoder(letters) { decoder.ReportPresses(presses); }
     void Add(const char* bytes, std::size_t n) { pending.append(bytes, n); }
     void Flush(bool settle) {
         decoder.Feed(pending);
@@ -79,10 +97,12 @@ struct Reference {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const PolishLetterCodes letters = semator::polishLetters[data[0] % semator::polishLetters.size()];
+    const bool presses = (data[0] & 0x80) != 0;
     KeyDecoder decoder(letters);
-    Reference reference(letters);
-    std::vector<HostKey> keys;
-    std::vector<HostKey> expected;
+    decoder.ReportPresses(presses);
+    Reference reference(letters, presses);
+    std::vector<Taken> keys;
+    std::vector<Taken> expected;
     std::size_t i = 1;
     while (i < size) {
         const std::uint8_t control = data[i++];
@@ -98,16 +118,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (settle || take) {
             // The reference sees the bytes only up to here, so that its cap falls at the same point.
             reference.Flush(settle);
-            Take(decoder, keys);
-            Take(reference.decoder, expected);
+            Take(decoder, presses, keys);
+            Take(reference.decoder, presses, expected);
             if (keys != expected) Fail("the keys depend on how the bytes were split");
         }
     }
     decoder.Settle();
     if (decoder.Undecided()) Fail("bytes are left undecided after Settle");
     reference.Flush(true);
-    Take(decoder, keys);
-    Take(reference.decoder, expected);
+    Take(decoder, presses, keys);
+    Take(reference.decoder, presses, expected);
     if (keys != expected) Fail("the keys depend on how the bytes were split");
     return 0;
 }

@@ -1,6 +1,8 @@
 // Feeds the recording parser arbitrary bytes, twice: as they are, and with the check at their end
 // made right, so that the fuzzer gets past the check to the events. Whatever opens is read to its
-// end and replayed to the game, which must end or go out of step, never crash or hang.
+// end and replayed to the game, which must end or go out of step, never crash or hang; however
+// long its runs, the file opens only when its events are within what its size allows, so every
+// replay is bounded by the file and a slow one is a find (the fuzzer's -timeout).
 //
 // The input: the bytes of a file given to /VERIFY= or /REPLAY=. The seed corpus holds recordings
 // the program wrote (fuzz/recording_corpus).
@@ -19,9 +21,6 @@ namespace {
 
 using semator::RecordingReader;
 
-// Replays longer than this are only read: a shift has some ten thousand events.
-constexpr std::uint64_t kMostReplayedEvents = 200'000;
-
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "recording fuzzer: %s\n", what);
     std::abort();
@@ -35,7 +34,10 @@ void Try(std::vector<std::uint8_t> bytes) {
         return;
     }
     RecordingReader& reader = std::get<RecordingReader>(opened);
-    if (reader.EventCount() <= kMostReplayedEvents) {
+    // The work of its replay: each token of at least a byte stands for at most a run's events.
+    if (reader.EventCount() > bytes.size() * semator::kLongestRun || reader.EventCount() > semator::kMostRecordedEvents)
+        Fail("a file opened with more events than its size allows");
+    {
         auto again = RecordingReader::Open(bytes);
         semator::ReplayRecording(std::get<RecordingReader>(again), nullptr);
     }

@@ -127,7 +127,7 @@ KeptShift KeepShift(const PlayedShift& shift, const std::optional<std::string>& 
 }
 
 std::string ResultLine(const PlayedShift& shift, const KeptShift& kept) {
-    std::string line = "semator: total delay " + std::to_string(shift.totalDelay) + " minutes";
+    std::string line = "semator: total delay " + MinutesText(shift.totalDelay);
     if (shift.par) {
         const long avoidable = shift.totalDelay - *shift.par;
         line += ", par " + std::to_string(*shift.par);

@@ -1,16 +1,16 @@
 #include "app/replays.h"
 
 #include <cstdio>
-
 #include <exception>
-#include "base/shown_text.h"
 
 #include "app/shift_words.h"
 #include "app/usage.h"
+#include "base/shown_text.h"
 #include "host/state_files.h"
 #include "polish/code_page.h"
 #include "recording/cast_writer.h"
 #include "recording/paced_viewer.h"
+#include "recording/watched_replay.h"
 #include "shell/program.h"
 #include "simulation/shift_seed.h"
 #include "simulation/train_progress.h"
@@ -106,54 +106,23 @@ TakeOverOutcome ReplayOrTakeOver(RecordingReader& recording, const HostRun& run,
     return outcome;
 }
 
-namespace {
-
-// The replay, noting the game state at each moment's first look for a key while the shift runs.
-class MomentsNoted : public Host {
-public:
-    explicit MomentsNoted(ReplayHost& replay) : replay_(replay) {}
-    void Attach(const pc::VideoAdapter& adapter) override { replay_.Attach(adapter); }
-    std::uint32_t ReadClock() override { return replay_.ReadClock(); }
-    void IdleUntil(std::uint32_t t) override { replay_.IdleUntil(t); }
-    std::optional<HostKey> PollKey() override {
-        Note();
-        return replay_.PollKey();
-    }
-    void WaitForKey() override {
-        Note();
-        replay_.WaitForKey();
-    }
-    void WriteStandardOutput(std::span<const std::uint8_t> bytes) override { replay_.WriteStandardOutput(bytes); }
-    std::optional<std::string> Environment(std::string_view name) override { return replay_.Environment(name); }
-    std::vector<std::string> Arguments() override { return replay_.Arguments(); }
-    std::uint16_t CountryCodePage() override { return replay_.CountryCodePage(); }
-    std::uint8_t StartVideoMode() override { return replay_.StartVideoMode(); }
-
+std::optional<WentWrongInRecording> WhereItWentWrong(RecordingReader recording) {
+    ReplayHost replay(recording, nullptr);
+    // The game at each moment's first look for a key while the shift runs.
     std::vector<PassedMoment> moments;
-
-private:
-    void Note() {
+    WatchedReplay noted(replay, [&moments] {
         const Moment now{game.clock, trainWaitedFor};
         if (game.clock > game.shiftEnd || (!moments.empty() && moments.back().at == now)) return;
         moments.push_back({now, game});
-    }
-    ReplayHost& replay_;
-};
-
-}  // namespace
-
-std::optional<WentWrongInRecording> WhereItWentWrong(RecordingReader recording) {
-    ReplayHost replay(recording, nullptr);
-    MomentsNoted noted(replay);
-    const std::optional<std::string> seed = SeedOf(recording.Header());
-    const ShiftResult played = PlayShift(noted, seed);
-    if (played.unwoundBy || noted.moments.empty()) return std::nullopt;
+    });
+    const ShiftResult played = PlayShift(noted, SeedOf(recording.Header()));
+    if (played.unwoundBy || moments.empty()) return std::nullopt;
     // Read from the shift as it stands at the recording's end: its seed and level, or without a
     // seed the postponements the recording drew.
     const ShiftFacts facts = FactsToCome();
-    const std::optional<WentWrong> wrong = FirstCostlyMoment(facts, noted.moments);
+    const std::optional<WentWrong> wrong = FirstCostlyMoment(facts, moments);
     if (!wrong) return std::nullopt;
-    return WentWrongInRecording{noted.moments[wrong->moment].at, *wrong, facts};
+    return WentWrongInRecording{moments[wrong->moment].at, *wrong, facts};
 }
 
 std::string OutOfStepLine(const std::string& path, const ReplayOutcome& outcome) {
@@ -170,7 +139,7 @@ std::string VerifyReport(const std::string& path, const RecordingHeader& header,
     if (!header.startedAt.empty()) text += " (started " + header.startedAt + ")";
     text += "\nSeed: " + (header.seedCode.empty() ? std::string("none") : header.seedCode);
     if (shift.lateRunningLevel != 1) text += "\nLevel: " + std::to_string(shift.lateRunningLevel);
-    text += "\nTotal delay: " + std::to_string(shift.totalDelayMinutes) + " minutes\n";
+    text += "\nTotal delay: " + MinutesText(shift.totalDelayMinutes) + "\n";
     text += "Train   Arrived late  Left late  (minutes)\n";
     for (const TrainResult& t : shift.trains) {
         char row[96];
@@ -202,7 +171,7 @@ int WriteCastOf(const std::string& path, const std::string& castPath) {
     // The cast would take the recording's place before it was played.
     if (const auto recordingFile = FileIdentity(path); recordingFile && recordingFile == FileIdentity(castPath)) {
         std::fprintf(stderr, "semator: /CAST= names the recording itself (%s), which it would write over\n",
-                     castPath.c_str());
+                     ShownText(castPath).c_str());
         return kExitBadRecording;
     }
     auto loaded = LoadRecording(path);

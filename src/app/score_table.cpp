@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "shell/shift_tally.h"
 #include "simulation/late_running.h"
 #include "simulation/shift_seed.h"
 
@@ -155,8 +156,8 @@ std::string ScoreTableText(std::vector<ScoreLine> lines) {
         const std::string avoidable = line.par ? std::to_string(line.totalDelay - *line.par) : "-";
         char row[512];
         std::snprintf(row, sizeof row, "%8ld  %4s  %9s  %s  %-8s %7s  %s\n", line.totalDelay, par.c_str(),
-                      avoidable.c_str(), line.ended.c_str(), line.speeds.c_str(), Duration(line.seconds).c_str(),
-                      line.recording.empty() ? "-" : line.recording.c_str());
+                      avoidable.c_str(), line.ended.c_str(), SpeedsAsPlayersReadThem(line.speeds).c_str(),
+                      Duration(line.seconds).c_str(), line.recording.empty() ? "-" : line.recording.c_str());
         text += row;
         previous = &line;
     }

@@ -13,7 +13,7 @@ struct ScoreLine {
     std::string ended;        // local date and time of the end: "2025-03-07 09:45"
     std::string seedCode;     // empty: none
     long totalDelay = 0;      // minutes, as the summary gives it
-    std::string speeds;       // "1,5,10"
+    std::string speeds;       // the game's levels, 1 the fastest: "1,5,10" (the table shows them as players read them)
     long seconds = 0;         // real time the shift took
     std::string recording;    // the recording's file name; empty: none was kept
     std::optional<long> par;  // the least total any player could have reached; none in older lines

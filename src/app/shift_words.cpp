@@ -42,9 +42,11 @@ std::vector<TrainAgainstPar> TrainsAgainstParOf(const ShiftResult& shift, const 
     return TrainsAgainstPar(par, DepartureLatenessOf(shift));
 }
 
+std::string MinutesText(long minutes) { return std::to_string(minutes) + (minutes == 1 ? " minute" : " minutes"); }
+
 std::string ParReport(const Par& par, const ShiftResult& shift) {
     const long total = shift.totalDelayMinutes;
-    std::string text = "Par: " + std::to_string(par.minutes) + " minutes, the least any player could have reached; " +
+    std::string text = "Par: " + MinutesText(par.minutes) + ", the least any player could have reached; " +
                        std::to_string(total > par.minutes ? total - par.minutes : 0) + " avoidable\n";
     const std::vector<TrainAgainstPar> late = TrainsAgainstParOf(shift, par);
     if (!late.empty()) {

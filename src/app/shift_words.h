@@ -10,6 +10,8 @@
 
 namespace semator {
 
+// "1 minute", "12 minutes": a number of minutes in English words.
+std::string MinutesText(long minutes);
 // "08:04", the game time of a tick as the clock shows it.
 std::string GameTime(Tick t);
 // "08:04:30", a tick to the half minute.

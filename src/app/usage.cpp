@@ -50,14 +50,14 @@ constexpr UsageEntry kFiles[] = {
 
 constexpr UsageEntry kKeys[] = {
     {"space", "enter an operation code: Enter ends it, Esc gives up"},
-    {"+ or =", "faster"},
+    {"+, = or F3", "faster"},
     {"- or _", "slower"},
-    {"A, D or F10", "the delay report of every train"},
-    {"/ or ?", "a quick reference of the codes and keys"},
-    {"P", "pause: the clock stands still until any key"},
+    {"A, D, F7/F10", "the delay report of every train"},
+    {"/, ? or F5", "a quick reference of the codes and keys"},
+    {"P or Down", "pause: the clock stands still until any key"},
     {"H", "with /COACH: the best next code, and the least delay left"},
     {"M", "with /COACH: the last 20 announcements and refusals"},
-    {"Q", "quit (Enter or Y confirms)"},
+    {"Q or PgDn", "quit (Enter or Y confirms)"},
     {"Ctrl-C", "end at once, with the summary, while the clock runs"},
     {"Ctrl-Z", "suspend the game; fg brings it back"},
 };

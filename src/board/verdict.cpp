@@ -158,8 +158,8 @@ Verdict Verify(const Submission& submission, const WorkCap& cap) {
     verdict.parReport = ParReport(par, shift);
     if (submission.claimedTotal && *submission.claimedTotal != verdict.total) {
         return Refused(verdict, Refusal::kTotalDiffers,
-                       "it was sent with a total of " + std::to_string(*submission.claimedTotal) +
-                           " minutes, and its replay has " + std::to_string(verdict.total));
+                       "it was sent with a total of " + MinutesText(*submission.claimedTotal) +
+                           ", and its replay has " + std::to_string(verdict.total));
     }
     return verdict;
 }

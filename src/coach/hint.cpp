@@ -175,8 +175,8 @@ String HintText(const Hint& hint) {
         }
         text += "."_cp;
     }
-    text +=
-        GameText(TextId::HintLeast) + NumberText(static_cast<Word>(hint.leastMinutes)) + GameText(TextId::HintMinutes);
+    text += GameText(TextId::HintLeast) + NumberText(static_cast<Word>(hint.leastMinutes)) +
+            GameText(hint.leastMinutes == 1 ? TextId::HintMinute : TextId::HintMinutes);
     return Text<kRowWidth>(text);
 }
 

@@ -31,7 +31,7 @@ std::optional<WentWrong> FirstCostlyMoment(const ShiftFacts& facts, const std::v
 String WentWrongText(const WentWrong& wrong) {
     String text = GameText(TextId::WrongFrom) + NumberText(static_cast<Word>(wrong.leastBefore)) +
                   GameText(TextId::WrongTo) + NumberText(static_cast<Word>(wrong.leastAfter)) +
-                  GameText(TextId::HintMinutes);
+                  GameText(wrong.leastAfter == 1 ? TextId::HintMinute : TextId::HintMinutes);
     if (wrong.train != kNoTrain) {
         text += ": "_cp + TrainNumberOf(wrong.train) + GameText(TextId::WrongLost) +
                 NumberText(static_cast<Word>(wrong.trainMinutes));

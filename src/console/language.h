@@ -56,6 +56,7 @@ enum class TextId : Byte {
     ShiftOver,
     TotalDelay,
     TotalDelayMinutes,
+    TotalDelayMinute,  // of one minute: singular in English, the same words in Polish
     PressAnyKey,
     // The delay report.
     ReportArrivalsHeading,
@@ -94,6 +95,7 @@ enum class TextId : Byte {
     HintNothing,
     HintLeast,
     HintMinutes,
+    HintMinute,  // of one minute, as TotalDelayMinute
     WrongFrom,
     WrongTo,
     WrongLost,

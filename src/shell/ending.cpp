@@ -41,7 +41,8 @@ void ShowSummary() {
     pc::machine().dos.SetResident(nullptr);
     const auto total = static_cast<std::int32_t>(TotalDelayMinutes());
     WriteText(1, kSummaryRow, kQuestionAttr,
-              GameText(TextId::TotalDelay) + Thousands(total) + GameText(TextId::TotalDelayMinutes));
+              GameText(TextId::TotalDelay) + Thousands(total) +
+                  GameText(total == 1 ? TextId::TotalDelayMinute : TextId::TotalDelayMinutes));
     WriteText(1, kBottomRow, kQuestionAttr, GameText(TextId::PressAnyKey) + Spaces(28));
     WaitAnyKey();
     // A changed palette is put back by setting the mode again.

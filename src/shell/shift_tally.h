@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/text.h"
 
@@ -18,7 +19,14 @@ extern ShiftTally shiftTally;
 
 // Notes the speed of the tick about to be waited.
 inline void NoteSpeed(Byte speedLevel) { shiftTally.speedsUsed |= static_cast<std::uint16_t>(1u << (speedLevel & 15)); }
-// The speeds used, slowest last: "1,5,10"; "-" for none.
+// A speed level of the game (1 the fastest, 10 the slowest) as players read a speed, the higher
+// the faster (10 the fastest); the same formula turns it back.
+int SpeedAsPlayersReadIt(int speedLevel);
+// The speeds used as the game's levels, the fastest first, as the score table keeps them:
+// "1,5,10"; "-" for none.
 std::string SpeedsText(std::uint16_t speedsUsed);
+// Such a list as players read the speeds, the slowest first: "1,6,10"; "-" for none. Only the
+// game's levels count.
+std::string SpeedsAsPlayersReadThem(std::string_view levels);
 
 }  // namespace semator

@@ -111,6 +111,9 @@ TEST_F(KeptShiftIn, TheResultLineSaysWhatWasAvoidable) {
     EXPECT_EQ(ResultLine(shift, {}), "semator: total delay 36 minutes, par 36 (none avoidable), a demo, not kept");
     // A shift cut short has no par.
     EXPECT_EQ(ResultLine(Shift(false), {}), "semator: total delay 42 minutes, seed TATRY, not recorded");
+    shift.totalDelay = 1;
+    shift.par = 1;
+    EXPECT_EQ(ResultLine(shift, {}), "semator: total delay 1 minute, par 1 (none avoidable), a demo, not kept");
 }
 
 TEST_F(KeptShiftIn, TheNewestTwentyRecordingsAreKeptAndEveryOneTheScoreTableNames) {

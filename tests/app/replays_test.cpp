@@ -83,7 +83,7 @@ TEST_F(VerifyFile, EachOutcomeHasItsExitCode) {
     RecordingHeader otherSeed = header;
     otherSeed.seedCode = "OTHER";
     RecordingWriter rewritten(otherSeed);
-    for (const Event& e : events) rewritten.Add(e);
+    for (const Event& e : events) ASSERT_TRUE(rewritten.Add(e));
     std::vector<std::uint8_t> damaged = shift.recording;
     damaged[damaged.size() / 2] ^= 0x40;
 

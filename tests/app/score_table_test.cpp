@@ -70,8 +70,7 @@ TEST(ScoreTable, ADamagedLineIsSkipped) {
         // Controls that would reach the terminal: ESC, DEL, and CSI as a C1 control in UTF-8.
         "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tx\x1b]0;title\x07.rec",
         "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tx\x7f.rec",
-        "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tx\xc2\x9b"
-        "2J.rec",
+        "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tx\xc2\x9b\x32J.rec",
         "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823",
         "v1\t2025-03-07 09:45\tTATRY\t42\t1,5\t823\tshift-1.rec\textra",
         "\xff\xfe garbage",
@@ -102,7 +101,8 @@ TEST(ScoreTable, BestFirstForEachSeedAndShiftsWithoutASeedLast) {
         ASSERT_NE(found, std::string::npos) << text << " after " << at << ":\n" << table;
         at = found;
     }
-    EXPECT_NE(table.find("      12     3          9  2025-03-05 10:00  1,5        13:43  e.rec"), std::string::npos)
+    // The speeds the file keeps as the game's levels (1 and 5) as players read them.
+    EXPECT_NE(table.find("      12     3          9  2025-03-05 10:00  6,10       13:43  e.rec"), std::string::npos)
         << table;
     // A line without a par shows none.
     EXPECT_NE(ScoreTableText({Line("2025-03-05 10:00", "TATRY", 12, "e.rec", std::nullopt)})

@@ -80,6 +80,9 @@ TEST(StationPointer, EachKindOfPressGivesTheShiftAndTheRecordingOfTypingItsCode)
         {"a switch's name", {58, 16}, " L4\r"},
         {"the crossover's leg", {51, 21}, " L1L2\r"},
         {"a track with nothing ready", {22, 17}, " P1\r"},
+        {"an entry signal's label with nobody at it", {75, 22}, " RL\r"},
+        {"a holding line with nobody in it", {10, 8}, " ZR\r"},
+        {"a train text's cell of an empty track", {30, 23}, " P3\r"},
         {"naming", {1, 22, true}, ""},
         {"nothing there", {40, 3}, ""},
     };

@@ -7,6 +7,7 @@
 #include "app/replays.h"
 #include "display/said_messages.h"
 #include "recording/recording.h"
+#include "recording/watched_replay.h"
 #include "shell/program.h"
 #include "simulation/random.h"
 #include "state/game_state.h"
@@ -45,37 +46,6 @@ RecordingReader Reader(const std::vector<std::uint8_t>& bytes) {
     auto opened = RecordingReader::Open(bytes);
     return std::move(std::get<RecordingReader>(opened));
 }
-
-// The recording replayed up to the look for a key that follows so many of its events.
-class StopAtEvent : public Host {
-public:
-    StopAtEvent(ReplayHost& replay, const RecordingReader& reader, std::uint64_t events)
-        : replay_(replay), reader_(reader), events_(events) {}
-    void Attach(const pc::VideoAdapter& adapter) override { replay_.Attach(adapter); }
-    std::uint32_t ReadClock() override { return replay_.ReadClock(); }
-    void IdleUntil(std::uint32_t t) override { replay_.IdleUntil(t); }
-    std::optional<HostKey> PollKey() override {
-        Stop();
-        return replay_.PollKey();
-    }
-    void WaitForKey() override {
-        Stop();
-        replay_.WaitForKey();
-    }
-    void WriteStandardOutput(std::span<const std::uint8_t> bytes) override { replay_.WriteStandardOutput(bytes); }
-    std::optional<std::string> Environment(std::string_view name) override { return replay_.Environment(name); }
-    std::vector<std::string> Arguments() override { return replay_.Arguments(); }
-    std::uint16_t CountryCodePage() override { return replay_.CountryCodePage(); }
-    std::uint8_t StartVideoMode() override { return replay_.StartVideoMode(); }
-
-private:
-    void Stop() {
-        if (reader_.EventsRead() == events_) throw StopGame{};
-    }
-    ReplayHost& replay_;
-    const RecordingReader& reader_;
-    std::uint64_t events_;
-};
 
 TEST(TakeOver, TheGameGoesOnFromTheRecordedStateAndItsRecordingVerifies) {
     // The original: the signalman's shift with a seed, the quit question asked once on the way.
@@ -116,7 +86,10 @@ TEST(TakeOver, TheGameGoesOnFromTheRecordedStateAndItsRecordingVerifies) {
         // The original recording at that moment: the same state, field for field.
         RecordingReader again = Reader(played.recording);
         ReplayHost replay(again, nullptr);
-        StopAtEvent stop(replay, again, eventsBefore);
+        // Up to the look for a key that follows as many of its events.
+        WatchedReplay stop(replay, [&] {
+            if (again.EventsRead() == eventsBefore) throw StopGame{};
+        });
         EXPECT_THROW(RunProgram(stop, std::string("TAKE1")), StopGame);
         EXPECT_TRUE(Now() == *takenAt) << "the game state differs from the recording's at the take-over";
 

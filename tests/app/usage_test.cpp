@@ -130,6 +130,28 @@ TEST(Usage, TheManualPageAndTheCompletionKnowEverySwitch) {
     }
 }
 
+// The part of the text from the line that starts with `from` to the next that starts with `to`.
+std::string Section(const std::string& text, const std::string& from, const std::string& to) {
+    const std::size_t begin = text.find("\n" + from);
+    if (begin == std::string::npos) return "";
+    return text.substr(begin, text.find("\n" + to, begin + 1) - begin);
+}
+
+// The keys without a character that act (as the letter of their scan code) are listed beside the
+// letters in the README's key table, on the manual page and in the usage.
+TEST(Usage, TheKeysWithoutACharacterThatActAreListedWithTheKeys) {
+    const std::string readme = Section(FileText(SEMATOR_SOURCE_DIR "/README.md"), "### The keys", "###");
+    const std::string page = Section(FileText(SEMATOR_SOURCE_DIR "/dist/semator.6.in"), ".SH KEYS", ".SH");
+    const std::string usage = Section(UsageText(), "Keys:", "The manual page");
+    ASSERT_FALSE(readme.empty());
+    ASSERT_FALSE(page.empty());
+    for (const char* key : {"F3", "F5", "F7", "F10", "Down", "PgDn"}) {
+        EXPECT_NE(readme.find(key), std::string::npos) << key << " is not in the README's key table";
+        EXPECT_NE(page.find(key), std::string::npos) << key << " is not on the manual page";
+        EXPECT_NE(usage.find(key), std::string::npos) << key << " is not in the usage";
+    }
+}
+
 TEST(Usage, AnOutputThatCannotBeWrittenIsAFailure) {
     std::FILE* full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);

@@ -280,17 +280,20 @@ TEST(Shifts, AHostileRecordingNameOrSeedPrintsNothingButText) {
         SCOPED_TRACE(c.arguments.at(0));
         const PipedResult result = RunPiped(Game(c.arguments, folder));
         ASSERT_TRUE(result.finished);
-        EXPECT_EQ(result.status.code, c.code) << result.errors;
+        EXPECT_EQ(result.status.code, c.code) << ::testing::PrintToString(result.errors);
         const std::string& shown = c.code == 0 ? result.output : result.errors;
-        EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.says), std::string::npos) << ::testing::PrintToString(shown);
         for (const std::string* out : {&result.output, &result.errors}) {
-            EXPECT_EQ(out->find('\x1b'), std::string::npos) << *out;
-            EXPECT_EQ(out->find('\x07'), std::string::npos) << *out;
-            EXPECT_EQ(out->find("\nsemator: forged"), std::string::npos) << *out;
-            EXPECT_EQ(out->find("\nSeed: FAKE"), std::string::npos) << *out;
+            // Printed escaped: the failure shown must not act on the terminal either.
+            const std::string printed = ::testing::PrintToString(*out);
+            EXPECT_EQ(out->find('\x1b'), std::string::npos) << printed;
+            EXPECT_EQ(out->find('\x07'), std::string::npos) << printed;
+            EXPECT_EQ(out->find("\nsemator: forged"), std::string::npos) << printed;
+            EXPECT_EQ(out->find("\nSeed: FAKE"), std::string::npos) << printed;
         }
         if (c.code != 0) {
-            EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+            EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1)
+                << ::testing::PrintToString(result.errors);
         }
     }
     EXPECT_FALSE(fs::exists(folder + "/latin.cast"));

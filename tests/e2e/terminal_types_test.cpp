@@ -36,8 +36,8 @@ std::string BelowTheClocks(const VirtualTerminal& t) {
 }
 
 // The scrolling region (ESC [ top ; bottom r) in force after the first `length` bytes of the
-// output, as "top;bottom" ("" where none was set: the whole screen).
-std::string RegionAfter(const std::string& output, std::size_t length) {
+// output, as "top;bottom" ("" where none was set, or it is the whole screen of `rows`).
+std::string RegionAfter(const std::string& output, std::size_t length, int rows = 25) {
     std::string region;
     for (std::size_t at = output.find("\x1b["); at != std::string::npos && at < length;
          at = output.find("\x1b[", at + 1)) {
@@ -45,7 +45,7 @@ std::string RegionAfter(const std::string& output, std::size_t length) {
         if (end != std::string::npos && end < length && output[end] == 'r')
             region = output.substr(at + 2, end - at - 2);
     }
-    return region == "1;25" ? "" : region;
+    return region == "1;" + std::to_string(rows) ? "" : region;
 }
 
 // The codes typed, one by one, with the screen taken while each is on the prompt (the game stands
@@ -96,6 +96,7 @@ TEST(TerminalTypes, EachPlaysInTheCellsOfAColourXterm) {
     // The first is the one the others are held to.
     const std::vector<std::string> terms = {"xterm-256color", "linux", "vt100", "vt102", "vt220", "xterm-mono"};
     std::vector<std::unique_ptr<PtySession>> sessions;
+    sessions.reserve(terms.size());
     for (const std::string& term : terms) sessions.push_back(std::make_unique<PtySession>(GameOn(term)));
     const std::vector<std::vector<std::string>> screens = Play(sessions, terms);
     ASSERT_FALSE(screens.empty());
@@ -115,6 +116,24 @@ TEST(TerminalTypes, EachPlaysInTheCellsOfAColourXterm) {
                 << terms[i] << ", " << (step < kCodes.size() ? "typing " + kCodes[step] : "the summary");
         }
     }
+}
+
+// After a change of size the region is the whole of the new screen, whether or not the terminal
+// resets it itself.
+TEST(TerminalTypes, TheScrollingRegionFollowsTheSize) {
+    ProgramRun run = GameOn("vt100");
+    run.rows = 30;
+    run.columns = 100;
+    PtySession session(run);
+    ASSERT_TRUE(session.WaitForText("przez Komańczę")) << session.Screen().Text();
+    EXPECT_EQ(RegionAfter(session.Output(), session.Output().size(), 30), "");
+    session.Resize(25, 80);
+    session.Type(" ");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return RowStartsWith(t, 25, "Podaj kod operacji:"); }))
+        << session.Screen().Text();
+    EXPECT_EQ(RegionAfter(session.Output(), session.Output().size()), "");
+    EXPECT_EQ(session.Screen().RowText(24),
+              "  przez Szczawne                                              przez Komańczę");
 }
 
 struct NamelessCase {

@@ -216,8 +216,10 @@ TEST_F(PointingTest, TheEntranceIsGivenUpByItselfOrAnyOtherPressAndKeptByNaming)
     EXPECT_TRUE(named.codes.empty());
     EXPECT_EQ(named.shown.View().Bytes().rfind((" ZRP3: jazda pociągu"_cp).Bytes(), 0), 0u);
     EXPECT_EQ(pointing.Entrance(), kPlaceZR);
-    // Pressed again, the entrance is given up and nothing typed.
-    EXPECT_TRUE(PressOn(pointing, kPlaceZR).codes.empty());
+    // Pressed again, the entrance is given up: nothing typed, nothing said.
+    const PointingAnswer again = PressOn(pointing, kPlaceZR);
+    EXPECT_TRUE(again.codes.empty());
+    EXPECT_TRUE(again.shown.empty()) << again.shown.View().Bytes();
     EXPECT_EQ(pointing.Entrance(), std::nullopt);
     // Any other element gives it up and acts.
     PressOn(pointing, kPlaceZR);

@@ -1,4 +1,5 @@
 #include "shell/ending.h"
+#include "console/language.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "display/static_screen.h"
@@ -21,7 +22,7 @@ protected:
     // Runs f to the end of the program, looking at the screen when the summary waits for its key.
     int RunToSummary(void (*f)()) {
         host.whenIdle = [this](ScriptedHost& h) {
-            if (h.Row(24).rfind(CP852("Opóźnienie ogółem "), 0) == 0 && summary.empty()) {
+            if (h.Row(24).rfind(GameText(TextId::TotalDelay).Bytes(), 0) == 0 && summary.empty()) {
                 summary = h.Row(24);
                 summaryAttr = h.AttrAt(1, 24);
                 h.Type("k");
@@ -64,6 +65,32 @@ TEST_F(Ending, SummaryWritesTheTotalWithThousandsSeparatorsAndEndsWithCodeZero) 
     }
 }
 
+// English says one minute in the singular, in the cells of the plural; the Polish text stays the
+// game's own.
+TEST_F(Ending, OneMinuteIsSingularInEnglishAndAsEverInPolish) {
+    struct Case {
+        bool english;
+        Word ticks;  // of one train
+        TextView shown;
+    };
+    const Case cases[] = {
+        {true, 3, "Your total delay: 1 minute. "_cp},
+        {true, 4, "Your total delay: 2 minutes."_cp},
+        {true, 0, "Your total delay: 0 minutes."_cp},
+        {false, 3, "Opóźnienie ogółem 1 minut..."_cp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.Bytes());
+        summary.clear();
+        languageState.language = c.english ? Language::English : Language::Polish;
+        BuildTimetable();
+        game.trains[5].departureLateness = c.ticks;
+        EXPECT_EQ(RunToSummary([] { ShowSummary(); }), 0);
+        const std::string expected = c.shown.Bytes();
+        EXPECT_EQ(summary.substr(0, expected.size() + 1), expected + " ");
+    }
+}
+
 TEST_F(Ending, QuitQuestionAcceptsEnterAndYAndDeclinesEverythingElse) {
     struct Case {
         HostKey key;
@@ -84,7 +111,7 @@ TEST_F(Ending, QuitQuestionAcceptsEnterAndYAndDeclinesEverythingElse) {
                 h.Type(c.key);
                 return;
             }
-            if (h.Row(24).rfind(CP852("Opóźnienie ogółem "), 0) == 0 && summary.empty()) {
+            if (h.Row(24).rfind(GameText(TextId::TotalDelay).Bytes(), 0) == 0 && summary.empty()) {
                 summary = h.Row(24);
                 h.Type("k");
             }

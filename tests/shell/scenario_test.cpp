@@ -1,4 +1,5 @@
 // Whole games on the scripted host, checked as the player sees them.
+#include "base/keys.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
 #include "shell/ending.h"
@@ -141,6 +142,43 @@ TEST_F(Scenario, QuitDeclinedWithAFunctionKeyServesItsScanCodeAfterwards) {
     };
     EXPECT_FALSE(Play().exited);
     EXPECT_TRUE(sawReport);
+}
+
+struct KeyWithoutACharacter {
+    const char* what;
+    Byte scan;
+    bool (*shown)(const ScriptedHost&);
+};
+
+bool ReportShown(const ScriptedHost& h) { return ShownText(h, 30, 1, 9) == CP852("opóźniony"); }
+
+// A key without a character comes as 0 and its scan code, and the game reads that code as the
+// letter of the same number: the keys the README's key table lists beside the letters.
+TEST_F(Scenario, KeysWithoutACharacterActAsTheLetterOfTheirScanCode) {
+    const KeyWithoutACharacter cases[] = {
+        {"Down pauses", scan::kDown,
+         [](const ScriptedHost& h) { return h.Row(25).rfind(CP852("Pauza - dowolny klawisz"), 0) == 0; }},
+        {"PgDn asks to quit", scan::kPageDown,
+         [](const ScriptedHost& h) { return h.Row(25).rfind(CP852(" Zakończyć grę? [yn]"), 0) == 0; }},
+        {"F3 is faster", scan::kF1 + 2, [](const ScriptedHost&) { return game.speedLevel == 4; }},
+        {"F5 opens the quick reference", scan::kF1 + 4,
+         [](const ScriptedHost& h) { return ShownText(h, 1, 1, 14) == " Kody operacji"; }},
+        {"F7 opens the delay report", scan::kF1 + 6, ReportShown},
+        {"F10 opens the delay report", scan::kF10, ReportShown},
+    };
+    for (const KeyWithoutACharacter& c : cases) {
+        SCOPED_TRACE(c.what);
+        host = ScriptedHost();
+        ResetEverything(host);
+        host.TypeAfter(300, ScriptedHost::Scan(c.scan));
+        bool shown = false;
+        host.whenIdle = [&](ScriptedHost& h) {
+            shown = c.shown(h);
+            if (shown || game.clock > kShiftStart + 20) throw StopGame{};
+        };
+        EXPECT_FALSE(Play().exited);
+        EXPECT_TRUE(shown);
+    }
 }
 
 TEST_F(Scenario, BreakKeyDuringPlayLeadsToTheSummary) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/launch.h"
 #include "console/language.h"
 #include "console/video.h"
 #include "display/colour_scheme.h"
@@ -29,9 +30,8 @@ namespace {
 constexpr const char* kReadme = SEMATOR_SOURCE_DIR "/README.md";
 // The line of the README before the block that the test plays.
 constexpr std::string_view kMarker = "<!-- The block below is played step by step by the test WorkedExample";
-// The switch the README has the example played with, and the seed it gives.
+// The switch the README has the example played with.
 constexpr std::string_view kSwitch = "/SEED=FIRST";
-constexpr std::string_view kSeed = "FIRST";
 
 struct Step {
     int line = 0;      // in the README
@@ -91,11 +91,16 @@ protected:
             squareCells_[m] = CellsPainted([&] { PaintMovementIndicator(static_cast<MovementCode>(m), 0x5B); });
     }
 
-    // A fresh game started at that time of day, with the seed the README gives the example.
+    // A fresh game started at that time of day, with the seed the README's switch gives, read as
+    // the program reads it before the game.
     void StartAt(std::uint32_t timeOfDay) {
         host = ScriptedHost(timeOfDay);
+        host.arguments = {std::string(kSwitch)};
         ResetEverything(host);
-        randomState.shiftSeed = SeedValueOf(kSeed);
+        const auto launch = ParseLaunch(host.arguments, LocalTime{});
+        ASSERT_TRUE(std::holds_alternative<Launch>(launch));
+        ASSERT_TRUE(std::get<Launch>(launch).seedCode);
+        randomState.shiftSeed = SeedValueOf(*std::get<Launch>(launch).seedCode);
     }
 
     template <typename Paint>
@@ -248,6 +253,7 @@ TEST_P(WorkedExampleAt, TheReadmesFirstShiftPlaysAsItSays) {
     const std::vector<Step> steps = ReadExample();
     ASSERT_GE(steps.size(), 10u) << "the README's worked example was not found in " << kReadme;
     StartAt(GetParam());
+    if (HasFatalFailure()) return;
 
     std::size_t next = 0;
     // The step whose code is being typed: first the space, then, once the prompt shows, the code

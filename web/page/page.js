@@ -62,6 +62,8 @@ const terminal = new Terminal({
   theme: { background: '#000000', foreground: '#aaaaaa' },
 });
 terminal.open(screenElement);
+// The widget names its input in English.
+terminal.textarea?.setAttribute('aria-label', texts.input);
 terminal.focus();
 
 const touch = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;

@@ -4,7 +4,7 @@
 const polish = {
   lang: 'pl',
   loading: 'Wczytywanie gry…',
-  help: 'Spacja, kod operacji i Enter ustawiają drogę lub ruszają pociąg; ? pokazuje kody; Q kończy.',
+  help: 'Spacja, kod operacji i Enter ustawiają drogę lub ruszają pociąg; kliknięcie na schemacie wpisuje kod, prawy przycisk (długie dotknięcie) go nazywa; ? pokazuje kody; Q kończy.',
   stopped: (reason) => `Gra się zatrzymała: ${reason}`,
   notLoaded: 'Nie udało się wczytać gry.',
   download: 'Pobierz ostatnie nagranie',
@@ -18,13 +18,15 @@ const polish = {
   messages: 'Komunikaty gry',
   keys: 'Klawisze gry',
   code: 'Kod',
+  input: 'Klawiatura gry',
+  backspace: 'Cofnij znak',
   report: 'Raport',
 };
 
 const english = {
   lang: 'en',
   loading: 'Loading the game…',
-  help: 'Space, an operation code and Enter sets a route or moves a train; ? shows the codes; Q ends.',
+  help: 'Space, an operation code and Enter sets a route or moves a train; a click on the diagram types its code, a right click (a long press) names it; ? shows the codes; Q ends.',
   stopped: (reason) => `The game has stopped: ${reason}`,
   notLoaded: 'The game could not be loaded.',
   download: 'Download the latest recording',
@@ -38,6 +40,8 @@ const english = {
   messages: "The game's messages",
   keys: "The game's keys",
   code: 'Code',
+  input: "The game's keyboard",
+  backspace: 'Backspace',
   report: 'Report',
 };
 

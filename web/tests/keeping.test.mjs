@@ -103,7 +103,8 @@ describe('a store that cannot keep the shift', () => {
     browser = undefined;
   });
 
-  // Each case: how the browser is set up, and the line the page must show.
+  // Each case: how the browser is set up, the line the page must show, and the most shifts
+  // before it does (a store of 20 KB holds a shift or so of about 10 KB, as the browser counts).
   const cases = [
     {
       name: 'a quota of 1 byte',
@@ -113,7 +114,10 @@ describe('a store that cannot keep the shift', () => {
     {
       name: 'a quota of 20 KB',
       quota: 20000,
+      shifts: 4,
       line: 'Nie zachowano zmiany: przeglądarka nie ma miejsca. Nagranie jest pod ekranem.',
+      // The recording may fit where its score line no longer does.
+      orLine: 'Nie zachowano wyniku zmiany: przeglądarka nie ma miejsca.',
     },
     {
       name: 'no IndexedDB at all',
@@ -121,7 +125,7 @@ describe('a store that cannot keep the shift', () => {
       line: 'Nie zachowano zmiany: przeglądarka nic nie trzyma. Nagranie jest pod ekranem.',
     },
   ];
-  for (const { name, quota, noIndexedDB, line } of cases) {
+  for (const { name, quota, noIndexedDB, line, orLine, shifts = 1 } of cases) {
     test(`${name}: the line shown, the recording offered, the game goes on`, async () => {
       browser = await openBrowser();
       await browser.context.clock.install({ time: new Date('2025-01-15T08:00:00') });
@@ -131,14 +135,34 @@ describe('a store that cannot keep the shift', () => {
         const cdp = await browser.context.newCDPSession(page);
         await cdp.send('Storage.overrideQuotaForOrigin', { origin: new URL(browser.site.url).origin, quotaSize: quota });
       }
-      await playToTheEnd(browser, [page]);
-      await page.keyboard.press('x');
-      await page.locator('#note', { hasText: line }).waitFor({ timeout: 10000 });
-      // On the screen too, where the game ended, and then the next game is offered.
-      assert.equal((await rowText(page, 1)).trimEnd(), line);
-      await waitForRow(page, 3, ended);
+      // Shifts kept until the store is full: the game ends on row 2, or on row 3 under the line.
+      let kept = 0;
+      for (;;) {
+        await playToTheEnd(browser, [page]);
+        await page.keyboard.press('x');
+        let rows;
+        for (const deadline = Date.now() + 10000; ; ) {
+          rows = await Promise.all([1, 2, 3].map((row) => rowText(page, row)));
+          if (ended(rows[1]) || ended(rows[2])) break;
+          assert.ok(Date.now() < deadline, rows.join('\n'));
+          await new Promise((resolve) => setTimeout(resolve, 50));
+        }
+        if (ended(rows[2])) break;
+        assert.ok(ended(rows[1]), rows.join('\n'));
+        ++kept;
+        assert.ok(kept < shifts, `${kept} shifts kept in a store of ${quota} bytes`);
+        await page.keyboard.press('x');
+      }
+      // On the screen, where the game ended, and in the note; then the next game is offered.
+      const shown = (await rowText(page, 1)).trimEnd();
+      assert.ok(shown === line || (orLine !== undefined && shown === orLine), shown);
+      assert.equal(await page.locator('#note').textContent(), shown);
+      if (kept > 0) {
+        const recordings = Object.keys(await storedFiles(page, stateFolder)).filter((path) => path.endsWith('.rec'));
+        assert.ok(recordings.length >= kept, 'what was kept before the store was full stays');
+      }
       await page.locator('#saved').waitFor();
-      assert.match(await page.locator('#recording').getAttribute('download'), /^shift-\d{8}-\d{6}-1\.rec$/);
+      assert.match(await page.locator('#recording').getAttribute('download'), /^shift-\d{8}-\d{6}-\d+\.rec$/);
       const [download] = await Promise.all([page.waitForEvent('download'), page.locator('#recording').click()]);
       assert.ok((await download.path()) !== null);
       await page.keyboard.press('x');

@@ -172,6 +172,14 @@ describe('a phone', () => {
     });
     assert.ok(last <= 390, `row 1 ends at ${last}`);
     assert.ok(await page.locator('#turn').isVisible());
+    // Every label of the page in the game's language.
+    assert.deepEqual(await page.locator('[aria-label]').evaluateAll((all) => all.map((element) => element.ariaLabel)), [
+      'Ekran gry',
+      'Klawiatura gry',
+      'Klawisze gry',
+      'Cofnij znak',
+      'Komunikaty gry',
+    ]);
     for (const key of ['Kod', 'L', '2', 'L', '3', 'Enter']) await page.locator('#keys button', { hasText: key }).first().tap();
     await waitForYellow(page, segmentL2L3);
     assert.deepEqual(page.errors, []);
