@@ -20,7 +20,8 @@ void BM_VerifyWholeShiftOfTheDay(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(verdict.total);
     }
-    state.counters["shifts_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["shifts_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["budget_per_second"] = 200;
     state.counters["recording_bytes"] = static_cast<double>(shift.recording.size());
 }

@@ -46,7 +46,8 @@ double SubmissionsPerSecond(int verifiers, int submissions, const std::vector<se
     const int port = PortOf(server);
     std::vector<std::unique_ptr<BoardProcess>> verifying;
     for (int v = 0; v < verifiers; ++v) {
-        verifying.push_back(std::make_unique<BoardProcess>(semator::testing::VerifierArguments(database), "load-verifier"));
+        verifying.push_back(
+            std::make_unique<BoardProcess>(semator::testing::VerifierArguments(database), "load-verifier"));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::atomic<int> next{0};
@@ -100,9 +101,10 @@ double SubmissionsPerSecond(int verifiers, int submissions, const std::vector<se
         if (entries < taken) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     const double all = Seconds(Clock::now() - start);
-    std::printf("  %d verifier(s): %d submissions accepted in %.2f s (%d not, %d sent again), %ld verified and ranked "
-                "in %.2f s\n",
-                verifiers, submissions, sent, refused.load(), unanswered.load(), entries, all);
+    std::printf(
+        "  %d verifier(s): %d submissions accepted in %.2f s (%d not, %d sent again), %ld verified and ranked "
+        "in %.2f s\n",
+        verifiers, submissions, sent, refused.load(), unanswered.load(), entries, all);
     if (refused.load() != 0 || entries != submissions) return 0;
     return submissions / all;
 }
@@ -157,7 +159,8 @@ int main() {
         "psql -X -q -v ON_ERROR_STOP=1 '" + database +
         "' -c \"INSERT INTO players (name, secret_hash) SELECT 'B' || n, 'x' FROM generate_series(1, 100000) n;"
         " INSERT INTO submissions (player, received_at, recording, state, seed, day, total, par)"
-        " SELECT 'B' || n, '2026-03-07T11:00:00Z', '\\\\x00', 'verified', '" + std::string(kSeed) + "', '" + kDay +
+        " SELECT 'B' || n, '2026-03-07T11:00:00Z', '\\\\x00', 'verified', '" +
+        std::string(kSeed) + "', '" + kDay +
         "', (n * 7919) % 240, 0 FROM generate_series(1, 100000) n;"
         " INSERT INTO entries (day, player, submission_id, total, received_at)"
         " SELECT day, player, id, total, received_at FROM submissions;\" -c \"VACUUM ANALYZE\"";
