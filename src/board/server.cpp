@@ -324,7 +324,7 @@ int Serve(const ServerOptions& options) {
             Error(res, res.status, res.status == 404 ? "no such page" : "the request is not understood");
         }
     });
-    server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& res, const std::exception_ptr&) {
         Error(res, 500, "the board failed to answer");
     });
     board.Routes(server);

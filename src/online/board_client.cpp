@@ -80,14 +80,6 @@ std::optional<json> JsonOf(const httplib::Result& result) {
 
 }  // namespace
 
-bool IsBoardPlayerName(std::string_view name) {
-    if (name.empty() || name.size() > 16) return false;
-    for (char c : name) {
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-    }
-    return true;
-}
-
 std::variant<BoardAddress, std::string> ParseBoardAddress(const std::string& url) {
     const std::string fault = "semator: /BOARD= takes the address of a board, http://HOST:PORT, not \"" + url + "\"";
     std::size_t start = 0;
@@ -126,7 +118,7 @@ std::variant<BoardVerdict, std::string> SubmitToBoard(const BoardAddress& board,
     if (id <= 0) return "semator: the board at " + board.schemeHostPort + " gave no number for the submission";
     const auto until = std::chrono::steady_clock::now() + wait;
     for (auto pause = std::chrono::milliseconds(100);; pause = std::min(pause * 2, std::chrono::milliseconds(2000))) {
-        const httplib::Result asked = client.Get(("/submissions/" + std::to_string(id)).c_str());
+        const httplib::Result asked = client.Get("/submissions/" + std::to_string(id));
         const std::optional<json> state = JsonOf(asked);
         if (!state) return Failure(board, asked);
         const std::string word = TextIn(*state, "state");
@@ -141,7 +133,7 @@ std::variant<BoardVerdict, std::string> SubmitToBoard(const BoardAddress& board,
             if (state->contains("place")) verdict.place = NumberIn(*state, "place");
             verdict.day = PlainDay(json(TextIn(*state, "day")));
             if (!verdict.day.empty()) {
-                const std::optional<json> board2 = JsonOf(client.Get(("/days/" + verdict.day + "?count=1").c_str()));
+                const std::optional<json> board2 = JsonOf(client.Get("/days/" + verdict.day + "?count=1"));
                 if (board2) verdict.entries = NumberIn(*board2, "entries");
             }
             return verdict;
@@ -156,7 +148,7 @@ std::variant<BoardVerdict, std::string> SubmitToBoard(const BoardAddress& board,
 
 std::variant<DayBoard, std::string> FetchDayBoard(const BoardAddress& board, const std::string& day, long count) {
     httplib::Client client = ClientOf(board);
-    const httplib::Result asked = client.Get(("/days/" + day + "?count=" + std::to_string(count)).c_str());
+    const httplib::Result asked = client.Get("/days/" + day + "?count=" + std::to_string(count));
     const std::optional<json> body = JsonOf(asked);
     if (!body) return Failure(board, asked);
     DayBoard result;

@@ -8,14 +8,6 @@ namespace {
 const std::string kAbsent = "semator: this semator was built without the board's client (cpp-httplib)";
 }  // namespace
 
-bool IsBoardPlayerName(std::string_view name) {
-    if (name.empty() || name.size() > 16) return false;
-    for (char c : name) {
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-    }
-    return true;
-}
-
 std::variant<BoardAddress, std::string> ParseBoardAddress(const std::string&) { return kAbsent; }
 
 std::variant<BoardVerdict, std::string> SubmitToBoard(const BoardAddress&, const BoardIdentity&,

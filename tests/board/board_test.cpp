@@ -38,7 +38,7 @@ std::string SecretOf(const std::string& name) { return "secret-of-" + name + "-0
 
 struct Answer {
     int status = 0;  // 0: no answer
-    json body;
+    json body = json::object();
     std::string text;
 };
 
@@ -70,7 +70,7 @@ Answer Submit(int port, const std::string& name, const std::string& secret, cons
     return AnswerOf(ClientOf(port).Post("/submissions", items));
 }
 
-Answer Get(int port, const std::string& path) { return AnswerOf(ClientOf(port).Get(path.c_str())); }
+Answer Get(int port, const std::string& path) { return AnswerOf(ClientOf(port).Get(path)); }
 
 // Waits (bounded) until the submission has its verdict; its last state.
 json VerdictOf(int port, long id) {
@@ -172,6 +172,7 @@ TEST(BoardDay, TwoHundredShiftsRankAsTheGameCountsThemAndTheParShowsOnlyOnceTheD
         }
         // The board: each player's first shift, least total first, then the earlier submission.
         std::vector<std::tuple<long, long, std::string>> expected;
+        expected.reserve(entryOf.size());
         for (const auto& [player, i] : entryOf)
             expected.emplace_back(day.shifts[static_cast<std::size_t>(i)].totalDelay, ids[static_cast<std::size_t>(i)],
                                   player);
@@ -220,7 +221,7 @@ TEST(BoardDay, TwoHundredShiftsRankAsTheGameCountsThemAndTheParShowsOnlyOnceTheD
     const Answer page = Get(after.port, "/days/" + std::string(kDay) + "?count=1");
     EXPECT_EQ(page.body["closed"], true);
     EXPECT_TRUE(page.body["rows"][0].contains("par"));
-    const auto recording = ClientOf(after.port).Get(("/submissions/" + std::to_string(ids[0]) + "/recording").c_str());
+    const auto recording = ClientOf(after.port).Get("/submissions/" + std::to_string(ids[0]) + "/recording");
     ASSERT_TRUE(recording);
     EXPECT_EQ(recording->status, 200);
     EXPECT_EQ(recording->body, std::string(day.shifts[0].recording.begin(), day.shifts[0].recording.end()));
@@ -375,6 +376,7 @@ TEST(BoardFaults, VerifiersKilledAndPostgresAndTheServerRestartedLoseNothingAndV
     for (std::size_t i = 0; i < ids.size(); ++i)
         entries.emplace(day.players[i], std::make_pair(day.shifts[i].totalDelay, ids[i]));
     std::vector<std::tuple<long, long, std::string>> expected;
+    expected.reserve(entries.size());
     for (const auto& [player, e] : entries) expected.emplace_back(e.first, e.second, player);
     std::sort(expected.begin(), expected.end());
     const auto board = WholeBoard(server->port);
@@ -461,6 +463,7 @@ TEST(BoardEdge, BadRequestsAreAnsweredAndNeverTakeTheServerDown) {
     EXPECT_EQ(Submit(server.port, "Total", SecretOf("x"), recording, -5).status, 400);
     // Slow clients, a byte at a time, several at once: the others are served meanwhile.
     std::vector<std::thread> slow;
+    slow.reserve(4);
     for (int i = 0; i < 4; ++i) {
         slow.emplace_back([&] { RawExchange(server.port, "GET /health HTTP/1.1\r\nHost: slow\r\n", 150); });
     }
