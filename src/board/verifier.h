@@ -16,7 +16,9 @@ struct VerifierOptions {
     std::string name;  // stored with each verdict: "host:pid" unless given
     WorkCap cap;
     // A job taken this many times without a verdict stopped every verifier that took it: refused.
-    int mostAttempts = 3;
+    // High enough that verifiers stopped on purpose (a restart, a host taken away) while it was
+    // theirs do not make an innocent shift look like one that stops them.
+    int mostAttempts = 10;
     bool once = false;  // verify what is queued, then end
 };
 

@@ -22,6 +22,7 @@
 
 #include "board/board_processes.h"
 #include "board/daily_shifts.h"
+#include "support/sanitizers.h"
 
 namespace semator::testing {
 namespace {
@@ -489,9 +490,12 @@ TEST(BoardGameSide, TheGameSubmitsARecordingPrintsItsPlaceAndTheBoard) {
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(day.shifts[0].recording.data()),
                static_cast<std::streamsize>(day.shifts[0].recording.size()));
-    auto game = [&](const std::string& config, const std::string& arguments) {
-        return RunCommand("env HOME='" + home + "' XDG_CONFIG_HOME='" + config + "' faketime '2026-03-07 12:00:00' '" +
-                          SEMATOR_GAME_PROGRAM + "' " + arguments + " 2>&1");
+    // The day's board is that of the game's local date: the game under faketime for it (where a
+    // library may be preloaded: not before the sanitizers' own).
+    auto game = [&](const std::string& config, const std::string& arguments, bool onTheDay = false) {
+        return RunCommand("env HOME='" + home + "' XDG_CONFIG_HOME='" + config + "' " +
+                          (onTheDay ? "faketime '2026-03-07 12:00:00' '" : "'") + SEMATOR_GAME_PROGRAM + "' " +
+                          arguments + " 2>&1");
     };
     const std::string mine = home + "/mine";
     const CommandRun first = game(mine, "/BOARD=" + url + " /SUBMIT=" + path + " /PLAYER=Anna");
@@ -505,10 +509,12 @@ TEST(BoardGameSide, TheGameSubmitsARecordingPrintsItsPlaceAndTheBoard) {
     const CommandRun second = game(mine, "/board=" + url + " /submit=" + path);
     EXPECT_EQ(second.code, 0) << second.output;
     EXPECT_NE(second.output.find("kept as practice"), std::string::npos) << second.output;
-    const CommandRun board = game(mine, "/BOARD=" + url);
-    EXPECT_EQ(board.code, 0) << board.output;
-    EXPECT_NE(board.output.find("The shift of 2026-03-07: 1 entry\n"), std::string::npos) << board.output;
-    EXPECT_NE(board.output.find("    1  Anna"), std::string::npos) << board.output;
+    if (!kUnderSanitizers) {
+        const CommandRun board = game(mine, "/BOARD=" + url, true);
+        EXPECT_EQ(board.code, 0) << board.output;
+        EXPECT_NE(board.output.find("The shift of 2026-03-07: 1 entry\n"), std::string::npos) << board.output;
+        EXPECT_NE(board.output.find("    1  Anna"), std::string::npos) << board.output;
+    }
     // Another player's game with the same name: refused, in one line.
     const CommandRun other = game(home + "/other", "/BOARD=" + url + " /SUBMIT=" + path + " /PLAYER=Anna");
     EXPECT_EQ(other.code, 1);
