@@ -236,6 +236,37 @@ TEST(Shifts, ABadRecordingIsOneLineAndExitTwo) {
     EXPECT_EQ(session.Output().find("\x1b[?1049h"), std::string::npos);
 }
 
+// Whatever the game was given, its own /VERIFY= reads the recording back.
+TEST(Shifts, WhatTheGameRecordsItsVerifyReadsBack) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::optional<std::string> plainLetters;  // PL
+    };
+    const Case cases[] = {
+        {"1,100 arguments", std::vector<std::string>(1100, "x"), std::nullopt},
+        {"an argument of 70 KB", {std::string(70 << 10, 'x')}, std::nullopt},
+        {"a PL of 70 KB", {}, std::string(70 << 10, 'n')},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = FolderFor("given-" + std::to_string(++n));
+        {
+            ProgramRun run = Game(c.arguments, folder);
+            if (c.plainLetters) run.environment.emplace_back("PL", c.plainLetters);
+            PtySession session(run);
+            PlayUntil(session, "05:16");
+        }
+        const std::vector<std::string> recordings = RecordingsIn(folder);
+        ASSERT_EQ(recordings.size(), 1u);
+        const PipedResult verified = RunPiped(Game({"/VERIFY=" + recordings[0]}, folder));
+        ASSERT_TRUE(verified.finished);
+        EXPECT_EQ(verified.status.code, 0) << verified.errors;
+        EXPECT_NE(verified.output.find("in step to the end"), std::string::npos) << verified.output;
+    }
+}
+
 // Text from a file, a file's name or a switch reaches the terminal only as printable characters.
 TEST(Shifts, AHostileRecordingNameOrSeedPrintsNothingButText) {
     const std::string folder = FolderFor("hostile");
