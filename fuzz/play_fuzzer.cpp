@@ -8,7 +8,10 @@
 //           bit 7 a start two minutes before midnight, so that the day turns during the run.
 //   delay   hundredths of virtual time after the key before: 0..199 as they are, 200..255 whole
 //           seconds 1..56 (a shift at the slowest speed lasts over ten virtual minutes).
-//   key     any character code; 0 marks a key of two codes, and the byte after it is its scan code.
+//   key     any character code; 0 marks a key of two codes, and the byte after it is its scan code,
+//           except a scan code of 0: a press of the pointer, on the column (the next byte's low
+//           7 bits, modulo 82) and the row (the byte after, modulo 27), naming when bit 7 of the
+//           column's byte is set. The station's pointer answers it, as on the page.
 // A run ends when the program ends, when it waits for a key after the last one, or a little
 // after the last key's time.
 #include <cstddef>
@@ -19,6 +22,7 @@
 #include <variant>
 
 #include "app/replays.h"
+#include "app/station_pointer.h"
 #include "host/scripted_host.h"
 #include "pc/machine.h"
 #include "pc/program_exit.h"
@@ -61,6 +65,13 @@ std::uint64_t Script(ScriptedHost& host, const std::uint8_t* data, std::size_t s
         i += 2;
         if (character == 0) {
             const std::uint8_t scan = i < size ? data[i++] : 0;
+            if (scan == 0 && i + 1 < size) {
+                const int column = (data[i] & 0x7F) % 82;
+                const int row = data[i + 1] % 27;
+                host.PressAt(at, {column, row, (data[i] & 0x80) != 0});
+                i += 2;
+                continue;
+            }
             host.TypeAt(at, HostKey{0, scan});
         } else {
             host.TypeAt(at, ScriptedHost::Char(character));
@@ -93,6 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) return 0;
     ScriptedHost host((data[0] & 0x80) != 0 ? kJustBeforeMidnight : kMorning);
     SetUp(host, data[0]);
+    host.pointer = semator::StationPointer();
     const std::uint64_t last = Script(host, data + 1, size - 1);
     host.timeLimit = last + kTailHundredths < kMostHundredths ? last + kTailHundredths : kMostHundredths;
     semator::RecordingHost recorder(host, {});

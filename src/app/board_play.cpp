@@ -9,6 +9,7 @@
 
 #include "app/replays.h"
 #include "app/usage.h"
+#include "base/shown_text.h"
 #include "host/state_files.h"
 
 namespace semator {
@@ -59,7 +60,7 @@ std::string DayOf(const LocalTime& now) {
 }
 
 int Say(FILE* to, const std::string& line, int code) {
-    if (!Wrote(to, line + "\n")) return code == 0 ? CannotWriteOutput() : code;
+    if (!Wrote(to, ShownText(line) + "\n")) return code == 0 ? CannotWriteOutput() : code;
     return code;
 }
 

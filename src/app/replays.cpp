@@ -1,12 +1,11 @@
 #include "app/replays.h"
 
 #include <cstdio>
-
 #include <exception>
-#include "base/shown_text.h"
 
 #include "app/shift_words.h"
 #include "app/usage.h"
+#include "base/shown_text.h"
 #include "host/state_files.h"
 #include "polish/code_page.h"
 #include "recording/cast_writer.h"
@@ -172,7 +171,7 @@ int WriteCastOf(const std::string& path, const std::string& castPath) {
     // The cast would take the recording's place before it was played.
     if (const auto recordingFile = FileIdentity(path); recordingFile && recordingFile == FileIdentity(castPath)) {
         std::fprintf(stderr, "semator: /CAST= names the recording itself (%s), which it would write over\n",
-                     castPath.c_str());
+                     ShownText(castPath).c_str());
         return kExitBadRecording;
     }
     auto loaded = LoadRecording(path);

@@ -121,7 +121,8 @@ int ReplayInTerminal(int argc, char** argv, const std::string& path, std::option
         },
         stopWhereItWentWrong);
     if (coach && !from && !wrong && !outcome.outOfStep) {
-        std::fprintf(stderr, "semator: %s: the least delay still reachable never went up in it\n", path.c_str());
+        std::fprintf(stderr, "semator: %s: the least delay still reachable never went up in it\n",
+                     ShownText(path).c_str());
     }
     if (outcome.outOfStep) {
         ReplayOutcome parted;

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <unordered_map>
 
@@ -69,6 +70,31 @@ private:
     unsigned char key_[crypto_generichash_KEYBYTES];
     std::mutex mutex_;
     std::unordered_map<std::string, std::string> checked_;
+};
+
+// The number of entries of each day, counted again once a second at most: a count of a day of
+// many entries costs more than the page shown, and a board a second behind is as good.
+class EntryCounts {
+public:
+    long Of(Store& store, const Day& day) {
+        const auto now = std::chrono::steady_clock::now();
+        {
+            const std::lock_guard lock(mutex_);
+            auto found = counted_.find(DayText(day));
+            if (found != counted_.end() && now - found->second.second < std::chrono::seconds(1)) {
+                return found->second.first;
+            }
+        }
+        const long entries = store.EntriesOf(day);
+        const std::lock_guard lock(mutex_);
+        if (counted_.size() > 1000) counted_.clear();
+        counted_[DayText(day)] = {entries, now};
+        return entries;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::pair<long, std::chrono::steady_clock::time_point>> counted_;
 };
 
 class Board {
@@ -231,7 +257,8 @@ private:
             return;
         }
         auto store = pool_.Borrow();
-        const BoardPage page = store->BoardOf(*day, *from, *count);
+        BoardPage page = store->BoardOf(*day, *from, *count);
+        page.entries = counts_.Of(*store.operator->(), *day);
         const bool closed = Closed(*day);
         if (req.matches[2].length() > 0) {
             res.set_content(BoardHtml(*day, page, closed, *from, *count), "text/html; charset=utf-8");
@@ -253,6 +280,7 @@ private:
     ServerOptions options_;
     StorePool pool_;
     CheckedSecrets checked_;
+    EntryCounts counts_;
 };
 
 }  // namespace
@@ -279,6 +307,8 @@ int Serve(const ServerOptions& options) {
     httplib::Server server;
     const int threads = options.threads;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<std::size_t>(threads)); };
+    // Answers go out at once, not held back for more to send with them.
+    server.set_tcp_nodelay(true);
     server.set_payload_max_length(kLargestBody);
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);

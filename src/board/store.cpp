@@ -308,11 +308,12 @@ BoardPage Store::BoardOf(const Day& day, long from, long count) {
         pqxx::read_transaction w(Db().main);
         BoardPage page;
         const std::string date = DayText(day);
-        page.entries = w.exec_params("SELECT count(*) FROM entries WHERE day = $1::date", date)[0][0].as<long>();
         const pqxx::result r = w.exec_params(
-            "SELECT e.player, e.total, e.submission_id, extract(epoch FROM e.received_at)::bigint, s.par "
-            "FROM entries e JOIN submissions s ON s.id = e.submission_id WHERE e.day = $1::date "
-            "ORDER BY e.total, e.submission_id LIMIT $2 OFFSET $3",
+            // The page found in the index alone, however deep; its rows then by their keys.
+            "SELECT s.player, s.total, s.id, extract(epoch FROM s.received_at)::bigint, s.par FROM "
+            "(SELECT submission_id, total FROM entries WHERE day = $1::date ORDER BY total, submission_id "
+            "LIMIT $2 OFFSET $3) page JOIN submissions s ON s.id = page.submission_id "
+            "ORDER BY page.total, page.submission_id",
             date, count, from - 1);
         long place = from;
         for (const pqxx::row& row : r) {
@@ -339,6 +340,13 @@ std::vector<SubmissionView> Store::HistoryOf(const std::string& player, long cou
         std::vector<SubmissionView> views;
         for (const pqxx::row& row : r) views.push_back(ViewOf(row));
         return views;
+    });
+}
+
+long Store::EntriesOf(const Day& day) {
+    return Guarded(*this, &Store::Broke, [&] {
+        pqxx::read_transaction w(Db().main);
+        return w.exec_params("SELECT count(*) FROM entries WHERE day = $1::date", DayText(day))[0][0].as<long>();
     });
 }
 

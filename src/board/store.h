@@ -62,7 +62,7 @@ struct BoardRow {
 };
 
 struct BoardPage {
-    long entries = 0;  // on the whole board of the day
+    long entries = 0;  // on the whole board of the day (filled in by the caller)
     std::vector<BoardRow> rows;
 };
 
@@ -98,8 +98,11 @@ public:
 
     std::optional<SubmissionView> SubmissionOf(long id);
     std::optional<std::vector<std::uint8_t>> RecordingOf(long id);
-    // A page of the board of the day, from the place `from` (1 the first), `count` rows.
+    // A page of the board of the day, from the place `from` (1 the first), `count` rows (its
+    // entries not counted: EntriesOf).
     BoardPage BoardOf(const Day& day, long from, long count);
+    // The entries on the board of the day.
+    long EntriesOf(const Day& day);
     // The player's submissions, newest first, at most count.
     std::vector<SubmissionView> HistoryOf(const std::string& player, long count);
     // Submissions by state: "queued", "verified", "refused".

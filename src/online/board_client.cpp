@@ -56,6 +56,7 @@ httplib::Client ClientOf(const BoardAddress& board) {
     client.set_read_timeout(10, 0);
     client.set_write_timeout(10, 0);
     client.set_follow_location(false);
+    client.set_tcp_nodelay(true);
     return client;
 }
 

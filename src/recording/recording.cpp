@@ -94,19 +94,26 @@ void PutToken(std::vector<std::uint8_t>& out, const Event& e) {
 
 std::size_t TextSize(std::string_view text) { return VarintSize(text.size()) + text.size(); }
 
+// The bytes PutToken writes for the event, worked out without writing them: the writer asks for
+// every event.
 std::size_t TokenSize(const Event& e) {
     switch (e.kind) {
+        case EventKind::kClock: return e.value < kClockWide ? 1 : 1 + VarintSize(e.value);
+        case EventKind::kNoKey:
+        case EventKind::kScreenSame: return 1;
+        case EventKind::kKey: return 3;
+        case EventKind::kScreen: return 5;
+        case EventKind::kKeyWait:
+        case EventKind::kCodePage:
+        case EventKind::kVideoMode: return 1 + VarintSize(e.value);
         case EventKind::kEnvironment: return 2 + TextSize(e.name) + (e.text ? TextSize(*e.text) : 0);
         case EventKind::kArguments: {
             std::size_t size = 1 + VarintSize(e.list.size());
             for (const std::string& a : e.list) size += TextSize(a);
             return size;
         }
-        default: break;
     }
-    std::vector<std::uint8_t> scratch;
-    PutToken(scratch, e);
-    return scratch.size();
+    return 0;
 }
 
 // Whether a run may repeat the event: not one that carries texts, whose copies would cost a

@@ -68,6 +68,14 @@ TEST_F(ParOfAShiftLeftAlone, VerifyTellsEachLateTrainAgainstThePar) {
         << report;
     const std::vector<TrainAgainstPar> late = TrainsAgainstParOf(result, par);
     EXPECT_EQ(late.size(), static_cast<std::size_t>(kTrainCount)) << "nobody left on time";
+    // Every train is late here, so the parts of the trains add up to the par; each is what the
+    // train's lateness counts in the par's plan.
+    long parts = 0;
+    for (const TrainAgainstPar& t : late) {
+        parts += t.parMinutes;
+        EXPECT_EQ(t.parMinutes, CountedMinutes(par.outcome.lateness[t.train])) << t.train;
+    }
+    EXPECT_EQ(parts, par.minutes);
     for (const TrainAgainstPar& t : late) {
         char row[128];
         std::snprintf(row, sizeof row, "\n%-6s  %9ld  %19ld  %15s\n", result.trains[t.train].number.c_str(), t.minutes,

@@ -35,8 +35,8 @@ TEST(ShownText, KeepsWhatPrintsAndEscapesTheRest) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ShownText(c.text), c.shown) << c.text;
-        EXPECT_EQ(ShownText(c.shown), c.shown) << "shown once more, as it was: " << c.text;
+        EXPECT_EQ(ShownText(c.text), c.shown) << ::testing::PrintToString(c.text);
+        EXPECT_EQ(ShownText(c.shown), c.shown) << "shown once more, as it was: " << ::testing::PrintToString(c.text);
     }
 }
 

@@ -55,6 +55,7 @@ httplib::Client ClientOf(int port) {
     httplib::Client client("127.0.0.1", port);
     client.set_connection_timeout(5, 0);
     client.set_read_timeout(20, 0);
+    client.set_tcp_nodelay(true);
     return client;
 }
 

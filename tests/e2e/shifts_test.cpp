@@ -270,6 +270,37 @@ TEST(Shifts, ABadRecordingIsOneLineAndExitTwo) {
     EXPECT_EQ(session.Output().find("\x1b[?1049h"), std::string::npos);
 }
 
+// Whatever the game was given, its own /VERIFY= reads the recording back.
+TEST(Shifts, WhatTheGameRecordsItsVerifyReadsBack) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::optional<std::string> plainLetters;  // PL
+    };
+    const Case cases[] = {
+        {"1,100 arguments", std::vector<std::string>(1100, "x"), std::nullopt},
+        {"an argument of 70 KB", {std::string(70 << 10, 'x')}, std::nullopt},
+        {"a PL of 70 KB", {}, std::string(70 << 10, 'n')},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = FolderFor("given-" + std::to_string(++n));
+        {
+            ProgramRun run = Game(c.arguments, folder);
+            if (c.plainLetters) run.environment.emplace_back("PL", c.plainLetters);
+            PtySession session(run);
+            PlayUntil(session, "05:16");
+        }
+        const std::vector<std::string> recordings = RecordingsIn(folder);
+        ASSERT_EQ(recordings.size(), 1u);
+        const PipedResult verified = RunPiped(Game({"/VERIFY=" + recordings[0]}, folder));
+        ASSERT_TRUE(verified.finished);
+        EXPECT_EQ(verified.status.code, 0) << verified.errors;
+        EXPECT_NE(verified.output.find("in step to the end"), std::string::npos) << verified.output;
+    }
+}
+
 // Text from a file, a file's name or a switch reaches the terminal only as printable characters.
 TEST(Shifts, AHostileRecordingNameOrSeedPrintsNothingButText) {
     const std::string folder = FolderFor("hostile");
@@ -314,17 +345,20 @@ TEST(Shifts, AHostileRecordingNameOrSeedPrintsNothingButText) {
         SCOPED_TRACE(c.arguments.at(0));
         const PipedResult result = RunPiped(Game(c.arguments, folder));
         ASSERT_TRUE(result.finished);
-        EXPECT_EQ(result.status.code, c.code) << result.errors;
+        EXPECT_EQ(result.status.code, c.code) << ::testing::PrintToString(result.errors);
         const std::string& shown = c.code == 0 ? result.output : result.errors;
-        EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.says), std::string::npos) << ::testing::PrintToString(shown);
         for (const std::string* out : {&result.output, &result.errors}) {
-            EXPECT_EQ(out->find('\x1b'), std::string::npos) << *out;
-            EXPECT_EQ(out->find('\x07'), std::string::npos) << *out;
-            EXPECT_EQ(out->find("\nsemator: forged"), std::string::npos) << *out;
-            EXPECT_EQ(out->find("\nSeed: FAKE"), std::string::npos) << *out;
+            // Printed escaped: the failure shown must not act on the terminal either.
+            const std::string printed = ::testing::PrintToString(*out);
+            EXPECT_EQ(out->find('\x1b'), std::string::npos) << printed;
+            EXPECT_EQ(out->find('\x07'), std::string::npos) << printed;
+            EXPECT_EQ(out->find("\nsemator: forged"), std::string::npos) << printed;
+            EXPECT_EQ(out->find("\nSeed: FAKE"), std::string::npos) << printed;
         }
         if (c.code != 0) {
-            EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+            EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1)
+                << ::testing::PrintToString(result.errors);
         }
     }
     EXPECT_FALSE(fs::exists(folder + "/latin.cast"));

@@ -20,7 +20,7 @@ TEST(CastWriter, AJsonStringIsValidJsonWhateverTheText) {
         {"cut \xc5", "\"cut \\ufffd\""},
         {"overlong \xc0\xaf", "\"overlong \\ufffd\\ufffd\""},
     };
-    for (const Case& c : cases) EXPECT_EQ(JsonString(c.text), c.json) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(JsonString(c.text), c.json) << ::testing::PrintToString(c.text);
 }
 
 }  // namespace

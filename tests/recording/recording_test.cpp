@@ -5,6 +5,8 @@
 #include <random>
 #include <variant>
 
+#include "support/sanitizers.h"
+
 namespace semator::testing {
 namespace {
 
@@ -296,7 +298,9 @@ TEST(Recording, ALongWaitTakesAFewBytesForEachRunAndReadsBack) {
     auto opened = RecordingReader::Open(bytes);
     ASSERT_TRUE(std::holds_alternative<RecordingReader>(opened)) << std::get<std::string>(opened);
     EXPECT_EQ(std::get<RecordingReader>(opened).EventCount(), 3 * hundredths);
-    // Past what a recording holds the writer takes no more.
+    // Past what a recording holds the writer takes no more (16 million events: too slow under the
+    // sanitizers).
+    if (kUnderSanitizers) return;
     RecordingWriter full(kHeader);
     std::uint64_t taken = 0;
     while (full.Add(Clock(0)) && taken <= kMostRecordedEvents) ++taken;
