@@ -14,6 +14,7 @@
 #include "app/kept_shift.h"
 #include "app/launch.h"
 #include "app/replays.h"
+#include "app/shift_words.h"
 #include "app/station_pointer.h"
 #include "app/usage.h"
 #include "base/shown_text.h"
@@ -95,6 +96,7 @@ int ReplayInTerminal(int argc, char** argv, const std::string& path, std::option
         coach && !from ? WhereItWentWrong(recording) : std::optional<WentWrongInRecording>{};
     PacedViewer* paced = nullptr;
     bool stopped = false;
+    bool reachedFrom = false;
     const auto stopWhereItWentWrong = [&] {
         if (!wrong || stopped || paced == nullptr || !(Moment{game.clock, trainWaitedFor} == wrong->at)) return;
         stopped = true;
@@ -105,7 +107,12 @@ int ReplayInTerminal(int argc, char** argv, const std::string& path, std::option
         recording, [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); },
         [&](Host& live, TakeOverRequest& request) {
             std::function<bool()> stopAt;
-            if (from) stopAt = [tick = *from] { return game.clock >= tick; };
+            if (from) {
+                stopAt = [tick = *from, &reachedFrom] {
+                    if (game.clock >= tick) reachedFrom = true;
+                    return reachedFrom;
+                };
+            }
             // To where it went wrong at once: the stop there is made at its first look for a key.
             if (wrong) stopAt = [] { return false; };
             auto viewer = std::make_unique<PacedViewer>(live, &request, stopAt);
@@ -123,6 +130,13 @@ int ReplayInTerminal(int argc, char** argv, const std::string& path, std::option
         parted.shift.clock = outcome.outOfStepAt;
         std::fprintf(stderr, "%s\n", ShownText(OutOfStepLine(path, parted)).c_str());
         return kExitOutOfStep;
+    }
+    // A recording that ends before the time asked for never stops there: say so, not a silent end.
+    if (from && !reachedFrom && !outcome.left && !outcome.continued) {
+        std::fprintf(
+            stderr, "%s\n",
+            ShownText("semator: " + path + ": the recorded shift ends before /FROM=" + GameTime(*from)).c_str());
+        return kExitBadArguments;
     }
     if (!outcome.continued) return outcome.exitCode;
     const KeptShift kept = KeepShift(*outcome.continued, StateFolder(), DataFolder(), static_cast<int>(getpid()));

@@ -37,7 +37,7 @@ inline constexpr std::size_t kLongestRecordedText = 1u << 17;
 inline constexpr std::size_t kMostRecordedArguments = 1u << 20;
 // The events a run stands for, one token: a game waiting for time to pass reads the clock and
 // looks for keys again and again, and a longer wait takes another token.
-inline constexpr std::uint64_t kLongestRun = 1u << 10;
+inline constexpr std::uint64_t kLongestRun = 1u << 9;
 // The events of a file. A whole shift has some tens of thousands (a player's pauses are waits for
 // a key, one event each); a file past this one is no shift the game recorded.
 inline constexpr std::uint64_t kMostRecordedEvents = 1u << 24;

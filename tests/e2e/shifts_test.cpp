@@ -170,6 +170,40 @@ TEST(Shifts, QLeavesAReplay) {
     EXPECT_FALSE(replay.Screen().AlternateScreen());
 }
 
+// /FROM= stops the replay at its time, the clock standing; a time the recording never reaches is
+// one line and exit 2, not a replay that flashes by and ends as if it had been watched.
+TEST(Shifts, FromStopsAtItsTimeOrSaysTheRecordingEndsBefore) {
+    const std::string folder = FolderFor("from");
+    {
+        PtySession session(Game({}, folder));
+        PlayUntil(session, "05:20");
+    }
+    const std::vector<std::string> recordings = RecordingsIn(folder);
+    ASSERT_EQ(recordings.size(), 1u);
+    {
+        PtySession replay(Game({"/REPLAY=" + recordings[0], "/FROM=05:18"}, folder));
+        ASSERT_TRUE(replay.WaitFor([](const VirtualTerminal& t) {
+            return t.RowText(1).find("05:18") != std::string::npos;
+        })) << replay.Screen().Text();
+        std::this_thread::sleep_for(1500ms);
+        EXPECT_NE(replay.Screen().RowText(1).find("05:18"), std::string::npos) << "stopped there";
+        replay.Type("q");
+        const auto status = replay.WaitForExit();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->code, 0);
+    }
+    PtySession late(Game({"/REPLAY=" + recordings[0], "/FROM=11:00"}, folder));
+    const auto status = late.WaitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->code, 2);
+    const std::string output = late.Output();
+    const std::string line = "semator: " + recordings[0] + ": the recorded shift ends before /FROM=11:00";
+    const std::size_t said = output.find(line);
+    ASSERT_NE(said, std::string::npos) << late.Screen().Text();
+    EXPECT_FALSE(late.Screen().AlternateScreen());
+    EXPECT_EQ(SttyText(late.ModesNow()), SttyText(late.ModesBefore()));
+}
+
 TEST(Shifts, AFolderThatCannotBeWrittenIsALineAfterTheGame) {
     const std::string folder = FolderFor("blocked");
     std::ofstream(folder + "/file") << "in the way";
@@ -234,6 +268,37 @@ TEST(Shifts, ABadRecordingIsOneLineAndExitTwo) {
     ASSERT_TRUE(status);
     EXPECT_EQ(status->code, 2);
     EXPECT_EQ(session.Output().find("\x1b[?1049h"), std::string::npos);
+}
+
+// Whatever the game was given, its own /VERIFY= reads the recording back.
+TEST(Shifts, WhatTheGameRecordsItsVerifyReadsBack) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::optional<std::string> plainLetters;  // PL
+    };
+    const Case cases[] = {
+        {"1,100 arguments", std::vector<std::string>(1100, "x"), std::nullopt},
+        {"an argument of 70 KB", {std::string(70 << 10, 'x')}, std::nullopt},
+        {"a PL of 70 KB", {}, std::string(70 << 10, 'n')},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string folder = FolderFor("given-" + std::to_string(++n));
+        {
+            ProgramRun run = Game(c.arguments, folder);
+            if (c.plainLetters) run.environment.emplace_back("PL", c.plainLetters);
+            PtySession session(run);
+            PlayUntil(session, "05:16");
+        }
+        const std::vector<std::string> recordings = RecordingsIn(folder);
+        ASSERT_EQ(recordings.size(), 1u);
+        const PipedResult verified = RunPiped(Game({"/VERIFY=" + recordings[0]}, folder));
+        ASSERT_TRUE(verified.finished);
+        EXPECT_EQ(verified.status.code, 0) << verified.errors;
+        EXPECT_NE(verified.output.find("in step to the end"), std::string::npos) << verified.output;
+    }
 }
 
 // Text from a file, a file's name or a switch reaches the terminal only as printable characters.

@@ -311,8 +311,7 @@ TEST(Recording, ALongWaitTakesAFewBytesForEachRunAndReadsBack) {
 TEST(Recording, AHostileFileIsRefusedBeforeItCostsAReplayMoreThanItsSize) {
     // The arguments "aaa" "aaa", then a run of them; a clock reading and a run reaching them; a
     // clock reading and a run of it alone.
-    const std::vector<std::uint8_t> repeatedArguments = {0xA7, 2,   3,   'a',  'a', 'a',  3,
-                                                         'a',  'a', 'a', 0xAA, 1,   0x80, 0x08};
+    const std::vector<std::uint8_t> repeatedArguments = {0xA7, 2, 3, 'a', 'a', 'a', 3, 'a', 'a', 'a', 0xAA, 1, 100};
     const std::vector<std::uint8_t> argumentsBehindARun = {0xA7, 2,   3,   'a', 'a',  'a', 3,
                                                            'a',  'a', 'a', 0,   0xAA, 2,   100};
     const std::vector<std::uint8_t> runAfterArguments = {0xA7, 2, 3, 'a', 'a', 'a', 3, 'a', 'a', 'a', 0, 0xAA, 1, 100};
@@ -327,7 +326,7 @@ TEST(Recording, AHostileFileIsRefusedBeforeItCostsAReplayMoreThanItsSize) {
         {"runs as long as any", RunsOfEqualReadings(20, kLongestRun), ""},
         {"more events than a recorded shift", RunsOfEqualReadings(kMostRecordedEvents / kLongestRun, kLongestRun),
          "more events"},
-        {"a run of the arguments", Crafted(kPlainHeader, repeatedArguments, 1 + 1024), "repeats a text"},
+        {"a run of the arguments", Crafted(kPlainHeader, repeatedArguments, 1 + 100), "repeats a text"},
         {"a run reaching back to the arguments", Crafted(kPlainHeader, argumentsBehindARun, 2 + 100), "repeats a text"},
         {"a run after the arguments", Crafted(kPlainHeader, runAfterArguments, 2 + 100), ""},
         {"a start time with escapes", Crafted({"1.2.3", "", "\x1b]0;owned\x07\x1b[2J"}, {0}, 1), "start time"},
