@@ -59,6 +59,12 @@ std::string DayOf(const LocalTime& now) {
     return day;
 }
 
+// A name held by another secret: the player is told how to choose another.
+std::string WithAdvice(const std::string& fault) {
+    if (fault.find("held by another secret") == std::string::npos) return fault;
+    return fault + " (choose another with /PLAYER=NAME)";
+}
+
 int Say(FILE* to, const std::string& line, int code) {
     if (!Wrote(to, ShownText(line) + "\n")) return code == 0 ? CannotWriteOutput() : code;
     return code;
@@ -153,7 +159,7 @@ int SubmitRecordingFile(const std::string& url, const std::string& path, const s
     if (auto* fault = std::get_if<std::string>(&identity)) return Say(stderr, *fault, 1);
     const auto verdict = SubmitToBoard(std::get<BoardAddress>(address), std::get<BoardIdentity>(identity),
                                        std::get<std::vector<std::uint8_t>>(bytes), std::nullopt, kVerdictWait);
-    if (auto* fault = std::get_if<std::string>(&verdict)) return Say(stderr, *fault, 1);
+    if (auto* fault = std::get_if<std::string>(&verdict)) return Say(stderr, WithAdvice(*fault), 1);
     const BoardVerdict& v = std::get<BoardVerdict>(verdict);
     return Say(stdout, BoardVerdictLine(v), v.verified ? 0 : 1);
 }
@@ -169,7 +175,7 @@ int SubmitPlayedShift(const std::string& url, const std::vector<std::uint8_t>& r
     if (auto* fault = std::get_if<std::string>(&identity)) return Say(stderr, *fault + later, 1);
     const auto verdict = SubmitToBoard(std::get<BoardAddress>(address), std::get<BoardIdentity>(identity), recording,
                                        totalDelay, kVerdictWait);
-    if (auto* fault = std::get_if<std::string>(&verdict)) return Say(stderr, *fault + later, 1);
+    if (auto* fault = std::get_if<std::string>(&verdict)) return Say(stderr, WithAdvice(*fault) + later, 1);
     const BoardVerdict& v = std::get<BoardVerdict>(verdict);
     return Say(stdout, BoardVerdictLine(v), v.verified ? 0 : 1);
 }

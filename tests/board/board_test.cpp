@@ -519,7 +519,8 @@ TEST(BoardGameSide, TheGameSubmitsARecordingPrintsItsPlaceAndTheBoard) {
     const CommandRun other = game(home + "/other", "/BOARD=" + url + " /SUBMIT=" + path + " /PLAYER=Anna");
     EXPECT_EQ(other.code, 1);
     EXPECT_EQ(std::count(other.output.begin(), other.output.end(), '\n'), 1) << other.output;
-    EXPECT_NE(other.output.find("held by another secret"), std::string::npos) << other.output;
+    EXPECT_NE(other.output.find("held by another secret (choose another with /PLAYER=NAME)"), std::string::npos)
+        << other.output;
     // A board that is not there, an address that is none, switches that do not go together.
     server.process.Signal(SIGKILL);
     server.process.Wait();
