@@ -87,6 +87,18 @@ SubmissionView ViewOf(const pqxx::row& r) {
     return v;
 }
 
+// What libpq says, on one line: its messages run over several.
+std::string OneLine(const char* what) {
+    std::string line;
+    for (const char* c = what; *c != '\0'; ++c) {
+        const bool blank = *c == '\n' || *c == '\t' || *c == '\r';
+        if (blank && (line.empty() || line.back() == ' ')) continue;
+        line += blank ? ' ' : *c;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    return line;
+}
+
 // A timestamp as PostgreSQL takes it.
 std::string TimestampOf(Instant at) { return InstantText(at); }
 
@@ -110,7 +122,7 @@ Store::Connections& Store::Db() {
         try {
             db_ = std::make_unique<Connections>(connection_);
         } catch (const std::exception& e) {
-            throw StoreDown{e.what()};
+            throw StoreDown{OneLine(e.what())};
         }
     }
     return *db_;
@@ -129,17 +141,17 @@ auto Guarded(Store& store, void (Store::*broke)(), Work&& work) -> decltype(work
         return work();
     } catch (const pqxx::broken_connection& e) {
         (store.*broke)();
-        throw StoreDown{e.what()};
+        throw StoreDown{OneLine(e.what())};
     } catch (const pqxx::in_doubt_error& e) {
         (store.*broke)();
-        throw StoreDown{e.what()};
+        throw StoreDown{OneLine(e.what())};
     } catch (const pqxx::sql_error& e) {
         // A server shutting down answers with an error before the connection goes.
         (store.*broke)();
-        throw StoreDown{e.what()};
+        throw StoreDown{OneLine(e.what())};
     } catch (const pqxx::failure& e) {
         (store.*broke)();
-        throw StoreDown{e.what()};
+        throw StoreDown{OneLine(e.what())};
     }
 }
 

@@ -234,6 +234,8 @@ Token ReadToken(Cursor& in) {
         case kEnvironmentToken: {
             e.kind = EventKind::kEnvironment;
             e.name = in.Text(kLongestRecordedText);
+            // The game asks for variables of its own naming; a name is shown when a replay parts.
+            if (!HeaderTextFits(e.name, false)) in.Fail("an environment variable in it has no name the game reads");
             const std::uint8_t set = in.Byte();
             if (set > 1) in.Fail("an environment value in it is neither set nor unset");
             if (set == 1) e.text = in.Text(kLongestRecordedText);

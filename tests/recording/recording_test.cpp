@@ -334,6 +334,8 @@ TEST(Recording, AHostileFileIsRefusedBeforeItCostsAReplayMoreThanItsSize) {
         {"a start time not UTF-8", Crafted({"1.2.3", "", "2025-03-07 \xff\xfe"}, {0}, 1), "start time"},
         {"a seed with a space", Crafted({"1.2.3", "A B", "2025-03-07 09:31:12"}, {0}, 1), "seed"},
         {"a version with an escape", Crafted({"1.2\x1b[H", "", ""}, {0}, 1), "version"},
+        {"a variable named with an escape", Crafted(kPlainHeader, {0xA6, 3, 'P', 0x1b, 'L', 0}, 1), "no name"},
+        {"a variable of the game's naming", Crafted(kPlainHeader, {0xA6, 2, 'P', 'L', 0}, 1), ""},
         {"the header as written", Crafted(kPlainHeader, {0}, 1), ""},
     };
     for (const Case& c : cases) {
