@@ -22,6 +22,7 @@ constexpr UsageEntry kSwitches[] = {
     {"/LEVEL=N", "harder mornings: late running of level N, 1 (as ever) to 5"},
     {"/DEMO", "the signalman plays; any key but + - Q takes over"},
     {"/COACH", "the coach's keys H and M; with /REPLAY=, to where it went wrong"},
+    {"/MOUSE", "point and click: a click types the code, a right click names it"},
     {"/REPLAY=FILE", "watch a shift: + faster, - slower, T takes over, Q leaves"},
     {"/CAST=FILE", "with /REPLAY=: write the replay as an asciicast v2 file instead"},
     {"/FROM=HH:MM", "with /REPLAY=: to that game time at once, and stop for T"},

@@ -130,7 +130,12 @@ void TerminalHost::ReadInput() {
         for (std::size_t at = 0; at < static_cast<std::size_t>(n); at += KeyDecoder::kMaxKeys) {
             const std::size_t size = std::min(KeyDecoder::kMaxKeys, static_cast<std::size_t>(n) - at);
             decoder_->Feed(std::string_view(bytes + at, size));
-            while (auto input = decoder_->NextInput()) Enqueue(*input);
+            while (auto input = decoder_->NextInput()) {
+                // While the terminal is too small it shows a notice, not the station: a press
+                // there points at nothing of the game.
+                if (input->press && !screen_.Fits()) continue;
+                Enqueue(*input);
+            }
         }
         taken += static_cast<std::size_t>(n);
         // What else has come is taken in too, so that a flood of keys never turns into a backlog

@@ -130,6 +130,23 @@ TEST(Usage, TheManualPageAndTheCompletionKnowEverySwitch) {
     }
 }
 
+// The other way round: a switch the completion offers is one the usage explains.
+TEST(Usage, EverySwitchOfTheCompletionIsInTheHelp) {
+    const std::string completion = FileText(SEMATOR_SOURCE_DIR "/dist/semator.bash-completion");
+    const std::size_t begin = completion.find("local switches=(");
+    ASSERT_NE(begin, std::string::npos);
+    std::istringstream words(completion.substr(begin + 16, completion.find(')', begin) - begin - 16));
+    const std::vector<std::string> help = SwitchesOfTheHelp();
+    int offered = 0;
+    for (std::string word; words >> word; ++offered) {
+        if (word == "'/?'") word = "/?";
+        // The encodings are one entry of the usage, PL=NAME.
+        if (word.rfind("PL=", 0) == 0) word = "PL=";
+        EXPECT_NE(std::find(help.begin(), help.end(), word), help.end()) << word << " is not in --help";
+    }
+    EXPECT_GE(offered, 20);
+}
+
 // The part of the text from the line that starts with `from` to the next that starts with `to`.
 std::string Section(const std::string& text, const std::string& from, const std::string& to) {
     const std::size_t begin = text.find("\n" + from);

@@ -78,6 +78,30 @@ TEST(Mouse, UnderSlashMouseAClickActsAndARightClickNames) {
     EXPECT_GT(out.rfind(kMouseOff), out.rfind(kMouseOn));
 }
 
+// A terminal too small for the game shows a notice, not the station: a click on it is on the
+// notice, and when the terminal is large enough again nothing of it is typed.
+TEST(Mouse, AClickWhileTheTerminalIsTooSmallIsDropped) {
+    ProgramRun run = Game({"/mouse"});
+    run.rows = 20;
+    run.columns = 70;
+    PtySession session(run);
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.Contains("needs a terminal of at least"); }))
+        << session.Screen().Text();
+    // Where L2 - L3 is on the station's screen (unset at the start).
+    session.Type("\x1b[<0;50;19M\x1b[<0;50;19m");
+    session.Resize(25, 80);
+    AwaitStartScreen(session);
+    // The game runs on, and a key typed now is served after anything that was waiting.
+    session.Type("D");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.Contains("Czas opóźnienia w minutach"); }))
+        << session.Screen().Text();
+    session.Type("x");
+    ASSERT_TRUE(session.WaitFor([](const VirtualTerminal& t) { return t.Contains("przez Szczawne"); }));
+    // L2 - L3 in the colour of an unset segment, as the track left of R2's leg is.
+    EXPECT_EQ(session.Screen().CellAt(50, 19).foreground, session.Screen().CellAt(16, 19).foreground);
+    Quit(session);
+}
+
 TEST(Mouse, WithoutSlashMouseNothingIsAskedAndReportsNeverReachTheGame) {
     PtySession session(Game({}));
     AwaitStartScreen(session);
