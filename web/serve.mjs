@@ -3,8 +3,14 @@
 // served as immutable, for a year; any other (the page) must be revalidated each time, which its
 // validators (ETag, Last-Modified) answer with a bare 304 when it has not changed.
 //
-//   node serve.mjs FOLDER [--port N]     prints http://127.0.0.1:PORT/ and serves until stopped
+//   node serve.mjs FOLDER [--port N] [--board URL]
+//                                        prints http://127.0.0.1:PORT/ and serves until stopped
 //                                        (port 8080 unless given; 0 takes any free one)
+//
+// With --board, the board of the shift of the day at URL (semator-board) is served beside the
+// page, under /board/ of the same origin: its GET routes and its POST /submissions are passed on
+// as they are, and the page is told of it by its <meta name="semator-board">. Same origin, so
+// the board needs no CORS and the player's secret goes only to where the page came from.
 //
 // The files are read once at the start: serve the folder again after a new build.
 import crypto from 'node:crypto';
@@ -26,14 +32,17 @@ const hashed = /\.[0-9a-f]{12}\.[a-z]+$/;
 
 // Every file of the folder by the path it is asked for, with its type, its compressed forms and
 // its validators.
-export function readSite(folder) {
+export function readSite(folder, board = undefined) {
   const files = new Map();
   for (const name of fs.readdirSync(folder)) {
     const type = types[path.extname(name)];
     const full = path.join(folder, name);
     const info = fs.statSync(full);
     if (type === undefined || !info.isFile()) continue;
-    const body = fs.readFileSync(full);
+    let body = fs.readFileSync(full);
+    if (board !== undefined && name === 'index.html') {
+      body = Buffer.from(body.toString('utf8').replace('<meta name="semator-board" content="">', '<meta name="semator-board" content="board/">'));
+    }
     files.set(`/${name}`, {
       type,
       body,
@@ -68,11 +77,47 @@ function unchanged(request, file) {
   return !Number.isNaN(since) && file.modified.getTime() <= since;
 }
 
+// Passes a request under /board/ on to the board: GET anywhere, POST to /submissions only.
+function passToBoard(board, request, response, pathAndQuery) {
+  const allowed = request.method === 'GET' || (request.method === 'POST' && pathAndQuery === '/submissions');
+  if (!allowed) {
+    response.writeHead(405, { Allow: 'GET' }).end();
+    return;
+  }
+  const target = new URL(pathAndQuery, board);
+  const headers = { accept: request.headers.accept ?? '*/*' };
+  for (const name of ['content-type', 'content-length']) {
+    if (request.headers[name] !== undefined) headers[name] = request.headers[name];
+  }
+  const onward = http.request(target, { method: request.method, headers, timeout: 10000 }, (answer) => {
+    const passed = { 'Cache-Control': 'no-store' };
+    for (const name of ['content-type', 'content-length', 'content-disposition', 'retry-after']) {
+      if (answer.headers[name] !== undefined) passed[name] = answer.headers[name];
+    }
+    response.writeHead(answer.statusCode ?? 502, passed);
+    answer.pipe(response);
+  });
+  const unreachable = () => {
+    if (!response.headersSent) response.writeHead(502, { 'Content-Type': 'text/plain; charset=utf-8' });
+    response.end('The board cannot be reached.\n');
+  };
+  onward.on('timeout', () => onward.destroy(new Error('timeout')));
+  onward.on('error', unreachable);
+  request.pipe(onward);
+}
+
 // Starts serving; resolves to { url, files, close() } once listening. Port 0 takes any free one.
-export function serve(folder, port = 0) {
-  const files = readSite(folder);
+// With options.board (the board's address), /board/ is the board's (see above).
+export function serve(folder, port = 0, options = {}) {
+  const board = options.board === undefined ? undefined : new URL(options.board);
+  const files = readSite(folder, board);
   const server = http.createServer((request, response) => {
-    const file = files.get(new URL(request.url, 'http://127.0.0.1').pathname);
+    const requested = new URL(request.url, 'http://127.0.0.1');
+    if (board !== undefined && requested.pathname.startsWith('/board/')) {
+      passToBoard(board, request, response, requested.pathname.slice('/board'.length) + requested.search);
+      return;
+    }
+    const file = files.get(requested.pathname);
     if (request.method !== 'GET' && request.method !== 'HEAD') {
       response.writeHead(405, { Allow: 'GET, HEAD' }).end();
       return;
@@ -119,11 +164,13 @@ if (process.argv[1] === url.fileURLToPath(import.meta.url)) {
   const [folder, ...options] = process.argv.slice(2);
   const at = options.indexOf('--port');
   const port = at >= 0 ? Number(options[at + 1]) : 8080;
-  if (folder === undefined || !Number.isInteger(port) || port < 0 || port > 65535) {
-    console.error('usage: node serve.mjs FOLDER [--port N]');
+  const boardAt = options.indexOf('--board');
+  const board = boardAt >= 0 ? options[boardAt + 1] : undefined;
+  if (folder === undefined || !Number.isInteger(port) || port < 0 || port > 65535 || (boardAt >= 0 && !URL.canParse(board ?? ''))) {
+    console.error('usage: node serve.mjs FOLDER [--port N] [--board URL]');
     process.exit(2);
   }
-  serve(folder, port).then(
+  serve(folder, port, { board }).then(
     (site) => {
       console.log(site.url);
       console.error('Open that address in a browser to play; Ctrl-C stops the server.');

@@ -204,7 +204,7 @@ RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::str
     return {code, std::move(shift)};
 }
 
-int PrintScores(const std::optional<std::string>& seedCode) {
+int PrintScores(const std::optional<std::string>& seedCode, const std::optional<Byte>& level) {
     const std::optional<std::string> folder = DataFolder();
     if (!folder) {
         std::fprintf(stderr,
@@ -217,10 +217,12 @@ int PrintScores(const std::optional<std::string>& seedCode) {
         std::fprintf(stderr, "semator: %s: %s\n", ShownText(path).c_str(), ShownText(fault->what).c_str());
         return 1;
     }
-    const auto& lines = std::get<std::vector<ScoreLine>>(table);
+    auto& lines = std::get<std::vector<ScoreLine>>(table);
+    if (level) std::erase_if(lines, [&](const ScoreLine& l) { return l.level != *level; });
+    const std::string which = (seedCode ? "with the seed " + *seedCode + " " : std::string()) +
+                              (level ? "at level " + std::to_string(*level) + " " : std::string());
     const std::string text = lines.empty()
-                                 ? "No shift " + (seedCode ? "with the seed " + *seedCode + " " : std::string()) +
-                                       "has been played to its end yet (the table is " + path + ").\n"
+                                 ? "No shift " + which + "has been played to its end yet (the table is " + path + ").\n"
                                  : ScoreTableText(lines);
     return Wrote(stdout, text) ? 0 : CannotWriteOutput();
 }

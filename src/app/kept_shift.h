@@ -72,7 +72,8 @@ struct RecordedShift {
 // with its par when it ran to its end.
 RecordedShift PlayRecordedShift(const HostRun& run, const std::optional<std::string>& seedCode, bool demo = false);
 
-// /SCORES: the score table on standard output (with a seed, only that seed's shifts).
-int PrintScores(const std::optional<std::string>& seedCode);
+// /SCORES: the score table on standard output (with a seed, only that seed's shifts; with a level,
+// only that level's).
+int PrintScores(const std::optional<std::string>& seedCode, const std::optional<Byte>& level = std::nullopt);
 
 }  // namespace semator

@@ -173,7 +173,7 @@ int RunInTerminal(int argc, char** argv) {
     }
     const Launch& launch = std::get<Launch>(parsed);
     switch (launch.mode) {
-        case LaunchMode::kScores: return PrintScores(launch.seedCode);
+        case LaunchMode::kScores: return PrintScores(launch.seedCode, launch.level);
         case LaunchMode::kVerify: return VerifyRecordingFile(launch.recordingPath);
         case LaunchMode::kReplay:
             if (launch.castPath) return WriteCastOf(launch.recordingPath, *launch.castPath);

@@ -134,6 +134,7 @@ void KeepInBrowser(WebHost& host, const PlayedShift& shift, const PageTexts& tex
     std::optional<StorageFault> scoreFault;
     // Scored as in a terminal: a shift that ran to its end and was no practice.
     if (shift.ranToItsEnd && !shift.practice) {
+        TellPageShiftScored();
         scoreFault = dataFolder ? StoreLine(*dataFolder, kScoresName, ScoreLineText(ScoreLineOf(shift, recordingName)))
                                 : StorageFault::kUnavailable;
     }

@@ -37,6 +37,9 @@ EM_JS(void, semator_storage_take, (unsigned char* bytes, int length), {
 EM_JS(void, semator_page_offer, (const char* name, const unsigned char* bytes, int length), {
     if (Module.page.offerDownload) Module.page.offerDownload(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
 });
+EM_JS(void, semator_page_shift_scored, (), {
+    if (Module.page.shiftScored) Module.page.shiftScored();
+});
 EM_JS(void, semator_page_tell, (const char* line), {
     if (Module.page.tell) Module.page.tell(UTF8ToString(line));
 });
@@ -93,5 +96,7 @@ void OfferDownload(const std::string& name, const std::vector<std::uint8_t>& byt
 }
 
 void TellPage(const std::string& line) { semator_page_tell(line.c_str()); }
+
+void TellPageShiftScored() { semator_page_shift_scored(); }
 
 }  // namespace semator

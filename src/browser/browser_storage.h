@@ -42,5 +42,7 @@ std::optional<StoredFile> NewestStoredFile(const std::string& folder, const std:
 void OfferDownload(const std::string& name, const std::vector<std::uint8_t>& bytes);
 // Shows the page a line about the game (under the screen, and to a screen reader).
 void TellPage(const std::string& line);
+// Tells the page that the recording it was offered last is of a shift played to its end and scored.
+void TellPageShiftScored();
 
 }  // namespace semator

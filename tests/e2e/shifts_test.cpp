@@ -421,6 +421,15 @@ TEST(Shifts, TheScoreTableIsBestFirstAndSkipsWhatIsDamaged) {
     EXPECT_LT(b, none);
     const PipedResult one = RunPiped(Game({"/SCORES", "/SEED=tatry"}, folder));
     EXPECT_EQ(one.output.find("Without a seed"), std::string::npos) << one.output;
+    // With a level, that level's shifts only.
+    std::ofstream(folder + "/data/semator/scores", std::ios::app)
+        << "v3\t2025-03-07 12:45\tTATRY\t30\t5\t900\tshift-c.rec\t20\t4\n";
+    const PipedResult level = RunPiped(Game({"/SCORES", "/LEVEL=4"}, folder));
+    EXPECT_NE(level.output.find("Seed TATRY, level 4\n"), std::string::npos) << level.output;
+    EXPECT_NE(level.output.find("shift-c.rec"), std::string::npos) << level.output;
+    EXPECT_EQ(level.output.find("shift-a.rec"), std::string::npos) << level.output;
+    const PipedResult noneAtTwo = RunPiped(Game({"/SCORES", "/LEVEL=2"}, folder));
+    EXPECT_EQ(noneAtTwo.output.rfind("No shift at level 2 has been played to its end yet", 0), 0u) << noneAtTwo.output;
 }
 
 // A whole shift of the game's own signalman, recorded on the scripted host as a terminal would.

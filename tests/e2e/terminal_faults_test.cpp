@@ -310,6 +310,10 @@ TEST(TerminalFaults, TheGameKeepsTimeWhileTheTerminalDoesNotRead) {
     // A game minute every two ticks of about half a second: ten seconds are some nine minutes.
     EXPECT_TRUE(session.WaitFor([&](const VirtualTerminal& t) { return GameMinutes(t).value_or(0) >= before + 6; }, 3s))
         << session.Screen().RowText(1);
+    // The screen owed comes top to bottom: its last row of the diagram says it is all there (on a
+    // busy machine the clocks of row 1 may be read before the rest has come).
+    EXPECT_TRUE(session.WaitFor(
+        [](const VirtualTerminal& t) { return t.RowText(24).find("przez Szczawne") != std::string::npos; }, 3s));
     // What the terminal was sent piece by piece is what a whole repaint shows.
     const auto belowTheClocks = [](const VirtualTerminal& t) {
         std::string rows;

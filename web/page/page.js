@@ -52,6 +52,19 @@ function gameArgumentsOf(search, list) {
 }
 const address = gameArgumentsOf(location.search, parts);
 
+// The board of the shift of the day, when the page is served with one (see board.js).
+const boardAddress = document.querySelector('meta[name="semator-board"]')?.content ?? '';
+const board =
+  boardAddress === '' || address.fault !== undefined
+    ? null
+    : (await import('./board.js')).startBoard({
+        address: boardAddress,
+        texts,
+        say,
+        screen: screenElement,
+        daily: address.arguments.some((argument) => argument.toUpperCase() === '/DAILY'),
+      });
+
 const terminal = new Terminal({
   cols: columns,
   rows,
@@ -79,9 +92,16 @@ function fitFont() {
   const box = terminal.element.querySelector('.xterm-screen').getBoundingClientRect();
   // The window's own width and height (a phone's browser widens its window to a page too wide),
   // less what a phone's keyboard covers.
-  const width = document.documentElement.clientWidth;
+  let width = document.documentElement.clientWidth;
   const height = Math.min(document.documentElement.clientHeight, window.visualViewport?.height ?? Infinity);
-  const rest = document.body.scrollHeight - screenElement.getBoundingClientRect().height;
+  let rest = document.body.scrollHeight - screenElement.getBoundingClientRect().height;
+  // The board stands beside the screen on a wide window and below it on a narrow one (a phone):
+  // beside, it takes its width; below, it is scrolled to and takes none of the height.
+  if (board !== null) {
+    board.panel.classList.toggle('below', width < 900);
+    if (width < 900) rest -= board.panel.getBoundingClientRect().height + 8;
+    else width -= board.panel.getBoundingClientRect().width + 24;
+  }
   const scale = Math.min((width - 12) / box.width, Math.max(0.2, (height - rest) / box.height));
   terminal.options.fontSize = Math.max(3, Math.min(40, Math.floor(probe * scale * 4) / 4));
   turnHint.hidden = !(touch && height > width && width < 700);
@@ -137,7 +157,9 @@ screenElement.addEventListener('click', (event) => {
 });
 // A click anywhere else gives the keys back to the game too (a tap elsewhere leaves a phone's
 // keyboard closed).
+// The board's panel keeps the focus it was given (its name field, its button).
 document.addEventListener('click', (event) => {
+  if (board?.panel.contains(event.target)) return;
   if (event.pointerType !== 'touch' && !screenElement.contains(event.target)) terminal.focus();
 });
 
@@ -177,11 +199,17 @@ document.addEventListener('visibilitychange', () => {
 // The latest recording, kept in the browser's storage by the game, as a file to download.
 const saved = document.getElementById('saved');
 const recordingLink = document.getElementById('recording');
+let lastOffered = null;
 
 const page = {
   storage,
   tell,
+  // The recording offered last is of a shift played to its end and scored.
+  shiftScored() {
+    if (lastOffered !== null) board?.shiftScored(lastOffered);
+  },
   offerDownload(name, bytes) {
+    lastOffered = bytes;
     if (recordingLink.href.startsWith('blob:')) URL.revokeObjectURL(recordingLink.href);
     recordingLink.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
     recordingLink.download = name;

@@ -21,6 +21,26 @@ const polish = {
   input: 'Klawiatura gry',
   backspace: 'Cofnij znak',
   report: 'Raport',
+  boardLabel: 'Tablica zmiany dnia',
+  boardLoading: 'Wczytywanie tablicy…',
+  boardTitle: (day) => (day === '' ? 'Tablica zmiany dnia' : `Tablica zmiany dnia ${day}`),
+  boardStatus: (entries, closed) =>
+    `${entries} ${entries === 1 ? 'wpis' : [2, 3, 4].includes(entries % 10) && ![12, 13, 14].includes(entries % 100) ? 'wpisy' : 'wpisów'}; ${closed ? 'dzień zamknięty' : 'dzień trwa'}.`,
+  boardUnreachable: 'Tablica nie odpowiada; nagranie zostaje do pobrania.',
+  boardPlace: 'Miejsce',
+  boardPlayer: 'Gracz',
+  boardTotal: 'Opóźnienie (min)',
+  boardName: 'Nazwa gracza',
+  boardSend: 'Wyślij zmianę na tablicę',
+  boardOffer: 'Zmianę dnia można wysłać na tablicę: przycisk „Wyślij zmianę na tablicę” obok ekranu.',
+  boardBadName: 'Nazwa gracza to od 1 do 16 liter łacińskich i cyfr.',
+  boardSecretNotKept: 'Przeglądarka nie przechowa sekretu gracza; zmiana nie została wysłana.',
+  boardSending: 'Wysyłanie i sprawdzanie zmiany…',
+  boardNoVerdict: 'Tablica przyjęła zmianę, ale jeszcze jej nie sprawdziła; wynik pojawi się na tablicy.',
+  boardPlaced: (total, place, entries) =>
+    `Sprawdzona: opóźnienie ogółem ${total} min, miejsce ${place}${entries === undefined ? '' : ` z ${entries}`}.`,
+  boardPractice: (total) => `Sprawdzona: opóźnienie ogółem ${total} min; to nie pierwsza zmiana dnia, zapisana jako ćwiczenie.`,
+  boardRefused: (refusal, why) => `Odrzucona${refusal === '' ? '' : ` (${refusal})`}: ${why}`,
 };
 
 const english = {
@@ -43,6 +63,25 @@ const english = {
   input: "The game's keyboard",
   backspace: 'Backspace',
   report: 'Report',
+  boardLabel: 'The board of the shift of the day',
+  boardLoading: 'Loading the board…',
+  boardTitle: (day) => (day === '' ? 'The board of the day' : `The board of ${day}`),
+  boardStatus: (entries, closed) => `${entries} ${entries === 1 ? 'entry' : 'entries'}; ${closed ? 'the day is closed' : 'the day is open'}.`,
+  boardUnreachable: 'The board does not answer; the recording stays to download.',
+  boardPlace: 'Place',
+  boardPlayer: 'Player',
+  boardTotal: 'Delay (min)',
+  boardName: "Player's name",
+  boardSend: 'Send the shift to the board',
+  boardOffer: 'The shift of the day can be sent to the board: the button "Send the shift to the board" beside the screen.',
+  boardBadName: "A player's name is 1 to 16 letters and digits.",
+  boardSecretNotKept: "The browser does not keep the player's secret; the shift was not sent.",
+  boardSending: 'Sending the shift and verifying it…',
+  boardNoVerdict: 'The board took the shift but has not verified it yet; it will show on the board.',
+  boardPlaced: (total, place, entries) =>
+    `Verified: total delay ${total} minutes, place ${place}${entries === undefined ? '' : ` of ${entries}`}.`,
+  boardPractice: (total) => `Verified: total delay ${total} minutes; not the first shift of the day, kept as practice.`,
+  boardRefused: (refusal, why) => `Refused${refusal === '' ? '' : ` (${refusal})`}: ${why}`,
 };
 
 // The texts for the parts of the address after "?", as they stand (not yet decoded).

@@ -19,9 +19,10 @@ const chromiumFlags = [
   '--disable-sync',
 ];
 
-// The served site and a browser with a profile of its own; close() ends both.
-export async function openBrowser(options = {}) {
-  const site = await serve(siteFolder);
+// The served site and a browser with a profile of its own; close() ends both. With board (an
+// address), the site is served with that board (see serve.mjs).
+export async function openBrowser({ board, ...options } = {}) {
+  const site = await serve(siteFolder, 0, { board });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'semator-chromium-'));
   let context;
   try {

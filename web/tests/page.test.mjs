@@ -254,7 +254,8 @@ describe('a lighter, cached page', () => {
   test('brotli or gzip as taken, hashed names immutable, the page revalidated to a 304', async () => {
     const { url, files } = browser.site;
     const hashedNames = [...files.keys()].filter((name) => /\.[0-9a-f]{12}\.[a-z]+$/.test(name));
-    assert.equal(hashedNames.length, 7);
+    // The seven the page asks for, and the board's script, asked for only with a board.
+    assert.equal(hashedNames.length, 8);
     for (const [encoding, expected] of [['br, gzip', 'br'], ['gzip', 'gzip'], ['br;q=0, gzip', 'gzip'], ['identity', null]]) {
       const response = await fetch(new URL(hashedNames[0], url), { headers: { 'Accept-Encoding': encoding } });
       assert.equal(response.headers.get('content-encoding'), expected, encoding);

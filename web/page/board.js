@@ -1,0 +1,175 @@
+// The board of the shift of the day beside the game, for a page served with a board (its address
+// in <meta name="semator-board">, "board/" under the page's own origin): the day's places, and,
+// after a whole shift of the day, the sending of its recording with the player's name and secret.
+// Loaded only when there is a board; imports nothing (the page hands it its texts).
+
+const playerKey = 'semator-board-player';
+const namePattern = /^[A-Za-z0-9]{1,16}$/;
+const shownRows = 20;
+const pollMillis = 500;
+const pollsAtMost = 120;
+
+// The player's name and secret, kept in the browser's storage (the secret made once, at random:
+// 32 bytes as 43 letters, digits, "-" and "_").
+function keptPlayer() {
+  try {
+    const kept = JSON.parse(localStorage.getItem(playerKey) ?? 'null');
+    if (typeof kept?.secret === 'string' && /^[\x21-\x7e]{16,128}$/.test(kept.secret)) return kept;
+  } catch {
+    // Not kept, or not readable: a new secret below.
+  }
+  const bytes = crypto.getRandomValues(new Uint8Array(32));
+  const secret = btoa(String.fromCharCode(...bytes)).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+  return { name: '', secret };
+}
+function keepPlayer(player) {
+  try {
+    localStorage.setItem(playerKey, JSON.stringify(player));
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// The JSON of a board's route, or { fault } when the board cannot be reached or answered no JSON.
+async function fetchJson(url, init) {
+  let response;
+  try {
+    response = await fetch(url, { cache: 'no-store', ...init });
+  } catch {
+    return { status: 0, fault: true };
+  }
+  try {
+    return { status: response.status, body: await response.json() };
+  } catch {
+    return { status: response.status, fault: true };
+  }
+}
+
+const element = (name, properties = {}) => Object.assign(document.createElement(name), properties);
+
+// Puts the panel beside the screen (the page moves the screen into a row with it) and loads the
+// day's board. Returns { panel, shiftScored(bytes) }.
+export function startBoard({ address, texts, say, screen, daily }) {
+  const beside = element('div', { id: 'beside' });
+  screen.replaceWith(beside);
+  const panel = element('aside', { id: 'board' });
+  panel.setAttribute('aria-label', texts.boardLabel);
+  beside.append(screen, panel);
+
+  const heading = element('h2', { textContent: texts.boardLoading });
+  const status = element('p');
+  const table = element('table');
+  const sending = element('form', { hidden: true });
+  const nameField = element('input', { name: 'name', maxLength: 16, autocomplete: 'nickname', spellcheck: false });
+  nameField.setAttribute('aria-label', texts.boardName);
+  const sendButton = element('button', { type: 'submit', textContent: texts.boardSend });
+  sending.append(element('label', { textContent: `${texts.boardName}: ` }), nameField, ' ', sendButton);
+  const answer = element('p', { id: 'board-answer' });
+  answer.setAttribute('role', 'status');
+  panel.append(heading, status, table, sending, answer);
+
+  let player = keptPlayer();
+  nameField.value = player.name;
+
+  async function load() {
+    const got = await fetchJson(`${address}days/today?count=${shownRows}`);
+    if (got.fault || got.status !== 200 || !Array.isArray(got.body?.rows)) {
+      heading.textContent = texts.boardTitle('');
+      status.textContent = texts.boardUnreachable;
+      return null;
+    }
+    const day = got.body;
+    heading.textContent = texts.boardTitle(String(day.day));
+    status.textContent = texts.boardStatus(Number(day.entries), day.closed === true);
+    table.replaceChildren();
+    if (day.rows.length > 0) {
+      const head = element('tr');
+      for (const title of [texts.boardPlace, texts.boardPlayer, texts.boardTotal]) head.append(element('th', { textContent: title }));
+      table.append(head);
+    }
+    for (const row of day.rows) {
+      const line = element('tr');
+      line.append(
+        element('td', { className: 'number', textContent: String(row.place) }),
+        element('td', { textContent: String(row.player) }),
+        element('td', { className: 'number', textContent: String(row.total) }),
+      );
+      table.append(line);
+    }
+    return day;
+  }
+
+  // The submission's verdict, asked for until it has one (or the board is given up on).
+  async function verdictOf(id) {
+    for (let poll = 0; poll < pollsAtMost; ++poll) {
+      await new Promise((resolve) => setTimeout(resolve, pollMillis));
+      const got = await fetchJson(`${address}submissions/${id}`);
+      if (!got.fault && got.status === 200 && got.body?.state !== 'queued') return got.body;
+    }
+    return null;
+  }
+
+  function show(line) {
+    answer.textContent = line;
+    say(line);
+  }
+
+  let recording = null;
+  sending.addEventListener('submit', async (event) => {
+    event.preventDefault();
+    const name = nameField.value.trim();
+    if (!namePattern.test(name)) {
+      show(texts.boardBadName);
+      return;
+    }
+    if (recording === null) return;
+    player = { name, secret: player.secret };
+    if (!keepPlayer(player)) {
+      show(texts.boardSecretNotKept);
+      return;
+    }
+    sendButton.disabled = true;
+    show(texts.boardSending);
+    const form = new FormData();
+    form.append('name', name);
+    form.append('secret', player.secret);
+    form.append('recording', new Blob([recording], { type: 'application/octet-stream' }), 'shift.rec');
+    const sent = await fetchJson(`${address}submissions`, { method: 'POST', body: form });
+    let line;
+    if (sent.fault && sent.status === 0) {
+      line = texts.boardUnreachable;
+    } else if (sent.status === 202 && Number.isInteger(sent.body?.id)) {
+      const verdict = await verdictOf(sent.body.id);
+      if (verdict === null) {
+        line = texts.boardNoVerdict;
+      } else if (verdict.state === 'verified') {
+        const day = await load();
+        line = verdict.entry === true ? texts.boardPlaced(verdict.total, verdict.place, day?.entries) : texts.boardPractice(verdict.total);
+      } else {
+        line = texts.boardRefused(String(verdict.refusal ?? ''), String(verdict.why ?? ''));
+      }
+    } else if (typeof sent.body?.refusal === 'string') {
+      line = texts.boardRefused(sent.body.refusal, String(sent.body.why ?? ''));
+    } else {
+      line = texts.boardRefused('', String(sent.body?.error ?? sent.status));
+    }
+    sendButton.disabled = recording === null;
+    // One line, of printable characters only, whatever the board answered.
+    show(line.replace(/[\x00-\x1f\x7f]+/g, ' ').slice(0, 300));
+  });
+
+  load();
+  return {
+    panel,
+    // The recording of a whole shift, just ended: offered to send when it is the day's.
+    shiftScored(bytes) {
+      if (!daily) return;
+      recording = bytes;
+      sending.hidden = false;
+      sendButton.disabled = false;
+      answer.textContent = '';
+      say(texts.boardOffer);
+    },
+  };
+}

@@ -1,0 +1,190 @@
+// The page served with a board of the shift of the day: a real semator-board (the native build's)
+// with a verifier, on a scratch PostgreSQL cluster of its own (tools/scratch-postgres). The board
+// beside the screen, the shift of the day played to its end on the emulated clock and sent, its
+// place, a practice shift, a name held by another secret, and a board that does not answer.
+import assert from 'node:assert/strict';
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { openBrowser, openGame, repository, rowText, waitForRow } from './browser.mjs';
+
+const boardProgram = path.join(repository, 'build/src/semator-board');
+const scratch = path.join(repository, 'tools/scratch-postgres');
+const morning = new Date('2025-01-15T08:00:00');
+
+// The board: PostgreSQL, the server (its clock at the emulated morning) and one verifier.
+async function startBoard() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'semator-web-board-'));
+  fs.chmodSync(folder, 0o711);
+  const database = execFileSync(scratch, ['start', path.join(folder, 'postgres')], { encoding: 'utf8' }).trim();
+  const log = path.join(folder, 'server.log');
+  const children = [
+    spawn(boardProgram, [`--db=${database}`, '--listen=127.0.0.1:0', '--threads=4', `--now=${morning.toISOString().replace(/\.\d+Z$/, 'Z')}`], {
+      stdio: ['ignore', fs.openSync(log, 'w'), fs.openSync(log, 'a')],
+    }),
+    spawn(boardProgram, ['--verify', `--db=${database}`, '--name=web-test'], { stdio: 'ignore' }),
+  ];
+  let address;
+  for (let i = 0; i < 600 && address === undefined; ++i) {
+    address = /listening on (http:\/\/[^ \n]+)/.exec(fs.readFileSync(log, 'utf8'))?.[1];
+    if (address === undefined) await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  const stop = () => {
+    for (const child of children) child.kill();
+    execFileSync(scratch, ['stop', path.join(folder, 'postgres')], { stdio: 'ignore' });
+    fs.rmSync(folder, { recursive: true, force: true });
+  };
+  if (address === undefined) {
+    const said = fs.readFileSync(log, 'utf8');
+    stop();
+    throw new Error(`semator-board did not start: ${said}`);
+  }
+  return { address, stop };
+}
+
+const headings = (text) => text.startsWith(' Przyjazdy');
+
+// Plays the page's shift on to its end at the fastest speed and ends the game, which keeps it.
+async function playToTheEnd(browser, page) {
+  await waitForRow(page, 1, headings);
+  await page.locator('.xterm-helper-textarea').focus();
+  for (let i = 0; i < 4; ++i) await page.keyboard.press('+');
+  while (!(await rowText(page, 25)).startsWith('Twoja zmiana dobiegła końca')) await browser.context.clock.runFor(5000);
+  await page.keyboard.press('Q');
+  await waitForRow(page, 24, (text) => text.startsWith('Opóźnienie ogółem'));
+  await page.keyboard.press('x');
+  await waitForRow(page, 2, (text) => text.startsWith('Gra skończona.'));
+}
+
+// The answer line once it says more than that it is sending (the page polls on the emulated clock).
+async function answerAfterSending(browser, page) {
+  for (let i = 0; i < 400; ++i) {
+    const text = await page.locator('#board-answer').textContent();
+    if (text !== '' && !text.startsWith('Wysyłanie')) return text;
+    await browser.context.clock.runFor(500);
+  }
+  throw new Error('the board never answered the page');
+}
+
+// Whether two boxes of the page overlap.
+const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+
+describe('the page with a board', () => {
+  let board;
+  let browser;
+  before(async () => {
+    board = await startBoard();
+    browser = await openBrowser({ board: board.address });
+    await browser.context.clock.install({ time: morning });
+  });
+  after(async () => {
+    await browser?.close();
+    board?.stop();
+  });
+
+  test("the day's board beside the screen, below it on a phone, in the page's language", async () => {
+    const page = await openGame(browser, '?/SEED=TATRY');
+    await waitForRow(page, 1, headings);
+    await page.locator('#board h2', { hasText: '2025-01-15' }).waitFor();
+    assert.equal(await page.locator('#board h2').textContent(), 'Tablica zmiany dnia 2025-01-15');
+    assert.equal(await page.locator('#board p').first().textContent(), '0 wpisów; dzień trwa.');
+    // Not the day's shift: nothing to send.
+    assert.equal(await page.locator('#board form').isHidden(), true);
+    const screen = await page.locator('.xterm-screen').boundingBox();
+    const panel = await page.locator('#board').boundingBox();
+    assert.ok(!overlap(screen, panel), 'the board covers the screen');
+    assert.ok(panel.x >= screen.x + screen.width, 'the board is not beside the screen');
+    assert.ok(screen.x >= 0 && panel.x + panel.width <= 1024, 'the page is wider than the window');
+
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForFunction(() => document.getElementById('board').classList.contains('below'));
+    await page.waitForTimeout(100);
+    const small = await page.locator('.xterm-screen').boundingBox();
+    const below = await page.locator('#board').boundingBox();
+    assert.ok(!overlap(small, below), 'the board covers the screen on a phone');
+    assert.ok(below.y >= small.y + small.height, 'the board is not below the screen on a phone');
+    assert.ok(small.x + small.width <= 390, 'the screen is wider than the phone');
+    await page.setViewportSize({ width: 1024, height: 720 });
+
+    await page.goto(`${browser.site.url}?/EN`);
+    await page.locator('#board h2', { hasText: '2025-01-15' }).waitFor();
+    assert.equal(await page.locator('#board h2').textContent(), 'The board of 2025-01-15');
+    assert.equal(await page.locator('#board p').first().textContent(), '0 entries; the day is open.');
+    assert.deepEqual(page.errors, []);
+  });
+
+  test("a whole shift of the day sent: its place, then a practice shift, then a name held by another's secret", async () => {
+    const page = await openGame(browser, '?/DAILY');
+    await playToTheEnd(browser, page);
+    const form = page.locator('#board form');
+    await form.waitFor();
+    // The screen reader hears of it.
+    await page.locator('#spoken', { hasText: 'Wyślij zmianę na tablicę' }).waitFor();
+
+    await page.locator('#board input').fill('a b');
+    await page.locator('#board button').click();
+    assert.equal(await page.locator('#board-answer').textContent(), 'Nazwa gracza to od 1 do 16 liter łacińskich i cyfr.');
+
+    await page.locator('#board input').fill('Dyzurny1');
+    await page.locator('#board button').click();
+    const placed = await answerAfterSending(browser, page);
+    assert.match(placed, /^Sprawdzona: opóźnienie ogółem \d+ min, miejsce 1 z 1\.$/);
+    const total = /ogółem (\d+) min/.exec(placed)[1];
+    await page.locator('#spoken', { hasText: placed }).waitFor();
+    assert.deepEqual(await page.locator('#board td').allTextContents(), ['1', 'Dyzurny1', total]);
+    const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('semator-board-player')));
+    assert.equal(kept.name, 'Dyzurny1');
+    assert.match(kept.secret, /^[A-Za-z0-9_-]{43}$/);
+
+    // The same recording again is the player's second shift of the day.
+    await page.locator('#board button').click();
+    assert.equal(await answerAfterSending(browser, page), `Sprawdzona: opóźnienie ogółem ${total} min; to nie pierwsza zmiana dnia, zapisana jako ćwiczenie.`);
+
+    // Another browser's secret for the same name.
+    await page.evaluate(() => localStorage.setItem('semator-board-player', JSON.stringify({ name: 'Dyzurny1', secret: 'x'.repeat(43) })));
+    await page.reload();
+    await playToTheEnd(browser, page);
+    await page.locator('#board form').waitFor();
+    assert.equal(await page.locator('#board input').inputValue(), 'Dyzurny1');
+    await page.locator('#board button').click();
+    assert.equal(await answerAfterSending(browser, page), 'Odrzucona (name-held): the name Dyzurny1 is held by another secret');
+    assert.deepEqual(page.errors, []);
+  });
+});
+
+describe('the page with a board that does not answer', () => {
+  test('says so in one line, and the game plays as ever', async () => {
+    const browser = await openBrowser({ board: 'http://127.0.0.1:9/' });
+    try {
+      const page = await openGame(browser, '?/SEED=TATRY');
+      await waitForRow(page, 1, headings);
+      await page.locator('#board p', { hasText: 'Tablica nie odpowiada' }).waitFor();
+      assert.equal(await page.locator('#board h2').textContent(), 'Tablica zmiany dnia');
+      assert.deepEqual(page.errors, []);
+    } finally {
+      await browser.close();
+    }
+  });
+});
+
+describe('the page without a board', () => {
+  test('has no panel and asks for no board', async () => {
+    const browser = await openBrowser();
+    try {
+      const page = await browser.context.newPage();
+      const asked = [];
+      page.on('request', (request) => asked.push(new URL(request.url()).pathname));
+      await page.goto(browser.site.url);
+      await waitForRow(page, 1, headings);
+      assert.equal(await page.locator('#board').count(), 0);
+      assert.equal(await page.locator('#beside').count(), 0);
+      assert.ok(!asked.some((name) => name.startsWith('/board')), asked.join(' '));
+      const answer = await fetch(new URL('board/days/today', browser.site.url));
+      assert.equal(answer.status, 404);
+    } finally {
+      await browser.close();
+    }
+  });
+});
