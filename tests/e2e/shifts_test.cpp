@@ -81,6 +81,18 @@ std::string PlayUntil(PtySession& session, const std::string& gameTime) {
     return summary;
 }
 
+// A shift played in the folder until the game time, then broken off; its recording ("" unless it
+// left exactly one).
+std::string RecordedShift(const std::string& folder, const std::string& gameTime) {
+    {
+        PtySession session(Game({}, folder));
+        PlayUntil(session, gameTime);
+    }
+    const std::vector<std::string> recordings = RecordingsIn(folder);
+    EXPECT_EQ(recordings.size(), 1u);
+    return recordings.size() == 1 ? recordings[0] : "";
+}
+
 TEST(Shifts, ABadSwitchIsOneLineAndExitTwoWithTheTerminalUntouched) {
     for (const char* bad : {"/SEED=", "/SEED=no-dashes", "/seed=thirteenchars", "/CAST=x.cast", "/REPLAY="}) {
         SCOPED_TRACE(bad);
@@ -155,13 +167,9 @@ TEST(Shifts, APlainGameLeavesTheTerminalAsItFoundItAndKeepsItsRecording) {
 
 TEST(Shifts, QLeavesAReplay) {
     const std::string folder = FolderFor("leave");
-    {
-        PtySession session(Game({}, folder));
-        PlayUntil(session, "05:20");
-    }
-    const std::vector<std::string> recordings = RecordingsIn(folder);
-    ASSERT_EQ(recordings.size(), 1u);
-    PtySession replay(Game({"/REPLAY=" + recordings[0]}, folder));
+    const std::string recording = RecordedShift(folder, "05:20");
+    ASSERT_FALSE(recording.empty());
+    PtySession replay(Game({"/REPLAY=" + recording}, folder));
     ASSERT_TRUE(replay.WaitFor([](const VirtualTerminal& t) { return t.Contains("05:15"); })) << replay.Screen().Text();
     replay.Type("q");
     const auto status = replay.WaitForExit();
@@ -174,14 +182,10 @@ TEST(Shifts, QLeavesAReplay) {
 // one line and exit 2, not a replay that flashes by and ends as if it had been watched.
 TEST(Shifts, FromStopsAtItsTimeOrSaysTheRecordingEndsBefore) {
     const std::string folder = FolderFor("from");
+    const std::string recording = RecordedShift(folder, "05:20");
+    ASSERT_FALSE(recording.empty());
     {
-        PtySession session(Game({}, folder));
-        PlayUntil(session, "05:20");
-    }
-    const std::vector<std::string> recordings = RecordingsIn(folder);
-    ASSERT_EQ(recordings.size(), 1u);
-    {
-        PtySession replay(Game({"/REPLAY=" + recordings[0], "/FROM=05:18"}, folder));
+        PtySession replay(Game({"/REPLAY=" + recording, "/FROM=05:18"}, folder));
         ASSERT_TRUE(replay.WaitFor([](const VirtualTerminal& t) {
             return t.RowText(1).find("05:18") != std::string::npos;
         })) << replay.Screen().Text();
@@ -192,12 +196,12 @@ TEST(Shifts, FromStopsAtItsTimeOrSaysTheRecordingEndsBefore) {
         ASSERT_TRUE(status);
         EXPECT_EQ(status->code, 0);
     }
-    PtySession late(Game({"/REPLAY=" + recordings[0], "/FROM=11:00"}, folder));
+    PtySession late(Game({"/REPLAY=" + recording, "/FROM=11:00"}, folder));
     const auto status = late.WaitForExit();
     ASSERT_TRUE(status);
     EXPECT_EQ(status->code, 2);
     const std::string output = late.Output();
-    const std::string line = "semator: " + recordings[0] + ": the recorded shift ends before /FROM=11:00";
+    const std::string line = "semator: " + recording + ": the recorded shift ends before /FROM=11:00";
     const std::size_t said = output.find(line);
     ASSERT_NE(said, std::string::npos) << late.Screen().Text();
     EXPECT_FALSE(late.Screen().AlternateScreen());
