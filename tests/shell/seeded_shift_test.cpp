@@ -53,6 +53,23 @@ protected:
         EXPECT_GT(game.clock, game.shiftEnd) << code << ": the shift ran to its end";
         return met;
     }
+
+    // The postponements met by the signalman at the fastest speed, in the morning, with a stray key of
+    // his own now and then (every so many idle looks).
+    static std::vector<Postponement> BusyPostponements(const std::string& code, std::vector<std::string> arguments,
+                                                       int strayEvery) {
+        ScriptedHost busy(8 * 360000);
+        busy.arguments = std::move(arguments);
+        Signalman signalman;
+        signalman.WorkOn(busy);
+        const auto signalmanActs = busy.whenIdle;
+        busy.whenIdle = [signalmanActs, strayEvery, strays = 0](ScriptedHost& h) mutable {
+            if (h.KeysLeft() == 0 && ++strays % strayEvery == 0) h.Type("d ");
+            signalmanActs(h);
+        };
+        busy.Type("++++");
+        return Postponements(busy, code);
+    }
 };
 
 class SeededShiftBlock : public SeededShift, public ::testing::WithParamInterface<int> {};
@@ -65,17 +82,7 @@ TEST_P(SeededShiftBlock, TwoVeryDifferentPlayersMeetTheSamePostponements) {
         ScriptedHost idle(kHundredthsPerDay - 30000);
         idle.Type("-----");
         const std::vector<Postponement> idleMet = Postponements(idle, code);
-        // The signalman at the fastest speed, with stray keys of his own, in the morning.
-        ScriptedHost busy(8 * 360000);
-        Signalman signalman;
-        signalman.WorkOn(busy);
-        const auto signalmanActs = busy.whenIdle;
-        busy.whenIdle = [signalmanActs, strays = 0](ScriptedHost& h) mutable {
-            if (h.KeysLeft() == 0 && ++strays % 97 == 0) h.Type("d ");
-            signalmanActs(h);
-        };
-        busy.Type("++++");
-        const std::vector<Postponement> busyMet = Postponements(busy, code);
+        const std::vector<Postponement> busyMet = BusyPostponements(code, {}, 97);
         EXPECT_EQ(idleMet, busyMet) << code;
         different.insert(idleMet);
     }
@@ -105,17 +112,7 @@ TEST_P(SeededShiftAtALevel, TwoVeryDifferentPlayersMeetTheSamePostponements) {
         EXPECT_EQ(ended, ArrivalTimesOfTheSeed(SeedValueOf(code), level)) << code;
         if (ended != ArrivalTimesOfTheSeed(SeedValueOf(code), 1)) ++differentFromLevelOne;
 
-        ScriptedHost busy(8 * 360000);
-        busy.arguments = {"/EN", levelSwitch};
-        Signalman signalman;
-        signalman.WorkOn(busy);
-        const auto signalmanActs = busy.whenIdle;
-        busy.whenIdle = [signalmanActs, strays = 0](ScriptedHost& h) mutable {
-            if (h.KeysLeft() == 0 && ++strays % 89 == 0) h.Type("d ");
-            signalmanActs(h);
-        };
-        busy.Type("++++");
-        EXPECT_EQ(Postponements(busy, code), idleMet) << code;
+        EXPECT_EQ(BusyPostponements(code, {"/EN", levelSwitch}, 89), idleMet) << code;
     }
     EXPECT_EQ(differentFromLevelOne, codes);
 }
