@@ -6,6 +6,7 @@
 #include "app/shift_words.h"
 #include "app/usage.h"
 #include "base/shown_text.h"
+#include "coach/hint.h"
 #include "host/state_files.h"
 #include "polish/code_page.h"
 #include "recording/cast_writer.h"
@@ -104,6 +105,72 @@ TakeOverOutcome ReplayOrTakeOver(RecordingReader& recording, const HostRun& run,
         outcome.continued->practice = true;
     }
     return outcome;
+}
+
+namespace {
+
+// A text of the game as the adapter holds it, in the chosen code page.
+std::vector<std::uint8_t> Shown(TextView text) {
+    const String shown = TranslateText(text);
+    return {shown.begin(), shown.end()};
+}
+
+// The exit of a /FROM= the recording never reaches, as of any argument the program cannot take.
+constexpr int kExitFromPastTheEnd = 2;
+
+}  // namespace
+
+WatchedRecording WatchRecording(RecordingReader& recording, const std::string& path, const HostRun& run,
+                                std::optional<Tick> from, bool coach) {
+    const std::optional<WentWrongInRecording> wrong =
+        coach && !from ? WhereItWentWrong(recording) : std::optional<WentWrongInRecording>{};
+    PacedViewer* paced = nullptr;
+    bool stopped = false;
+    bool reachedFrom = false;
+    const auto stopWhereItWentWrong = [&] {
+        if (!wrong || stopped || paced == nullptr || !(Moment{game.clock, trainWaitedFor} == wrong->at)) return;
+        stopped = true;
+        paced->StopForAKey(
+            {{24, 0x0B, Shown(WentWrongText(wrong->wrong))}, {25, 0x0B, Shown(HintText(HintFrom(wrong->facts)))}});
+    };
+    TakeOverOutcome outcome = ReplayOrTakeOver(
+        recording, run,
+        [&](Host& live, TakeOverRequest& request) {
+            std::function<bool()> stopAt;
+            if (from) {
+                stopAt = [tick = *from, &reachedFrom] {
+                    if (game.clock >= tick) reachedFrom = true;
+                    return reachedFrom;
+                };
+            }
+            // To where it went wrong at once: the stop there is made at its first look for a key.
+            if (wrong) stopAt = [] { return false; };
+            auto viewer = std::make_unique<PacedViewer>(live, &request, stopAt);
+            paced = viewer.get();
+            return viewer;
+        },
+        stopWhereItWentWrong);
+    WatchedRecording watched;
+    watched.exitCode = outcome.exitCode;
+    if (coach && !from && !wrong && !outcome.outOfStep) {
+        watched.lines.push_back("semator: " + path + ": the least delay still reachable never went up in it");
+    }
+    if (outcome.outOfStep) {
+        ReplayOutcome parted;
+        parted.outOfStep = outcome.outOfStep;
+        parted.shift.clock = outcome.outOfStepAt;
+        watched.lines.push_back(OutOfStepLine(path, parted));
+        watched.exitCode = kExitOutOfStep;
+        return watched;
+    }
+    // A recording that ends before the time asked for never stops there: say so, not a silent end.
+    if (from && !reachedFrom && !outcome.left && !outcome.continued) {
+        watched.lines.push_back("semator: " + path + ": the recorded shift ends before /FROM=" + GameTime(*from));
+        watched.exitCode = kExitFromPastTheEnd;
+        return watched;
+    }
+    watched.continued = std::move(outcome.continued);
+    return watched;
 }
 
 std::optional<WentWrongInRecording> WhereItWentWrong(RecordingReader recording) {

@@ -58,6 +58,20 @@ using ViewerFor = std::function<std::unique_ptr<ReplayViewer>(Host& live, TakeOv
 TakeOverOutcome ReplayOrTakeOver(RecordingReader& recording, const HostRun& run, const ViewerFor& viewerFor,
                                  const std::function<void()>& beforeLook = nullptr);
 
+// A recording watched on a live host at its pace (run puts the program on it): from the game time
+// given it runs without waiting and stops there for a key; with the coach it runs at once to where
+// the shift went wrong and says there what went wrong and what would have been better. T takes the
+// game over, and the shift played on comes back to be kept as a shift of its own.
+struct WatchedRecording {
+    int exitCode = 0;
+    // What to tell the one watching once the screen is back (each one line): the replay went out
+    // of step, the recording ends before the time asked for, the coach found nothing to say.
+    std::vector<std::string> lines;
+    std::optional<PlayedShift> continued;  // the shift taken over, played on to its end
+};
+WatchedRecording WatchRecording(RecordingReader& recording, const std::string& path, const HostRun& run,
+                                std::optional<Tick> from, bool coach);
+
 // Where the recorded shift went wrong: the moment just before the least delay still reachable
 // first went up, found by replaying it on virtual time and searching from each moment it passed,
 // with the facts of its shift (its seed's late running, or the recording's own); none when it

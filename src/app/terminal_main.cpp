@@ -18,15 +18,10 @@
 #include "app/station_pointer.h"
 #include "app/usage.h"
 #include "base/shown_text.h"
-#include "coach/hint.h"
-#include "coach/went_wrong.h"
 #include "host/state_files.h"
 #include "pc/program_exit.h"
 #include "polish/code_page.h"
-#include "recording/paced_viewer.h"
 #include "shell/program.h"
-#include "simulation/train_progress.h"
-#include "state/game_state.h"
 #include "terminal/terminal_host.h"
 
 namespace semator {
@@ -77,70 +72,21 @@ int PlayKeptShift(int argc, char** argv, const std::optional<std::string>& seedC
     return code != 0 ? code : submitted;
 }
 
-std::vector<std::uint8_t> Shown(TextView text) {
-    const String shown = TranslateText(text);
-    return {shown.begin(), shown.end()};
-}
-
-// A recording watched in this terminal at its pace, from the game time given at once, or with the
-// coach at once to where it went wrong, which it says there; T takes the game over, and the shift
-// played on is recorded and kept as a shift of its own.
+// A recording watched in this terminal (see WatchRecording); the shift taken over is kept as a
+// shift of its own.
 int ReplayInTerminal(int argc, char** argv, const std::string& path, std::optional<Tick> from, bool coach) {
     auto loaded = LoadRecording(path);
     if (auto* fault = std::get_if<std::string>(&loaded)) {
         std::fprintf(stderr, "%s\n", ShownText(*fault).c_str());
         return kExitBadRecording;
     }
-    RecordingReader& recording = std::get<RecordingReader>(loaded);
-    const std::optional<WentWrongInRecording> wrong =
-        coach && !from ? WhereItWentWrong(recording) : std::optional<WentWrongInRecording>{};
-    PacedViewer* paced = nullptr;
-    bool stopped = false;
-    bool reachedFrom = false;
-    const auto stopWhereItWentWrong = [&] {
-        if (!wrong || stopped || paced == nullptr || !(Moment{game.clock, trainWaitedFor} == wrong->at)) return;
-        stopped = true;
-        paced->StopForAKey(
-            {{24, 0x0B, Shown(WentWrongText(wrong->wrong))}, {25, 0x0B, Shown(HintText(HintFrom(wrong->facts)))}});
-    };
-    const TakeOverOutcome outcome = ReplayOrTakeOver(
-        recording, [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); },
-        [&](Host& live, TakeOverRequest& request) {
-            std::function<bool()> stopAt;
-            if (from) {
-                stopAt = [tick = *from, &reachedFrom] {
-                    if (game.clock >= tick) reachedFrom = true;
-                    return reachedFrom;
-                };
-            }
-            // To where it went wrong at once: the stop there is made at its first look for a key.
-            if (wrong) stopAt = [] { return false; };
-            auto viewer = std::make_unique<PacedViewer>(live, &request, stopAt);
-            paced = viewer.get();
-            return viewer;
-        },
-        stopWhereItWentWrong);
-    if (coach && !from && !wrong && !outcome.outOfStep) {
-        std::fprintf(stderr, "semator: %s: the least delay still reachable never went up in it\n",
-                     ShownText(path).c_str());
-    }
-    if (outcome.outOfStep) {
-        ReplayOutcome parted;
-        parted.outOfStep = outcome.outOfStep;
-        parted.shift.clock = outcome.outOfStepAt;
-        std::fprintf(stderr, "%s\n", ShownText(OutOfStepLine(path, parted)).c_str());
-        return kExitOutOfStep;
-    }
-    // A recording that ends before the time asked for never stops there: say so, not a silent end.
-    if (from && !reachedFrom && !outcome.left && !outcome.continued) {
-        std::fprintf(
-            stderr, "%s\n",
-            ShownText("semator: " + path + ": the recorded shift ends before /FROM=" + GameTime(*from)).c_str());
-        return kExitBadArguments;
-    }
-    if (!outcome.continued) return outcome.exitCode;
-    const KeptShift kept = KeepShift(*outcome.continued, StateFolder(), DataFolder(), static_cast<int>(getpid()));
-    const int code = WithResultLine(outcome.exitCode, ShownText(ResultLine(*outcome.continued, kept)));
+    const WatchedRecording watched = WatchRecording(
+        std::get<RecordingReader>(loaded), path,
+        [&](const std::function<int(Host&)>& program) { return RunInTerminalWith(argc, argv, program); }, from, coach);
+    for (const std::string& line : watched.lines) std::fprintf(stderr, "%s\n", ShownText(line).c_str());
+    if (!watched.continued) return watched.exitCode;
+    const KeptShift kept = KeepShift(*watched.continued, StateFolder(), DataFolder(), static_cast<int>(getpid()));
+    const int code = WithResultLine(watched.exitCode, ShownText(ResultLine(*watched.continued, kept)));
     for (const std::string& fault : kept.faults) std::fprintf(stderr, "%s\n", ShownText(fault).c_str());
     return code;
 }
