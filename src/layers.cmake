@@ -38,3 +38,8 @@ set(SEMATOR_PROGRAM_MAINS board/main.cpp)
 # says it is not there (the page, a build without it).
 set(SEMATOR_HTTP_CLIENT online/board_client.cpp)
 set(SEMATOR_NO_HTTP_CLIENT online/board_client_absent.cpp)
+# The page's replay of an entry of its board: only in the page's watching program (semator-watch),
+# so that the game's own download carries no replay; the game's program has the stand-in. Neither
+# is part of its layer's library.
+set(SEMATOR_PAGE_WATCH app/page_watch.cpp)
+set(SEMATOR_NO_PAGE_WATCH app/page_watch_absent.cpp)

@@ -13,6 +13,7 @@
 #include "app/kept_shift.h"
 #include "app/launch.h"
 #include "app/local_time.h"
+#include "app/page_watch.h"
 #include "app/score_table.h"
 #include "app/station_pointer.h"
 #include "app/usage.h"
@@ -150,6 +151,13 @@ void KeepInBrowser(WebHost& host, const PlayedShift& shift, const PageTexts& tex
     TellPage(line);
 }
 
+// The program on the page's terminal, cleared for the page once it ends; its exit code.
+int OnThePage(WebHost& host, const std::function<int(Host&)>& program) {
+    const int code = program(host);
+    host.Close();
+    return code;
+}
+
 // One run of the program, as a shell would start it with these arguments.
 void RunOnce(WebHost& host, const std::vector<std::string>& arguments, const PageTexts& texts) {
     if (const std::optional<std::string> answer = UnixAnswer(arguments)) {
@@ -162,6 +170,12 @@ void RunOnce(WebHost& host, const std::vector<std::string>& arguments, const Pag
         return;
     }
     const Launch& launch = std::get<Launch>(parsed);
+    const HostRun onThePage = [&](const std::function<int(Host&)>& program) { return OnThePage(host, program); };
+    if (launch.mode == LaunchMode::kReplay && !launch.castPath &&
+        WatchOnThePage(host, onThePage, launch,
+                       [&](const PlayedShift& continued) { KeepInBrowser(host, continued, texts); })) {
+        return;
+    }
     if (launch.mode != LaunchMode::kPlay) {
         host.Write(std::string(texts.terminalOnly) + "\r\n");
         return;
@@ -172,13 +186,7 @@ void RunOnce(WebHost& host, const std::vector<std::string>& arguments, const Pag
         host.Close();
         return;
     }
-    const RecordedShift played = PlayRecordedShift(
-        [&](const std::function<int(Host&)>& program) {
-            const int code = program(host);
-            host.Close();
-            return code;
-        },
-        launch.seedCode);
+    const RecordedShift played = PlayRecordedShift(onThePage, launch.seedCode);
     // The page's own link offers the recording: no result line, only what could not be kept.
     if (played.shift) KeepInBrowser(host, *played.shift, texts);
 }

@@ -34,6 +34,14 @@ EM_JS(void, semator_storage_take, (unsigned char* bytes, int length), {
     HEAPU8.set(Module.storageTaken.subarray(0, length), bytes);
     Module.storageTaken = null;
 });
+// The size of the recording the page holds by that name (-1 when it holds none, or a larger one);
+// its bytes wait for semator_storage_take.
+EM_JS(int, semator_page_recording, (const char* name, int largest), {
+    const bytes = Module.page.recording ? Module.page.recording(UTF8ToString(name)) : null;
+    if (!(bytes instanceof Uint8Array) || bytes.length > largest) return -1;
+    Module.storageTaken = bytes;
+    return bytes.length;
+});
 EM_JS(void, semator_page_offer, (const char* name, const unsigned char* bytes, int length), {
     if (Module.page.offerDownload) Module.page.offerDownload(UTF8ToString(name), HEAPU8.slice(bytes, bytes + length));
 });
@@ -89,6 +97,14 @@ std::optional<StoredFile> NewestStoredFile(const std::string& folder, const std:
     StoredFile file{name, std::vector<std::uint8_t>(static_cast<std::size_t>(size))};
     semator_storage_take(file.bytes.data(), size);
     return file;
+}
+
+std::optional<std::vector<std::uint8_t>> PageRecording(const std::string& name, std::size_t largest) {
+    const int size = semator_page_recording(name.c_str(), static_cast<int>(largest));
+    if (size < 0) return std::nullopt;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    semator_storage_take(bytes.data(), size);
+    return bytes;
 }
 
 void OfferDownload(const std::string& name, const std::vector<std::uint8_t>& bytes) {

@@ -38,6 +38,10 @@ struct StoredFile {
 std::optional<StoredFile> NewestStoredFile(const std::string& folder, const std::string& prefix,
                                            const std::string& suffix, std::size_t largest);
 
+// The recording the page was given to replay by that name (an entry of its board, fetched from
+// it), if it holds one of at most largest bytes.
+std::optional<std::vector<std::uint8_t>> PageRecording(const std::string& name, std::size_t largest);
+
 // Offers the page a file of that name to download.
 void OfferDownload(const std::string& name, const std::vector<std::uint8_t>& bytes);
 // Shows the page a line about the game (under the screen, and to a screen reader).

@@ -1,6 +1,7 @@
 // The board of the shift of the day beside the game, for a page served with a board (its address
-// in <meta name="semator-board">, "board/" under the page's own origin): the day's places, and,
-// after a whole shift of the day, the sending of its recording with the player's name and secret.
+// in <meta name="semator-board">, "board/" under the page's own origin): the day's places, the
+// days before, a link on each entry of a day that is over to watch it in the page, and, after a
+// whole shift of the day, the sending of its recording with the player's name and secret.
 // Loaded only when there is a board; imports nothing (the page hands it its texts).
 
 const playerKey = 'semator-board-player';
@@ -8,6 +9,16 @@ const namePattern = /^[A-Za-z0-9]{1,16}$/;
 const shownRows = 20;
 const pollMillis = 500;
 const pollsAtMost = 120;
+// The largest recording the game replays.
+const largestRecording = 16 << 20;
+const dayPattern = /^\d{4}-\d{2}-\d{2}$/;
+
+// The day that many days from day ("2025-03-07"), as the board names days.
+function dayFrom(day, days) {
+  const date = new Date(`${day}T00:00:00Z`);
+  date.setUTCDate(date.getUTCDate() + days);
+  return date.toISOString().slice(0, 10);
+}
 
 // The player's name and secret, kept in the browser's storage (the secret made once, at random:
 // 32 bytes as 43 letters, digits, "-" and "_").
@@ -49,8 +60,9 @@ async function fetchJson(url, init) {
 const element = (name, properties = {}) => Object.assign(document.createElement(name), properties);
 
 // Puts the panel beside the screen (the page moves the screen into a row with it) and loads the
-// day's board. Returns { panel, shiftScored(bytes) }.
-export function startBoard({ address, texts, say, screen, daily }) {
+// day's board; watchAddress(id) is the page's address that watches submission id.
+// Returns { panel, shiftScored(bytes), recordingOf(id) }.
+export function startBoard({ address, texts, say, screen, daily, watchAddress }) {
   const beside = element('div', { id: 'beside' });
   screen.replaceWith(beside);
   const panel = element('aside', { id: 'board' });
@@ -58,6 +70,11 @@ export function startBoard({ address, texts, say, screen, daily }) {
   beside.append(screen, panel);
 
   const heading = element('h2', { textContent: texts.boardLoading });
+  const days = element('nav', { hidden: true });
+  days.setAttribute('aria-label', texts.boardDays);
+  const earlier = element('button', { type: 'button', textContent: texts.boardEarlier });
+  const later = element('button', { type: 'button', textContent: texts.boardLater });
+  days.append(earlier, ' ', later);
   const status = element('p');
   const table = element('table');
   const sending = element('form', { hidden: true });
@@ -67,38 +84,64 @@ export function startBoard({ address, texts, say, screen, daily }) {
   sending.append(element('label', { textContent: `${texts.boardName}: ` }), nameField, ' ', sendButton);
   const answer = element('p', { id: 'board-answer' });
   answer.setAttribute('role', 'status');
-  panel.append(heading, status, table, sending, answer);
+  panel.append(heading, days, status, table, sending, answer);
 
   let player = keptPlayer();
   nameField.value = player.name;
 
-  async function load() {
-    const got = await fetchJson(`${address}days/today?count=${shownRows}`);
-    if (got.fault || got.status !== 200 || !Array.isArray(got.body?.rows)) {
+  // The board's today, and the day shown.
+  let today = null;
+  let shown = null;
+
+  // Shows the board of the day (today's when none is given); the day's JSON, or null.
+  async function load(day = today) {
+    const got = await fetchJson(`${address}days/${day ?? 'today'}?count=${shownRows}`);
+    if (got.fault || got.status !== 200 || !Array.isArray(got.body?.rows) || !dayPattern.test(String(got.body.day))) {
       heading.textContent = texts.boardTitle('');
       status.textContent = texts.boardUnreachable;
       return null;
     }
-    const day = got.body;
-    heading.textContent = texts.boardTitle(String(day.day));
-    status.textContent = texts.boardStatus(Number(day.entries), day.closed === true);
+    const board = got.body;
+    today ??= board.day;
+    shown = board.day;
+    days.hidden = false;
+    later.disabled = shown >= today;
+    heading.textContent = texts.boardTitle(shown);
+    const closed = board.closed === true;
+    status.textContent = texts.boardStatus(Number(board.entries), closed);
     table.replaceChildren();
-    if (day.rows.length > 0) {
+    if (board.rows.length > 0) {
       const head = element('tr');
       for (const title of [texts.boardPlace, texts.boardPlayer, texts.boardTotal]) head.append(element('th', { textContent: title }));
+      // The recordings of a day are given once it is over; their links say what they are, the
+      // column's name is for a screen reader only (the panel is narrow).
+      if (closed) {
+        const title = element('th');
+        title.setAttribute('aria-label', texts.boardRecording);
+        head.append(title);
+      }
       table.append(head);
     }
-    for (const row of day.rows) {
+    for (const row of board.rows) {
       const line = element('tr');
       line.append(
         element('td', { className: 'number', textContent: String(row.place) }),
         element('td', { textContent: String(row.player) }),
         element('td', { className: 'number', textContent: String(row.total) }),
       );
+      if (closed && Number.isSafeInteger(row.submission) && row.submission > 0) {
+        const watch = element('a', { href: watchAddress(row.submission), target: '_blank', rel: 'noopener', textContent: texts.boardWatch });
+        watch.setAttribute('aria-label', texts.boardWatchLabel(String(row.player)));
+        const cell = element('td');
+        cell.append(watch);
+        line.append(cell);
+      }
       table.append(line);
     }
-    return day;
+    return board;
   }
+  earlier.addEventListener('click', () => shown !== null && load(dayFrom(shown, -1)));
+  later.addEventListener('click', () => shown !== null && shown < today && load(dayFrom(shown, 1)));
 
   // The submission's verdict, asked for until it has one (or the board is given up on).
   async function verdictOf(id) {
@@ -144,7 +187,7 @@ export function startBoard({ address, texts, say, screen, daily }) {
       if (verdict === null) {
         line = texts.boardNoVerdict;
       } else if (verdict.state === 'verified') {
-        const day = await load();
+        const day = await load(today);
         line = verdict.entry === true ? texts.boardPlaced(verdict.total, verdict.place, day?.entries) : texts.boardPractice(verdict.total);
       } else {
         line = texts.boardRefused(String(verdict.refusal ?? ''), String(verdict.why ?? ''));
@@ -162,6 +205,28 @@ export function startBoard({ address, texts, say, screen, daily }) {
   load();
   return {
     panel,
+    // The recording of a submission, to watch: { bytes }, or { fault } with the line that says why
+    // the board gave none.
+    async recordingOf(id) {
+      let response;
+      try {
+        response = await fetch(`${address}submissions/${id}/recording`, { cache: 'no-store' });
+      } catch {
+        return { fault: texts.watchUnreachable };
+      }
+      if (response.status === 403) return { fault: texts.watchNotYet };
+      if (response.status === 404) return { fault: texts.watchNone };
+      if (!response.ok) return { fault: texts.watchUnreachable };
+      if (Number(response.headers.get('content-length') ?? 0) > largestRecording) return { fault: texts.watchTooLarge };
+      let bytes;
+      try {
+        bytes = new Uint8Array(await response.arrayBuffer());
+      } catch {
+        return { fault: texts.watchUnreachable };
+      }
+      if (bytes.length > largestRecording) return { fault: texts.watchTooLarge };
+      return { bytes };
+    },
     // The recording of a whole shift, just ended: offered to send when it is the day's.
     shiftScored(bytes) {
       if (!daily) return;

@@ -63,7 +63,37 @@ const board =
         say,
         screen: screenElement,
         daily: address.arguments.some((argument) => argument.toUpperCase() === '/DAILY'),
+        watchAddress,
       });
+
+// The page's address that watches the board's submission id: "?/WATCH=17", in this page's language
+// (the replay itself shows the game as it was played).
+function watchAddress(id) {
+  const language = parts.filter((part) => part.toUpperCase() === '/EN');
+  return `?${[...language, `/WATCH=${id}`].join('&')}`;
+}
+
+// "/WATCH=17" in the address: the recording of the board's submission 17 in the page's own
+// replay, as "/REPLAY=" watches a recording in a terminal. The page fetches it and hands it to the
+// game as the recording "/REPLAY=" names; a board that gives none says why, and no game starts.
+const watchPart = /^\/WATCH=(\d{1,18})$/i;
+const recordings = new Map();
+let watchFault;
+const watchAt = board === null ? -1 : address.arguments.findIndex((argument) => watchPart.test(argument));
+if (watchAt >= 0) {
+  const id = watchPart.exec(address.arguments[watchAt])[1];
+  const got = await board.recordingOf(id);
+  if (got.fault !== undefined) {
+    watchFault = texts.watchFailed(id, got.fault);
+  } else {
+    const name = `shift-${id}.rec`;
+    recordings.set(name, got.bytes);
+    address.arguments[watchAt] = `/REPLAY=${name}`;
+  }
+}
+// The game's own program holds no replay (its download stays small): an entry is watched by the
+// watching program, the game and its replay, loaded instead.
+const watching = recordings.size > 0 ? { script: './semator-watch.js', wasm: './semator-watch.wasm' } : null;
 
 const terminal = new Terminal({
   cols: columns,
@@ -204,6 +234,10 @@ let lastOffered = null;
 const page = {
   storage,
   tell,
+  // The recording of that name the page was given to watch, or null.
+  recording(name) {
+    return recordings.get(name) ?? null;
+  },
   // The recording offered last is of a shift played to its end and scored.
   shiftScored() {
     if (lastOffered !== null) board?.shiftScored(lastOffered);
@@ -310,23 +344,26 @@ globalThis.semator = {
 
 if (address.fault !== undefined) {
   tell(address.fault);
+} else if (watchFault !== undefined) {
+  tell(watchFault);
 } else {
   globalThis.Module = {
     arguments: address.arguments,
     page,
-    // The wasm by the name the page preloads it under.
-    locateFile: (name) => (name.endsWith('.wasm') ? document.querySelector('link[rel=preload][as=fetch]')?.href : null) ?? name,
+    // The wasm by the name the page preloads it under, or the watching program's.
+    locateFile: (name) =>
+      (name.endsWith('.wasm') ? (watching?.wasm ?? document.querySelector('link[rel=preload][as=fetch]')?.href) : null) ?? name,
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
     onRuntimeInitialized() {
-      note.textContent = texts.help;
+      note.textContent = watching === null ? texts.help : texts.watchHelp;
     },
     onAbort(reason) {
       tell(texts.stopped(reason));
     },
   };
   const game = document.createElement('script');
-  game.src = document.querySelector('link[rel=preload][as=script]')?.href ?? 'semator.js';
+  game.src = watching?.script ?? document.querySelector('link[rel=preload][as=script]')?.href ?? 'semator.js';
   game.onerror = () => tell(texts.notLoaded);
   document.body.append(game);
 }

@@ -41,6 +41,18 @@ const polish = {
     `Sprawdzona: opóźnienie ogółem ${total} min, miejsce ${place}${entries === undefined ? '' : ` z ${entries}`}.`,
   boardPractice: (total) => `Sprawdzona: opóźnienie ogółem ${total} min; to nie pierwsza zmiana dnia, zapisana jako ćwiczenie.`,
   boardRefused: (refusal, why) => `Odrzucona${refusal === '' ? '' : ` (${refusal})`}: ${why}`,
+  boardDays: 'Dni tablicy',
+  boardEarlier: '‹ Dzień wcześniej',
+  boardLater: 'Dzień później ›',
+  boardRecording: 'Nagranie',
+  boardWatch: 'Obejrzyj',
+  boardWatchLabel: (player) => `Obejrzyj zmianę gracza ${player} (w nowej karcie)`,
+  watchFailed: (id, why) => `Nie można obejrzeć zmiany ${id} z tablicy: ${why}`,
+  watchNotYet: 'jej dzień jeszcze trwa, a nagrania tablica pokazuje dopiero po jego końcu.',
+  watchNone: 'tablica nie ma sprawdzonej zmiany o tym numerze.',
+  watchUnreachable: 'tablica nie odpowiada.',
+  watchHelp: 'Powtórka zmiany z tablicy: + szybciej, - wolniej, T przejmuje grę (jako ćwiczenie), Q kończy.',
+  watchTooLarge: 'nagranie jest za duże.',
 };
 
 const english = {
@@ -82,6 +94,18 @@ const english = {
     `Verified: total delay ${total} minutes, place ${place}${entries === undefined ? '' : ` of ${entries}`}.`,
   boardPractice: (total) => `Verified: total delay ${total} minutes; not the first shift of the day, kept as practice.`,
   boardRefused: (refusal, why) => `Refused${refusal === '' ? '' : ` (${refusal})`}: ${why}`,
+  boardDays: "The board's days",
+  boardEarlier: '‹ A day earlier',
+  boardLater: 'A day later ›',
+  boardRecording: 'Recording',
+  boardWatch: 'Watch',
+  boardWatchLabel: (player) => `Watch the shift of ${player} (in a new tab)`,
+  watchFailed: (id, why) => `The shift ${id} of the board cannot be watched: ${why}`,
+  watchNotYet: 'its day is still on, and the board gives the recordings only once it is over.',
+  watchNone: 'the board has no verified shift of that number.',
+  watchUnreachable: 'the board does not answer.',
+  watchHelp: 'A shift of the board played back: + faster, - slower, T takes the game over (as practice), Q leaves.',
+  watchTooLarge: 'the recording is too large.',
 };
 
 // The texts for the parts of the address after "?", as they stand (not yet decoded).

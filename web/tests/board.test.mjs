@@ -14,46 +14,53 @@ const boardProgram = path.join(repository, 'build/src/semator-board');
 const scratch = path.join(repository, 'tools/scratch-postgres');
 const morning = new Date('2025-01-15T08:00:00');
 
-// The board: PostgreSQL, the server (its clock at the emulated morning) and one verifier.
+// The board: PostgreSQL, the server (its clock at the emulated morning) and one verifier;
+// serverAt(instant) starts another server on the same database, its clock at that instant.
 async function startBoard() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'semator-web-board-'));
   fs.chmodSync(folder, 0o711);
   const database = execFileSync(scratch, ['start', path.join(folder, 'postgres')], { encoding: 'utf8' }).trim();
-  const log = path.join(folder, 'server.log');
-  const children = [
-    spawn(boardProgram, [`--db=${database}`, '--listen=127.0.0.1:0', '--threads=4', `--now=${morning.toISOString().replace(/\.\d+Z$/, 'Z')}`], {
-      stdio: ['ignore', fs.openSync(log, 'w'), fs.openSync(log, 'a')],
-    }),
-    spawn(boardProgram, ['--verify', `--db=${database}`, '--name=web-test'], { stdio: 'ignore' }),
-  ];
-  let address;
-  for (let i = 0; i < 600 && address === undefined; ++i) {
-    address = /listening on (http:\/\/[^ \n]+)/.exec(fs.readFileSync(log, 'utf8'))?.[1];
-    if (address === undefined) await new Promise((resolve) => setTimeout(resolve, 100));
-  }
+  const children = [spawn(boardProgram, ['--verify', `--db=${database}`, '--name=web-test'], { stdio: 'ignore' })];
   const stop = () => {
     for (const child of children) child.kill();
     execFileSync(scratch, ['stop', path.join(folder, 'postgres')], { stdio: 'ignore' });
     fs.rmSync(folder, { recursive: true, force: true });
   };
-  if (address === undefined) {
-    const said = fs.readFileSync(log, 'utf8');
-    stop();
-    throw new Error(`semator-board did not start: ${said}`);
+  async function serverAt(instant) {
+    const log = path.join(folder, `server-${children.length}.log`);
+    children.push(
+      spawn(boardProgram, [`--db=${database}`, '--listen=127.0.0.1:0', '--threads=4', `--now=${instant.toISOString().replace(/\.\d+Z$/, 'Z')}`], {
+        stdio: ['ignore', fs.openSync(log, 'w'), fs.openSync(log, 'a')],
+      }),
+    );
+    for (let i = 0; i < 600; ++i) {
+      const address = /listening on (http:\/\/[^ \n]+)/.exec(fs.readFileSync(log, 'utf8'))?.[1];
+      if (address !== undefined) return address;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    throw new Error(`semator-board did not start: ${fs.readFileSync(log, 'utf8')}`);
   }
-  return { address, stop };
+  try {
+    return { address: await serverAt(morning), serverAt, stop };
+  } catch (error) {
+    stop();
+    throw error;
+  }
 }
 
 const headings = (text) => text.startsWith(' Przyjazdy');
 
-// Plays the page's shift on to its end at the fastest speed and ends the game, which keeps it.
-async function playToTheEnd(browser, page) {
+// Plays the page's shift on to its end at the fastest speed and ends the game, which keeps it;
+// the end of the shift and its summary each stand dwell milliseconds first.
+async function playToTheEnd(browser, page, dwell = 0) {
   await waitForRow(page, 1, headings);
   await page.locator('.xterm-helper-textarea').focus();
   for (let i = 0; i < 4; ++i) await page.keyboard.press('+');
   while (!(await rowText(page, 25)).startsWith('Twoja zmiana dobiegła końca')) await browser.context.clock.runFor(5000);
+  await browser.context.clock.runFor(dwell);
   await page.keyboard.press('Q');
   await waitForRow(page, 24, (text) => text.startsWith('Opóźnienie ogółem'));
+  await browser.context.clock.runFor(dwell);
   await page.keyboard.press('x');
   await waitForRow(page, 2, (text) => text.startsWith('Gra skończona.'));
 }
@@ -124,11 +131,11 @@ describe('the page with a board', () => {
     await page.locator('#spoken', { hasText: 'Wyślij zmianę na tablicę' }).waitFor();
 
     await page.locator('#board input').fill('a b');
-    await page.locator('#board button').click();
+    await page.locator('#board form button').click();
     assert.equal(await page.locator('#board-answer').textContent(), 'Nazwa gracza to od 1 do 16 liter łacińskich i cyfr.');
 
     await page.locator('#board input').fill('Dyzurny1');
-    await page.locator('#board button').click();
+    await page.locator('#board form button').click();
     const placed = await answerAfterSending(browser, page);
     assert.match(placed, /^Sprawdzona: opóźnienie ogółem \d+ min, miejsce 1 z 1\.$/);
     const total = /ogółem (\d+) min/.exec(placed)[1];
@@ -139,7 +146,7 @@ describe('the page with a board', () => {
     assert.match(kept.secret, /^[A-Za-z0-9_-]{43}$/);
 
     // The same recording again is the player's second shift of the day.
-    await page.locator('#board button').click();
+    await page.locator('#board form button').click();
     assert.equal(await answerAfterSending(browser, page), `Sprawdzona: opóźnienie ogółem ${total} min; to nie pierwsza zmiana dnia, zapisana jako ćwiczenie.`);
 
     // Another browser's secret for the same name.
@@ -148,9 +155,87 @@ describe('the page with a board', () => {
     await playToTheEnd(browser, page);
     await page.locator('#board form').waitFor();
     assert.equal(await page.locator('#board input').inputValue(), 'Dyzurny1');
-    await page.locator('#board button').click();
+    await page.locator('#board form button').click();
     assert.equal(await answerAfterSending(browser, page), 'Odrzucona (name-held): the name Dyzurny1 is held by another secret');
     assert.deepEqual(page.errors, []);
+  });
+});
+
+describe("an entry of the board watched in the page's own replay", () => {
+  let board;
+  let browser;
+  before(async () => {
+    board = await startBoard();
+    browser = await openBrowser({ board: board.address });
+    await browser.context.clock.install({ time: morning });
+  });
+  after(async () => {
+    await browser?.close();
+    board?.stop();
+  });
+
+  test('not while its day is on; once it is over, from a link on its row, to the total the board verified', async () => {
+    const page = await openGame(browser, '?/DAILY');
+    await playToTheEnd(browser, page, 60000);
+    await page.locator('#board form').waitFor();
+    await page.locator('#board input').fill('Obserwator');
+    await page.locator('#board form button').click();
+    const total = /ogółem (\d+) min/.exec(await answerAfterSending(browser, page))?.[1];
+    assert.ok(total !== undefined);
+    // An open day has no links, and its recordings are not given.
+    assert.equal(await page.locator('#board a').count(), 0);
+    const day = await (await fetch(`${board.address}days/2025-01-15`)).json();
+    const id = day.rows[0].submission;
+    await page.goto(`${browser.site.url}?/WATCH=${id}`);
+    await page.locator('#note', { hasText: `Nie można obejrzeć zmiany ${id} z tablicy: jej dzień jeszcze trwa` }).waitFor();
+    await page.goto(`${browser.site.url}?/EN&/WATCH=999999`);
+    await page.locator('#note', { hasText: 'cannot be watched: the board has no verified shift of that number.' }).waitFor();
+    assert.equal((await rowText(page, 1)).trim(), '');
+    await browser.close();
+
+    // Two days on, the day is over: its board from the panel's days, a link on its row.
+    const later = await board.serverAt(new Date('2025-01-17T12:00:00Z'));
+    browser = await openBrowser({ board: later });
+    await browser.context.clock.install({ time: new Date('2025-01-17T08:00:00') });
+    const watching = await openGame(browser, '?/EN&/MONO&/SEED=TATRY');
+    await watching.locator('#board h2', { hasText: '2025-01-17' }).waitFor();
+    assert.equal(await watching.locator('#board nav button', { hasText: 'later' }).isDisabled(), true);
+    await watching.locator('#board nav button', { hasText: 'earlier' }).click();
+    await watching.locator('#board h2', { hasText: '2025-01-16' }).waitFor();
+    await watching.locator('#board nav button', { hasText: 'earlier' }).click();
+    await watching.locator('#board h2', { hasText: '2025-01-15' }).waitFor();
+    assert.equal(await watching.locator('#board p').first().textContent(), '1 entry; the day is closed.');
+    const link = watching.locator('#board td a');
+    assert.equal(await link.textContent(), 'Watch');
+    assert.equal(await link.getAttribute('aria-label'), 'Watch the shift of Obserwator (in a new tab)');
+    assert.equal(await link.getAttribute('target'), '_blank');
+    // The address keeps the page's language, not which game it plays.
+    assert.equal(await link.getAttribute('href'), `?/EN&/WATCH=${id}`);
+
+    const asked = [];
+    watching.on('request', (request) => asked.push(new URL(request.url()).pathname.replace(/\.[0-9a-f]{12}\./, '.')));
+    await watching.goto(new URL(await link.getAttribute('href'), watching.url()).href);
+    await waitForRow(watching, 1, headings);
+    assert.ok(asked.includes('/semator-watch.wasm') && asked.includes('/semator-watch.js'), asked.join(' '));
+    await watching.locator('#note', { hasText: 'A shift of the board played back: + faster, - slower, T takes' }).waitFor();
+    await watching.locator('.xterm-helper-textarea').focus();
+    for (let i = 0; i < 4; ++i) await watching.keyboard.press('+');
+    // The recording plays to its end in step: the summary of the shift sent, then the page's end
+    // (the summary stood a minute as it was played, a few seconds at the fastest pace).
+    let summary = '';
+    while (!(await rowText(watching, 2)).startsWith('Semator has ended.')) {
+      await browser.context.clock.runFor(1000);
+      const row = await rowText(watching, 24);
+      if (row.startsWith('Opóźnienie ogółem')) summary = row;
+    }
+    // The game writes thousands with a separator: "4,047".
+    assert.equal(/^Opóźnienie ogółem ([\d,]+) minut/.exec(summary)?.[1].replace(/,/g, ''), total, summary);
+    const shown = await watching.evaluate(() => {
+      const buffer = globalThis.semator.terminal.buffer.active;
+      return Array.from({ length: buffer.length }, (_, y) => buffer.getLine(y).translateToString(true)).join('\n');
+    });
+    assert.doesNotMatch(shown, /out of step|damaged|semator:/);
+    assert.deepEqual(watching.errors, []);
   });
 });
 

@@ -254,8 +254,9 @@ describe('a lighter, cached page', () => {
   test('brotli or gzip as taken, hashed names immutable, the page revalidated to a 304', async () => {
     const { url, files } = browser.site;
     const hashedNames = [...files.keys()].filter((name) => /\.[0-9a-f]{12}\.[a-z]+$/.test(name));
-    // The seven the page asks for, and the board's script, asked for only with a board.
-    assert.equal(hashedNames.length, 8);
+    // The seven the page asks for, the board's script, asked for only with a board, and the
+    // watching program (its script and wasm), only to watch an entry of a board.
+    assert.equal(hashedNames.length, 10);
     for (const [encoding, expected] of [['br, gzip', 'br'], ['gzip', 'gzip'], ['br;q=0, gzip', 'gzip'], ['identity', null]]) {
       const response = await fetch(new URL(hashedNames[0], url), { headers: { 'Accept-Encoding': encoding } });
       assert.equal(response.headers.get('content-encoding'), expected, encoding);
