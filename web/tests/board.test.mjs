@@ -230,6 +230,20 @@ describe("an entry of the board watched in the page's own replay", () => {
     }
     // The game writes thousands with a separator: "4,047".
     assert.equal(/^Opóźnienie ogółem ([\d,]+) minut/.exec(summary)?.[1].replace(/,/g, ''), total, summary);
+
+    // Any key watches it again; T takes the game over, and the shift played on is kept and offered.
+    assert.equal(await watching.locator('#saved').isHidden(), true);
+    await watching.keyboard.press('x');
+    await waitForRow(watching, 1, headings);
+    await browser.context.clock.runFor(2000);
+    await watching.keyboard.press('t');
+    await browser.context.clock.runFor(2000);
+    await watching.keyboard.press('Control+c');
+    await waitForRow(watching, 24, (text) => text.startsWith('Opóźnienie ogółem'));
+    await watching.keyboard.press('x');
+    await waitForRow(watching, 2, (text) => text.startsWith('Semator has ended.'));
+    await watching.locator('#saved').waitFor();
+    assert.match(await watching.locator('#recording').getAttribute('download'), /^shift-[\d-]+\.rec$/);
     const shown = await watching.evaluate(() => {
       const buffer = globalThis.semator.terminal.buffer.active;
       return Array.from({ length: buffer.length }, (_, y) => buffer.getLine(y).translateToString(true)).join('\n');
