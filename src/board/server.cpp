@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <mutex>
@@ -258,7 +259,8 @@ private:
         }
         auto store = pool_.Borrow();
         BoardPage page = store->BoardOf(*day, *from, *count);
-        page.entries = counts_.Of(*store.operator->(), *day);
+        // A count up to a second old never says fewer entries than the rows just read show.
+        page.entries = std::max(counts_.Of(*store.operator->(), *day), *from - 1 + static_cast<long>(page.rows.size()));
         const bool closed = Closed(*day);
         if (req.matches[2].length() > 0) {
             res.set_content(BoardHtml(*day, page, closed, *from, *count), "text/html; charset=utf-8");

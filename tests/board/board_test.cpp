@@ -498,6 +498,9 @@ TEST(BoardGameSide, TheGameSubmitsARecordingPrintsItsPlaceAndTheBoard) {
                           arguments + " 2>&1");
     };
     const std::string mine = home + "/mine";
+    // The day's board read just before: its count of entries (the server keeps it a second) must
+    // not make the place "1 of 0".
+    ASSERT_EQ(Get(server.port, "/days/2026-03-07").body["entries"], 0);
     const CommandRun first = game(mine, "/BOARD=" + url + " /SUBMIT=" + path + " /PLAYER=Anna");
     EXPECT_EQ(first.code, 0) << first.output;
     EXPECT_EQ(first.output, "semator: board: verified, total delay " + std::to_string(day.shifts[0].totalDelay) +
