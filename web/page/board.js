@@ -9,6 +9,8 @@ const namePattern = /^[A-Za-z0-9]{1,16}$/;
 const shownRows = 20;
 const pollMillis = 500;
 const pollsAtMost = 120;
+// Today's board is asked for again this often while it is shown.
+const refreshMillis = 60000;
 // The largest recording the game replays.
 const largestRecording = 16 << 20;
 const dayPattern = /^\d{4}-\d{2}-\d{2}$/;
@@ -94,16 +96,28 @@ export function startBoard({ address, texts, say, screen, daily, watchAddress })
   let shown = null;
 
   // Shows the board of the day (today's when none is given); the day's JSON, or null.
+  // The latest load asked for (the answer to an earlier one is not shown), and what the panel
+  // shows (a load that finds the same leaves it as it is, for whoever is reading it).
+  let loads = 0;
+  let drawn = '';
   async function load(day = today) {
+    const asked = ++loads;
     const got = await fetchJson(`${address}days/${day ?? 'today'}?count=${shownRows}`);
-    if (got.fault || got.status !== 200 || !Array.isArray(got.body?.rows) || !dayPattern.test(String(got.body.day))) {
+    const fault = got.fault || got.status !== 200 || !Array.isArray(got.body?.rows) || !dayPattern.test(String(got.body.day));
+    if (asked !== loads) return fault ? null : got.body;
+    if (fault) {
       heading.textContent = texts.boardTitle('');
       status.textContent = texts.boardUnreachable;
+      drawn = '';
       return null;
     }
     const board = got.body;
-    today ??= board.day;
+    // Asked for as today: the board's today, which moves on at midnight.
+    if (day === null) today = board.day;
     shown = board.day;
+    const seen = JSON.stringify([board.day, board.entries, board.closed, board.rows, today]);
+    if (seen === drawn) return board;
+    drawn = seen;
     days.hidden = false;
     later.disabled = shown >= today;
     heading.textContent = texts.boardTitle(shown);
@@ -203,6 +217,9 @@ export function startBoard({ address, texts, say, screen, daily, watchAddress })
   });
 
   load();
+  setInterval(() => {
+    if (shown === today && !document.hidden) load(null);
+  }, refreshMillis);
   return {
     panel,
     // The recording of a submission, to watch: { bytes }, or { fault } with the line that says why

@@ -175,6 +175,10 @@ describe("an entry of the board watched in the page's own replay", () => {
   });
 
   test('not while its day is on; once it is over, from a link on its row, to the total the board verified', async () => {
+    // Another tab shows today's board, and keeps it up to date.
+    const other = await browser.context.newPage();
+    await other.goto(`${browser.site.url}?/EN`);
+    await other.locator('#board p', { hasText: '0 entries; the day is open.' }).waitFor();
     const page = await openGame(browser, '?/DAILY');
     await playToTheEnd(browser, page, 60000);
     await page.locator('#board form').waitFor();
@@ -182,6 +186,10 @@ describe("an entry of the board watched in the page's own replay", () => {
     await page.locator('#board form button').click();
     const total = /ogółem (\d+) min/.exec(await answerAfterSending(browser, page))?.[1];
     assert.ok(total !== undefined);
+    await browser.context.clock.runFor(60000);
+    await other.locator('#board p', { hasText: '1 entry; the day is open.' }).waitFor();
+    assert.deepEqual(await other.locator('#board td').allTextContents(), ['1', 'Obserwator', total]);
+    await other.close();
     // An open day has no links, and its recordings are not given.
     assert.equal(await page.locator('#board a').count(), 0);
     const day = await (await fetch(`${board.address}days/2025-01-15`)).json();
