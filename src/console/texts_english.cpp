@@ -69,7 +69,7 @@ constexpr TextTable kEnglishTexts = {{
     {TextId::HintLeaves, " leaves"_cp},
     {TextId::HintRouteFor, "route for "_cp},
     {TextId::HintNothing, "Nothing more to type."_cp},
-    {TextId::HintLeast, " Best possible from here: "_cp},
+    {TextId::HintLeast, " Best from here: "_cp},
     {TextId::HintMinutes, " minutes"_cp},
     {TextId::HintMinute, " minute"_cp},
     {TextId::WrongFrom, "Here the least went from "_cp},

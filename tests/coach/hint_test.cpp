@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "console/formatting.h"
 #include "console/language.h"
 #include "interlocking/movements.h"
 #include "interlocking/operation_codes.h"
+#include "simulation/delay.h"
 #include "simulation/shift_seed.h"
+#include "simulation/timetable.h"
 #include "simulation/train_progress.h"
 #include "state/game_state.h"
 #include "support/careless_play.h"
@@ -31,7 +34,7 @@ struct ReadHint {
 };
 
 std::optional<ReadHint> HintOnTheRow(const std::string& row) {
-    const std::string leastWords = "Best possible from here: ";
+    const std::string leastWords = "Best from here: ";
     const std::size_t least = row.find(leastWords);
     if (least == std::string::npos) return std::nullopt;
     ReadHint hint;
@@ -158,6 +161,60 @@ TEST_F(CoachOverSeeds, FollowingEveryHintFromAnyMomentEndsWithTheLeastItAnnounce
     }
     if (!kUnderSanitizers) {
         EXPECT_GT(shortWaits, 0) << "some hints are asked in the short wait of a late train";
+    }
+}
+
+class CoachRows : public Fresh {};
+
+// The least delay a shift can reach: every train left standing to the shift's last tick.
+long LargestDelay() {
+    BuildTimetable();
+    long total = 0;
+    for (int i = 1; i <= kTrainCount; ++i) {
+        const Tick due = game.trains[i].departureTime;
+        if (due < kShiftEnd) total += CountedMinutes(static_cast<Word>(kShiftEnd - due));
+    }
+    return total;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Every hint fits the bottom row whole, in both languages, for every delay a shift can reach:
+// each code, with each movement it can be for, each train, each kind of time.
+TEST_F(CoachRows, EveryHintFitsItsRowWholeForAnyDelay) {
+    const long largest = LargestDelay();
+    EXPECT_GE(largest, 1000);
+    EXPECT_LT(largest, 10000) << "a delay of five digits";
+    std::vector<std::string> codes;
+    for (Byte m = 1; m <= 14; ++m) codes.push_back(MovementCodeText(static_cast<MovementCode>(m)).Bytes());
+    for (Byte s = 1; s <= kSegTrackP3; ++s) {
+        const std::string code = SegmentCodeText(static_cast<SegmentCode>(s)).Bytes();
+        if (!code.empty()) codes.push_back(code);
+    }
+    for (const Language language : {Language::Polish, Language::English}) {
+        languageState.language = language;
+        for (const long least : {1L, 22L, 333L, 4444L, largest}) {
+            const std::string end = NumberText(static_cast<Word>(least)).Bytes() +
+                                    GameText(least == 1 ? TextId::HintMinute : TextId::HintMinutes).Bytes();
+            for (const std::string& code : codes) {
+                for (const Tick until : {Tick{0}, Tick{1278}}) {
+                    for (Byte m = 1; m <= 14; ++m) {
+                        for (Byte train = 0; train <= kTrainCount; ++train) {
+                            Hint hint;
+                            hint.leastMinutes = least;
+                            hint.next = PlannedCode{Moment{until, 0}, code};
+                            hint.now = until == 0;
+                            hint.movement = static_cast<MovementCode>(m);
+                            hint.train = train == 0 ? kNoTrain : train;
+                            const std::string text = HintText(hint).Bytes();
+                            ASSERT_TRUE(EndsWith(text, end)) << text;
+                        }
+                    }
+                }
+            }
+        }
     }
 }
 
