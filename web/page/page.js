@@ -94,6 +94,12 @@ if (watchAt >= 0) {
 // The game's own program holds no replay (its download stays small): an entry is watched by the
 // watching program, the game and its replay, loaded instead.
 const watching = recordings.size > 0 ? { script: './semator-watch.js', wasm: './semator-watch.wasm' } : null;
+// A phone's keys for a replay: T takes the game over.
+if (watching !== null) {
+  const takeOver = Object.assign(document.createElement('button'), { textContent: 'T' });
+  takeOver.dataset.send = 'T';
+  document.querySelector('#keys button[data-send="Q"]').before(takeOver);
+}
 
 const terminal = new Terminal({
   cols: columns,
@@ -132,12 +138,26 @@ function fitFont() {
     if (width < 900) rest -= board.panel.getBoundingClientRect().height + 8;
     else width -= board.panel.getBoundingClientRect().width + 24;
   }
-  const scale = Math.min((width - 12) / box.width, Math.max(0.2, (height - rest) / box.height));
-  terminal.options.fontSize = Math.max(3, Math.min(40, Math.floor(probe * scale * 4) / 4));
+  const byWidth = (width - 12) / box.width;
+  const byHeight = Math.max(0.2, (height - rest) / box.height);
+  let size = Math.max(3, Math.min(40, Math.floor(probe * Math.min(byWidth, byHeight) * 4) / 4));
+  terminal.options.fontSize = size;
+  // Where the height sets the size, the cells' heights (whole pixels) can still make the page a
+  // few pixels taller than the window: a quarter point less at a time until it fits.
+  const below = board !== null && width < 900 ? board.panel.getBoundingClientRect().height + 8 : 0;
+  for (let step = 0; byHeight < byWidth && step < 16 && size > 3; ++step) {
+    if (document.documentElement.scrollHeight - below <= height) break;
+    size -= 0.25;
+    terminal.options.fontSize = size;
+  }
   turnHint.hidden = !(touch && height > width && width < 700);
 }
 fitFont();
 window.addEventListener('resize', fitFont);
+// The lines under the screen change (the help once the game is loaded, what the game tells, the
+// recording's link): the screen makes room for them.
+const resized = new ResizeObserver(() => fitFont());
+for (const line of [note, document.getElementById('saved')]) resized.observe(line);
 window.visualViewport?.addEventListener('resize', fitFont);
 
 // What the widget or the on-screen keys sent, in the pieces they sent them (each key's sequence

@@ -207,6 +207,7 @@ describe("an entry of the board watched in the page's own replay", () => {
     await browser.context.clock.install({ time: new Date('2025-01-17T08:00:00') });
     const watching = await openGame(browser, '?/EN&/MONO&/SEED=TATRY');
     await watching.locator('#board h2', { hasText: '2025-01-17' }).waitFor();
+    assert.equal(await watching.locator('#keys button[data-send="T"]').count(), 0);
     assert.equal(await watching.locator('#board nav button', { hasText: 'later' }).isDisabled(), true);
     await watching.locator('#board nav button', { hasText: 'earlier' }).click();
     await watching.locator('#board h2', { hasText: '2025-01-16' }).waitFor();
@@ -226,6 +227,8 @@ describe("an entry of the board watched in the page's own replay", () => {
     await waitForRow(watching, 1, headings);
     assert.ok(asked.includes('/semator-watch.wasm') && asked.includes('/semator-watch.js'), asked.join(' '));
     await watching.locator('#note', { hasText: 'A shift of the board played back: + faster, - slower, T takes' }).waitFor();
+    // A phone's keys have T for the replay; the game's own page has none.
+    assert.equal(await watching.locator('#keys button[data-send="T"]').count(), 1);
     await watching.locator('.xterm-helper-textarea').focus();
     for (let i = 0; i < 4; ++i) await watching.keyboard.press('+');
     // The recording plays to its end in step: the summary of the shift sent, then the page's end

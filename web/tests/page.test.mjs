@@ -207,7 +207,7 @@ describe('a phone', () => {
     assert.deepEqual(await page.evaluate(() => globalThis.taps), [[51, 19], [10, 5]]);
   });
 
-  test('turned: no hint, the screen wider', async () => {
+  test('turned: no hint, the screen wider, the whole page in view with its note', async () => {
     browser = await openBrowser({ ...phone, viewport: { width: 844, height: 390 } });
     const page = await openGame(browser);
     await waitForRow(page, 1, headings);
@@ -215,6 +215,11 @@ describe('a phone', () => {
     const box = await page.locator('.xterm-screen').boundingBox();
     assert.ok(box.x >= 0 && box.x + box.width <= 844 && box.width > 390, `the screen spans ${box.x} to ${box.x + box.width}`);
     assert.ok(box.y + box.height <= 390, `the screen ends at ${box.y + box.height}`);
+    // The help comes under the screen once the game is loaded: the screen makes room for it.
+    await page.locator('#note', { hasText: 'Spacja, kod operacji' }).waitFor();
+    await page.waitForFunction(() => document.documentElement.scrollHeight <= document.documentElement.clientHeight, undefined, { timeout: 2000 }).catch(() => {});
+    const [pageHeight, windowHeight] = await page.evaluate(() => [document.documentElement.scrollHeight, document.documentElement.clientHeight]);
+    assert.ok(pageHeight <= windowHeight, `the page is ${pageHeight} px high in a window of ${windowHeight}`);
   });
 });
 
