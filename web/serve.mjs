@@ -7,10 +7,12 @@
 //                                        prints http://127.0.0.1:PORT/ and serves until stopped
 //                                        (port 8080 unless given; 0 takes any free one)
 //
-// With --board, the board of the shift of the day at URL (semator-board) is served beside the
-// page, under /board/ of the same origin: its GET routes and its POST /submissions are passed on
-// as they are, and the page is told of it by its <meta name="semator-board">. Same origin, so
-// the board needs no CORS and the player's secret goes only to where the page came from.
+// With --board, the board of the shift of the day at URL (semator-board, an http:// address, its
+// path kept as a prefix) is served beside the page, under /board/ of the same origin: its GET
+// routes and its POST /submissions are passed on as they are, and the page is told of it by its
+// <meta name="semator-board">. Same origin, so the board needs no CORS and the player's secret
+// goes only to where the page came from. Nothing is passed anywhere but to the board (see
+// boardTarget), and a board that fails half-way through an answer cuts the browser's.
 //
 // The files are read once at the start: serve the folder again after a new build.
 import crypto from 'node:crypto';
@@ -18,6 +20,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import process from 'node:process';
+import stream from 'node:stream';
 import url from 'node:url';
 import zlib from 'node:zlib';
 
@@ -77,44 +80,81 @@ function unchanged(request, file) {
   return !Number.isNaN(since) && file.modified.getTime() <= since;
 }
 
-// Passes a request under /board/ on to the board: GET anywhere, POST to /submissions only.
-function passToBoard(board, request, response, pathAndQuery) {
-  const allowed = request.method === 'GET' || (request.method === 'POST' && pathAndQuery === '/submissions');
+// The board's address for a request's target under /board/ (such as "/board/days/today?count=20"):
+// the board's own scheme, host and path prefix ("http://h:1/prefix/" keeps "/prefix"), then the
+// target's path after /board and its query. Undefined for a target that could lead anywhere else:
+// an empty segment ("//host" reads as another host), a dot segment, a backslash, or a slash, a
+// backslash or a dot written in %-escapes (which the board or a proxy in front of it may decode).
+// A browser sends none of these: its fetch resolves dot segments itself.
+function boardTarget(board, target) {
+  const match = /^\/board(\/[^?#]*)(\?[^#]*)?$/.exec(target);
+  if (match === null) return undefined;
+  const [, path, query = ''] = match;
+  const segments = path.split('/').slice(1);
+  const unsafe = (segment, at) => (segment === '' && at < segments.length - 1) || segment === '.' || segment === '..' || /\\|%(2f|5c|2e)/i.test(segment);
+  if (segments.some(unsafe)) return undefined;
+  const onward = new URL(board);
+  const prefix = onward.pathname.replace(/\/+$/, '');
+  onward.pathname = prefix + path;
+  onward.search = query;
+  onward.hash = '';
+  // The path is taken as it was built, on the board's own origin, or not at all.
+  return onward.origin === board.origin && onward.pathname === prefix + path ? onward : undefined;
+}
+
+// Passes a request under /board/ on to the board: GET anywhere, POST to /submissions only. A
+// board that fails, stalls or drops its answer half-way ends the browser's answer at once (a 502
+// line before the headers, a cut connection after them), so the page never waits on it for good.
+function passToBoard(board, request, response, timeout) {
+  const target = boardTarget(board, request.url);
+  if (target === undefined) {
+    response.writeHead(404, { 'Content-Type': 'text/plain; charset=utf-8' }).end('Not found\n');
+    return;
+  }
+  const allowed = request.method === 'GET' || (request.method === 'POST' && request.url === '/board/submissions');
   if (!allowed) {
     response.writeHead(405, { Allow: 'GET' }).end();
     return;
   }
-  const target = new URL(pathAndQuery, board);
   const headers = { accept: request.headers.accept ?? '*/*' };
   for (const name of ['content-type', 'content-length']) {
     if (request.headers[name] !== undefined) headers[name] = request.headers[name];
   }
-  const onward = http.request(target, { method: request.method, headers, timeout: 10000 }, (answer) => {
+  const failed = () => {
+    if (response.headersSent) {
+      response.destroy();
+      return;
+    }
+    response.writeHead(502, { 'Content-Type': 'text/plain; charset=utf-8' }).end('The board cannot be reached.\n');
+  };
+  const onward = http.request(target, { method: request.method, headers, timeout }, (answer) => {
     const passed = { 'Cache-Control': 'no-store' };
     for (const name of ['content-type', 'content-length', 'content-disposition', 'retry-after']) {
       if (answer.headers[name] !== undefined) passed[name] = answer.headers[name];
     }
     response.writeHead(answer.statusCode ?? 502, passed);
-    answer.pipe(response);
+    // A board's answer that fails or is cut short (or a timeout) destroys the browser's with it.
+    stream.pipeline(answer, response, () => {});
   });
-  const unreachable = () => {
-    if (!response.headersSent) response.writeHead(502, { 'Content-Type': 'text/plain; charset=utf-8' });
-    response.end('The board cannot be reached.\n');
-  };
+  // The socket's idle time, from the request until the answer's last byte.
   onward.on('timeout', () => onward.destroy(new Error('timeout')));
-  onward.on('error', unreachable);
-  request.pipe(onward);
+  onward.on('error', failed);
+  stream.pipeline(request, onward, () => {});
 }
 
 // Starts serving; resolves to { url, files, close() } once listening. Port 0 takes any free one.
-// With options.board (the board's address), /board/ is the board's (see above).
+// With options.board (the board's address, http:), /board/ is the board's (see above), and
+// options.boardTimeout the milliseconds the board may stay silent (10 s unless given).
 export function serve(folder, port = 0, options = {}) {
   const board = options.board === undefined ? undefined : new URL(options.board);
+  if (board !== undefined && board.protocol !== 'http:') throw new Error(`the board's address must begin with http:// (not ${board.protocol})`);
+  const boardTimeout = options.boardTimeout ?? 10000;
   const files = readSite(folder, board);
   const server = http.createServer((request, response) => {
     const requested = new URL(request.url, 'http://127.0.0.1');
-    if (board !== undefined && requested.pathname.startsWith('/board/')) {
-      passToBoard(board, request, response, requested.pathname.slice('/board'.length) + requested.search);
+    // Judged on the target as sent, which the board's rules check whole (see boardTarget).
+    if (board !== undefined && request.url.startsWith('/board/')) {
+      passToBoard(board, request, response, boardTimeout);
       return;
     }
     const file = files.get(requested.pathname);
@@ -168,6 +208,10 @@ if (process.argv[1] === url.fileURLToPath(import.meta.url)) {
   const board = boardAt >= 0 ? options[boardAt + 1] : undefined;
   if (folder === undefined || !Number.isInteger(port) || port < 0 || port > 65535 || (boardAt >= 0 && !URL.canParse(board ?? ''))) {
     console.error('usage: node serve.mjs FOLDER [--port N] [--board URL]');
+    process.exit(2);
+  }
+  if (board !== undefined && new URL(board).protocol !== 'http:') {
+    console.error(`serve.mjs: the board's address must begin with http:// (not ${board})`);
     process.exit(2);
   }
   serve(folder, port, { board }).then(
