@@ -59,6 +59,7 @@ std::string WithCarriageReturns(const std::string& text) {
 // The page's own lines, in the game's language; each fits a row of the screen.
 struct PageTexts {
     const char* ended;
+    const char* watched;  // the end of a replay the page watched
     const char* terminalOnly;
     const char* tooLong;
     const char* shiftNotKept;  // the recording was not kept (nor, maybe, the score): then why
@@ -71,6 +72,7 @@ struct PageTexts {
 
 constexpr PageTexts kPolishTexts{
     "Gra skończona. Naciśnij dowolny klawisz, aby zagrać ponownie.",
+    "Powtórka skończona. Naciśnij dowolny klawisz, aby obejrzeć ją ponownie.",
     "semator: powtórki i tabelę wyników pokazuje program w terminalu; strona daje do pobrania ostatnie nagranie",
     "Zmiana była za długa, by ją nagrać.",
     "Nie zachowano zmiany: ",
@@ -83,6 +85,7 @@ constexpr PageTexts kPolishTexts{
 
 constexpr PageTexts kEnglishTexts{
     "Semator has ended. Press any key to play again.",
+    "The replay has ended. Press any key to watch it again.",
     "semator: replays and the score table are shown by the program in a terminal; "
     "the page offers the latest recording to download",
     "The shift was too long to be recorded.",
@@ -158,37 +161,38 @@ int OnThePage(WebHost& host, const std::function<int(Host&)>& program) {
     return code;
 }
 
-// One run of the program, as a shell would start it with these arguments.
-void RunOnce(WebHost& host, const std::vector<std::string>& arguments, const PageTexts& texts) {
+// One run of the program, as a shell would start it with these arguments; the line that ends it.
+const char* RunOnce(WebHost& host, const std::vector<std::string>& arguments, const PageTexts& texts) {
     if (const std::optional<std::string> answer = UnixAnswer(arguments)) {
         host.Write(WithCarriageReturns(*answer));
-        return;
+        return texts.ended;
     }
     const auto parsed = ParseLaunch(arguments, LocalTimeNow());
     if (const auto* error = std::get_if<std::string>(&parsed)) {
         host.Write(*error + "\r\n");
-        return;
+        return texts.ended;
     }
     const Launch& launch = std::get<Launch>(parsed);
     const HostRun onThePage = [&](const std::function<int(Host&)>& program) { return OnThePage(host, program); };
     if (launch.mode == LaunchMode::kReplay && !launch.castPath &&
         WatchOnThePage(host, onThePage, launch,
                        [&](const PlayedShift& continued) { KeepInBrowser(host, continued, texts); })) {
-        return;
+        return texts.watched;
     }
     if (launch.mode != LaunchMode::kPlay) {
         host.Write(std::string(texts.terminalOnly) + "\r\n");
-        return;
+        return texts.ended;
     }
     // A demo is the signalman's shift: watched, not kept.
     if (launch.demo) {
         RunProgram(host, launch.seedCode, true);
         host.Close();
-        return;
+        return texts.ended;
     }
     const RecordedShift played = PlayRecordedShift(onThePage, launch.seedCode);
     // The page's own link offers the recording: no result line, only what could not be kept.
     if (played.shift) KeepInBrowser(host, *played.shift, texts);
+    return texts.ended;
 }
 
 }  // namespace
@@ -215,8 +219,8 @@ void RunInBrowser(int argc, char** argv) {
     for (;;) {
         // Pointing and touch are the page's own: each game has a pointer of its own.
         host.pointer = StationPointer();
-        RunOnce(host, arguments, texts);
-        host.Write(std::string("\r\n") + texts.ended);
+        const char* ended = RunOnce(host, arguments, texts);
+        host.Write(std::string("\r\n") + ended);
         host.AwaitAnyKey();
         // A clean terminal for the next game, nothing left to scroll back to.
         host.Write("\x1b[2J\x1b[3J\x1b[H");

@@ -1,5 +1,7 @@
 #include "coach/hint.h"
 
+#include <vector>
+
 #include "console/formatting.h"
 #include "console/keyboard.h"
 #include "console/language.h"
@@ -110,6 +112,36 @@ void FindWhatItIsFor(const ShiftFacts& facts, const ParStart& start, const std::
     game = before;
 }
 
+// Whether the plan's next code, typed at the first moment at or after the tick and followed by
+// the rest of the plan (its codes due earlier typed there too), is taken and reaches the plan's
+// total: then the tick is a time to name in place of the code's own moment.
+bool WorksFrom(const ShiftFacts& facts, const ParStart& start, const Par& par, std::size_t nextIndex, Tick tick) {
+    if (tick > facts.lastTick) return false;
+    const GameState before = game;
+    game = start.state;
+    Moment at = start.at;
+    while (at.clock < tick) {
+        RefreshInThought();
+        at = *NextMoment(at, facts.lastTick);
+    }
+    const GameState was = game;
+    ServeInThought(CodeText(par.plan[nextIndex].code));
+    bool taken = !(game.segments == was.segments);
+    for (int i = 1; i <= kTrainCount; ++i) taken = taken || game.trains[i].location != was.trains[i].location;
+    game = before;
+    if (!taken) return false;
+    std::vector<PlannedCode> moved = par.plan;
+    for (std::size_t n = nextIndex; n < moved.size() && moved[n].at.Order() < at.Order(); ++n) moved[n].at = at;
+    return PlayPlanInThought(facts, start, moved).minutes == par.minutes;
+}
+
+// The time a hint names: hours and minutes, and the half minute when it is one.
+String ClockText(Tick t) {
+    String text = TwoDigits(ClockHours(t)) + ":"_cp + TwoDigits(ClockMinutes(t));
+    if (t % 2 != 0) text += ":30"_cp;
+    return text;
+}
+
 TextView TrackText(int place) {
     switch (place) {
         case kPlaceP1: return "P1"_cp;
@@ -138,6 +170,11 @@ Hint HintFrom(const ShiftFacts& facts) {
         if (par.plan[n].code.empty()) continue;
         hint.next = par.plan[n];
         hint.now = par.plan[n].at == start.at;
+        // The screen shows whole minutes only: a half minute is named as the minute after it
+        // where that is as good, else as itself.
+        const Tick at = par.plan[n].at.clock;
+        const auto minuteAfter = static_cast<Tick>(at + 1);
+        hint.until = at % 2 != 0 && WorksFrom(facts, start, par, n, minuteAfter) ? minuteAfter : at;
         FindWhatItIsFor(facts, start, par.plan, n, hint);
         break;
     }
@@ -152,9 +189,7 @@ String HintText(const Hint& hint) {
         if (hint.now) {
             text = GameText(TextId::HintNow);
         } else {
-            const Tick t = hint.next->at.clock;
-            text = GameText(TextId::HintWaitUntil) + TwoDigits(ClockHours(t)) + ":"_cp + TwoDigits(ClockMinutes(t)) +
-                   GameText(TextId::HintThen);
+            text = GameText(TextId::HintWaitUntil) + ClockText(hint.until) + GameText(TextId::HintThen);
         }
         text += CodeText(hint.next->code);
         const bool isMovement = MovementOfCode(hint.next->code).has_value();

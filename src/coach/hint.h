@@ -14,6 +14,9 @@ struct Hint {
     long leastMinutes = 0;            // the least total delay of the shift still reachable
     std::optional<PlannedCode> next;  // none: nothing more to type, the trains go by themselves
     bool now = false;                 // the code is for this moment; else wait for its moment
+    // When to type a code that is not for now: the first whole minute at or after its moment, or,
+    // when the code typed then is refused or costs more, the half minute (an odd tick) itself.
+    Tick until = 0;
     // The movement the code makes, or the first the plan makes over (or once clear of) the
     // segment it toggles, and the train that makes it.
     std::optional<MovementCode> movement;
@@ -28,7 +31,7 @@ TextView TrainNumberOf(Byte train);
 Hint BestHint();
 // The same with the facts of the shift given.
 Hint HintFrom(const ShiftFacts& facts);
-// The hint in the game's language, as one line of at most 80 characters.
+// The hint in the game's language, as one line of at most 80 characters, whole for any delay.
 String HintText(const Hint& hint);
 // The hint on the bottom row over the saved screen until any key; the game stands still.
 void ShowHint();

@@ -69,7 +69,7 @@ constexpr TextTable kPolishTexts = {{
     {TextId::HintLeaves, " odjeżdża"_cp},
     {TextId::HintRouteFor, "droga dla "_cp},
     {TextId::HintNothing, "Nic więcej do wpisania."_cp},
-    {TextId::HintLeast, " Najmniej możliwe stąd: "_cp},
+    {TextId::HintLeast, " Minimum stąd: "_cp},
     {TextId::HintMinutes, " minut"_cp},
     {TextId::HintMinute, " minut"_cp},
     {TextId::WrongFrom, "Tu minimum wzrosło z "_cp},

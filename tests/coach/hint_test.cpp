@@ -164,6 +164,91 @@ TEST_F(CoachOverSeeds, FollowingEveryHintFromAnyMomentEndsWithTheLeastItAnnounce
     }
 }
 
+// The time a waiting hint names, read back from its English text: a whole minute as the screen's
+// clock shows it, or the half minute after it as HH:MM:30.
+std::optional<Tick> TimeOnTheRow(const std::string& row) {
+    const std::string words = "Wait until ";
+    if (row.rfind(words, 0) != 0) return std::nullopt;
+    const std::string time = row.substr(words.size(), row.find(',') - words.size());
+    if (time.size() != 5 && !(time.size() == 8 && time.substr(5) == ":30")) return std::nullopt;
+    const auto tick = static_cast<Tick>(std::stoi(time.substr(0, 2)) * 120 + std::stoi(time.substr(3, 2)) * 2);
+    return time.size() == 8 ? static_cast<Tick>(tick + 1) : tick;
+}
+
+// What following a waiting hint gives: nothing typed up to the first moment at the time it names,
+// then its code there.
+struct Followed {
+    bool taken = false;  // the code changed the station: a segment or a train moved
+    long least = 0;      // the least still reachable once it is typed
+};
+
+Followed FollowTheWait(const ShiftFacts& facts, Moment from, Tick until, const std::string& code) {
+    const GameState before = game;
+    Moment at = from;
+    while (at.clock < until) {
+        RefreshInThought();
+        at = *NextMoment(at, facts.lastTick);
+    }
+    const GameState was = game;
+    ServeInThought(TextView::Of(code));
+    Followed followed;
+    followed.taken = !(game.segments == was.segments);
+    for (int i = 1; i <= kTrainCount; ++i) {
+        followed.taken = followed.taken || game.trains[i].location != was.trains[i].location;
+    }
+    followed.least = FindParFrom(facts, MomentOf(facts, game, at)).minutes;
+    game = before;
+    return followed;
+}
+
+class CoachWaits : public Fresh {};
+
+// The screen's clock shows whole minutes; a best plan's moment is often a half minute. The hint
+// names the first whole minute at or after it, and the half minute itself only where the code
+// typed at that minute is refused or costs more.
+TEST_F(CoachWaits, AtTheTimeAWaitingHintNamesItsCodeIsTakenAndKeepsTheLeast) {
+    languageState.language = Language::English;
+    int wholeAfterHalf = 0;
+    int halves = 0;
+    const int shifts = kUnderSanitizers ? 2 : 16;
+    for (const Byte level : {Byte{1}, Byte{5}}) {
+        for (int n = 0; n < shifts; ++n) {
+            const std::string seed = "HINT" + std::to_string(n);
+            const ShiftFacts facts = FactsOfTheSeed(SeedValueOf(seed), level);
+            for (int k = 0; k < 4; ++k) {
+                const auto tick =
+                    static_cast<Tick>(kShiftStart + 1 + (n * 6007 + k * 131) % (kShiftEnd - kShiftStart - 30));
+                const Moment from = PlayCarelesslyInThought(facts, static_cast<unsigned>(n * 4 + k), tick);
+                const Hint hint = HintFrom(facts);
+                if (!hint.next || hint.now) continue;
+                const std::string row = HintText(hint).Bytes();
+                SCOPED_TRACE(seed + " level " + std::to_string(level) + " at " + std::to_string(from.clock) + ": " +
+                             row);
+                const std::optional<Tick> until = TimeOnTheRow(row);
+                ASSERT_TRUE(until.has_value());
+                const Tick moment = hint.next->at.clock;
+                const Followed followed = FollowTheWait(facts, from, *until, hint.next->code);
+                EXPECT_TRUE(followed.taken);
+                EXPECT_EQ(followed.least, hint.leastMinutes);
+                if (*until % 2 != 0) {
+                    // A half minute only where the minute after it does not do.
+                    ++halves;
+                    EXPECT_EQ(*until, moment);
+                    const Followed later = FollowTheWait(facts, from, static_cast<Tick>(moment + 1), hint.next->code);
+                    EXPECT_TRUE(!later.taken || later.least > hint.leastMinutes);
+                } else {
+                    EXPECT_EQ(*until, moment + moment % 2);
+                    if (moment % 2 != 0) ++wholeAfterHalf;
+                }
+            }
+        }
+    }
+    if (!kUnderSanitizers) {
+        EXPECT_GT(wholeAfterHalf, 0) << "some half minutes are named as the minute after";
+        EXPECT_GT(halves, 0) << "some half minutes cannot wait for the minute after";
+    }
+}
+
 class CoachRows : public Fresh {};
 
 // The least delay a shift can reach: every train left standing to the shift's last tick.
@@ -199,13 +284,14 @@ TEST_F(CoachRows, EveryHintFitsItsRowWholeForAnyDelay) {
             const std::string end = NumberText(static_cast<Word>(least)).Bytes() +
                                     GameText(least == 1 ? TextId::HintMinute : TextId::HintMinutes).Bytes();
             for (const std::string& code : codes) {
-                for (const Tick until : {Tick{0}, Tick{1278}}) {
+                for (const Tick until : {Tick{0}, Tick{1279}}) {
                     for (Byte m = 1; m <= 14; ++m) {
                         for (Byte train = 0; train <= kTrainCount; ++train) {
                             Hint hint;
                             hint.leastMinutes = least;
                             hint.next = PlannedCode{Moment{until, 0}, code};
                             hint.now = until == 0;
+                            hint.until = until;
                             hint.movement = static_cast<MovementCode>(m);
                             hint.train = train == 0 ? kNoTrain : train;
                             const std::string text = HintText(hint).Bytes();

@@ -11,8 +11,11 @@ const pollMillis = 500;
 const pollsAtMost = 120;
 // Today's board is asked for again this often while it is shown.
 const refreshMillis = 60000;
-// The largest recording the game replays.
-const largestRecording = 16 << 20;
+// The largest recording the page takes to watch: four times what the board takes, and well within
+// what the watching program holds in its memory beside its own copy.
+const largestRecording = 2 << 20;
+// A board that takes longer than this to answer is given up on.
+const patienceMillis = 20000;
 const dayPattern = /^\d{4}-\d{2}-\d{2}$/;
 
 // The day that many days from day ("2025-03-07"), as the board names days.
@@ -48,7 +51,7 @@ function keepPlayer(player) {
 async function fetchJson(url, init) {
   let response;
   try {
-    response = await fetch(url, { cache: 'no-store', ...init });
+    response = await fetch(url, { cache: 'no-store', signal: AbortSignal.timeout(patienceMillis), ...init });
   } catch {
     return { status: 0, fault: true };
   }
@@ -63,15 +66,16 @@ const element = (name, properties = {}) => Object.assign(document.createElement(
 
 // Puts the panel beside the screen (the page moves the screen into a row with it) and loads the
 // day's board; watchAddress(id) is the page's address that watches submission id.
-// Returns { panel, shiftScored(bytes), recordingOf(id) }.
-export function startBoard({ address, texts, say, screen, daily, watchAddress }) {
+// backToGame() gives the keys back to the game (F6 and Esc in the panel do).
+// Returns { panel, focus(), shiftScored(bytes), recordingOf(id) }.
+export function startBoard({ address, texts, say, screen, daily, watchAddress, backToGame }) {
   const beside = element('div', { id: 'beside' });
   screen.replaceWith(beside);
   const panel = element('aside', { id: 'board' });
   panel.setAttribute('aria-label', texts.boardLabel);
   beside.append(screen, panel);
 
-  const heading = element('h2', { textContent: texts.boardLoading });
+  const heading = element('h2', { textContent: texts.boardLoading, tabIndex: -1 });
   const days = element('nav', { hidden: true });
   days.setAttribute('aria-label', texts.boardDays);
   const earlier = element('button', { type: 'button', textContent: texts.boardEarlier });
@@ -86,14 +90,22 @@ export function startBoard({ address, texts, say, screen, daily, watchAddress })
   sending.append(element('label', { textContent: `${texts.boardName}: ` }), nameField, ' ', sendButton);
   const answer = element('p', { id: 'board-answer' });
   answer.setAttribute('role', 'status');
-  panel.append(heading, days, status, table, sending, answer);
+  const keys = element('p', { className: 'hint', textContent: texts.boardKeys });
+  panel.append(heading, days, status, table, sending, answer, keys);
+  panel.addEventListener('keydown', (event) => {
+    if (event.key !== 'F6' && event.key !== 'Escape') return;
+    event.preventDefault();
+    backToGame();
+  });
 
   let player = keptPlayer();
   nameField.value = player.name;
 
-  // The board's today, and the day shown.
+  // The board's today, the day shown, and the day last asked for (days stepped through quickly
+  // step from it).
   let today = null;
   let shown = null;
+  let wanted = null;
 
   // Shows the board of the day (today's when none is given); the day's JSON, or null.
   // The latest load asked for (the answer to an earlier one is not shown), and what the panel
@@ -102,29 +114,43 @@ export function startBoard({ address, texts, say, screen, daily, watchAddress })
   let drawn = '';
   async function load(day = today) {
     const asked = ++loads;
+    wanted = day;
     const got = await fetchJson(`${address}days/${day ?? 'today'}?count=${shownRows}`);
     const fault = got.fault || got.status !== 200 || !Array.isArray(got.body?.rows) || !dayPattern.test(String(got.body.day));
     if (asked !== loads) return fault ? null : got.body;
     if (fault) {
+      // Nothing of a board that no longer answers stays on show as if it did.
       heading.textContent = texts.boardTitle('');
-      status.textContent = texts.boardUnreachable;
+      status.textContent = texts.boardSilent;
+      table.replaceChildren();
+      panel.classList.remove('watchable');
       drawn = '';
+      wanted = shown;
       return null;
     }
     const board = got.body;
     // Asked for as today: the board's today, which moves on at midnight.
     if (day === null) today = board.day;
     shown = board.day;
-    const seen = JSON.stringify([board.day, board.entries, board.closed, board.rows, today]);
+    wanted = shown;
+    // At most the rows asked for, whatever the board sent.
+    const rows = board.rows.slice(0, shownRows);
+    const entries = Number.isSafeInteger(board.entries) ? board.entries : rows.length;
+    const seen = JSON.stringify([board.day, entries, board.closed, rows, today]);
     if (seen === drawn) return board;
     drawn = seen;
     days.hidden = false;
     later.disabled = shown >= today;
-    heading.textContent = texts.boardTitle(shown);
+    // The date is not broken at its hyphens.
+    const title = texts.boardTitle(shown);
+    const at = title.lastIndexOf(shown);
+    heading.replaceChildren(title.slice(0, at), element('span', { className: 'day', textContent: shown }), title.slice(at + shown.length));
     const closed = board.closed === true;
-    status.textContent = texts.boardStatus(Number(board.entries), closed);
+    status.textContent = texts.boardStatus(entries, closed);
     table.replaceChildren();
-    if (board.rows.length > 0) {
+    // A day's recordings are given once it is over: the panel widens for their links.
+    panel.classList.toggle('watchable', closed && rows.length > 0);
+    if (rows.length > 0) {
       const head = element('tr');
       for (const title of [texts.boardPlace, texts.boardPlayer, texts.boardTotal]) head.append(element('th', { textContent: title }));
       // The recordings of a day are given once it is over; their links say what they are, the
@@ -136,7 +162,7 @@ export function startBoard({ address, texts, say, screen, daily, watchAddress })
       }
       table.append(head);
     }
-    for (const row of board.rows) {
+    for (const row of rows) {
       const line = element('tr');
       line.append(
         element('td', { className: 'number', textContent: String(row.place) }),
@@ -154,8 +180,14 @@ export function startBoard({ address, texts, say, screen, daily, watchAddress })
     }
     return board;
   }
-  earlier.addEventListener('click', () => shown !== null && load(dayFrom(shown, -1)));
-  later.addEventListener('click', () => shown !== null && shown < today && load(dayFrom(shown, 1)));
+  // A day asked for by the player is said to a screen reader once shown.
+  async function step(days) {
+    const from = wanted ?? shown;
+    if (from === null || (days > 0 && from >= today)) return;
+    if ((await load(dayFrom(from, days))) !== null && wanted === shown) say(`${heading.textContent}. ${status.textContent}`);
+  }
+  earlier.addEventListener('click', () => step(-1));
+  later.addEventListener('click', () => step(1));
 
   // The submission's verdict, asked for until it has one (or the board is given up on).
   async function verdictOf(id) {
@@ -218,16 +250,21 @@ export function startBoard({ address, texts, say, screen, daily, watchAddress })
 
   load();
   setInterval(() => {
-    if (shown === today && !document.hidden) load(null);
+    // Not over a day the player asked for and is waiting for.
+    if (shown === today && wanted === today && !document.hidden) load(null);
   }, refreshMillis);
   return {
     panel,
+    // The keys to the panel: its heading, read first, then Tab through its buttons and links.
+    focus() {
+      heading.focus();
+    },
     // The recording of a submission, to watch: { bytes }, or { fault } with the line that says why
     // the board gave none.
     async recordingOf(id) {
       let response;
       try {
-        response = await fetch(`${address}submissions/${id}/recording`, { cache: 'no-store' });
+        response = await fetch(`${address}submissions/${id}/recording`, { cache: 'no-store', signal: AbortSignal.timeout(patienceMillis) });
       } catch {
         return { fault: texts.watchUnreachable };
       }

@@ -64,6 +64,7 @@ const board =
         screen: screenElement,
         daily: address.arguments.some((argument) => argument.toUpperCase() === '/DAILY'),
         watchAddress,
+        backToGame: () => terminal.focus(),
       });
 
 // The page's address that watches the board's submission id: "?/WATCH=17", in this page's language
@@ -79,7 +80,10 @@ function watchAddress(id) {
 const watchPart = /^\/WATCH=(\d{1,18})$/i;
 const recordings = new Map();
 let watchFault;
-const watchAt = board === null ? -1 : address.arguments.findIndex((argument) => watchPart.test(argument));
+const watchParts = board === null ? [] : address.arguments.filter((argument) => /^\/WATCH=/i.test(argument));
+const watchAt = watchParts.length === 1 ? address.arguments.findIndex((argument) => watchPart.test(argument)) : -1;
+// One part, of a number: anything else is said, not taken for a game.
+if (watchParts.length > 0 && watchAt < 0) watchFault = texts.watchBad(watchParts.at(-1).slice(0, 40));
 if (watchAt >= 0) {
   const id = watchPart.exec(address.arguments[watchAt])[1];
   const got = await board.recordingOf(id);
@@ -111,6 +115,16 @@ const terminal = new Terminal({
   theme: { background: '#000000', foreground: '#aaaaaa' },
 });
 terminal.open(screenElement);
+// F6 takes the keys to the board's panel (F6 or Esc there gives them back): the game has every
+// other key, Tab among them.
+terminal.attachCustomKeyEventHandler((event) => {
+  if (board === null || event.key !== 'F6') return true;
+  if (event.type === 'keydown') {
+    event.preventDefault();
+    board.focus();
+  }
+  return false;
+});
 // The widget names its input in English.
 terminal.textarea?.setAttribute('aria-label', texts.input);
 terminal.focus();
@@ -158,6 +172,7 @@ window.addEventListener('resize', fitFont);
 // recording's link): the screen makes room for them.
 const resized = new ResizeObserver(() => fitFont());
 for (const line of [note, document.getElementById('saved')]) resized.observe(line);
+if (board !== null) resized.observe(board.panel);
 window.visualViewport?.addEventListener('resize', fitFont);
 
 // What the widget or the on-screen keys sent, in the pieces they sent them (each key's sequence
@@ -207,9 +222,13 @@ screenElement.addEventListener('click', (event) => {
 });
 // A click anywhere else gives the keys back to the game too (a tap elsewhere leaves a phone's
 // keyboard closed).
-// The board's panel keeps the focus it was given (its name field, its button).
+// In the board's panel only the name field keeps the focus a click gave it: after a click on a day
+// or the sending, the keys go back to the game (a key pressed by the keyboard keeps its focus).
 document.addEventListener('click', (event) => {
-  if (board?.panel.contains(event.target)) return;
+  if (board?.panel.contains(event.target)) {
+    if (event.detail > 0 && event.target.closest('input') === null) terminal.focus();
+    return;
+  }
   if (event.pointerType !== 'touch' && !screenElement.contains(event.target)) terminal.focus();
 });
 

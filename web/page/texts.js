@@ -51,6 +51,9 @@ const polish = {
   watchNotYet: 'jej dzień jeszcze trwa, a nagrania tablica pokazuje dopiero po jego końcu.',
   watchNone: 'tablica nie ma sprawdzonej zmiany o tym numerze.',
   watchUnreachable: 'tablica nie odpowiada.',
+  watchBad: (part) => `„${part}” nie jest numerem zmiany z tablicy (jeden, na przykład /WATCH=17).`,
+  boardSilent: 'Tablica nie odpowiada.',
+  boardKeys: 'F6: do tablicy i z powrotem do gry.',
   watchHelp: 'Powtórka zmiany z tablicy: + szybciej, - wolniej, T przejmuje grę (jako ćwiczenie), Q kończy.',
   watchTooLarge: 'nagranie jest za duże.',
 };
@@ -104,6 +107,9 @@ const english = {
   watchNotYet: 'its day is still on, and the board gives the recordings only once it is over.',
   watchNone: 'the board has no verified shift of that number.',
   watchUnreachable: 'the board does not answer.',
+  watchBad: (part) => `"${part}" is no number of a shift of the board (one, such as /WATCH=17).`,
+  boardSilent: 'The board does not answer.',
+  boardKeys: 'F6: to the board and back to the game.',
   watchHelp: 'A shift of the board played back: + faster, - slower, T takes the game over (as practice), Q leaves.',
   watchTooLarge: 'the recording is too large.',
 };

@@ -182,13 +182,13 @@ describe("an entry of the board watched in the page's own replay", () => {
     const page = await openGame(browser, '?/DAILY');
     await playToTheEnd(browser, page, 60000);
     await page.locator('#board form').waitFor();
-    await page.locator('#board input').fill('Obserwator');
+    await page.locator('#board input').fill('ObserwatorPociag');
     await page.locator('#board form button').click();
     const total = /ogółem (\d+) min/.exec(await answerAfterSending(browser, page))?.[1];
     assert.ok(total !== undefined);
     await browser.context.clock.runFor(60000);
     await other.locator('#board p', { hasText: '1 entry; the day is open.' }).waitFor();
-    assert.deepEqual(await other.locator('#board td').allTextContents(), ['1', 'Obserwator', total]);
+    assert.deepEqual(await other.locator('#board td').allTextContents(), ['1', 'ObserwatorPociag', total]);
     await other.close();
     // An open day has no links, and its recordings are not given.
     assert.equal(await page.locator('#board a').count(), 0);
@@ -199,6 +199,12 @@ describe("an entry of the board watched in the page's own replay", () => {
     await page.goto(`${browser.site.url}?/EN&/WATCH=999999`);
     await page.locator('#note', { hasText: 'cannot be watched: the board has no verified shift of that number.' }).waitFor();
     assert.equal((await rowText(page, 1)).trim(), '');
+    // A part the page cannot take is said, not taken for a game.
+    for (const query of ['?/EN&/WATCH=abc', `?/EN&/WATCH=${id}&/WATCH=${id}`]) {
+      await page.goto(`${browser.site.url}${query}`);
+      await page.locator('#note', { hasText: 'is no number of a shift of the board' }).waitFor();
+      assert.equal((await rowText(page, 1)).trim(), '');
+    }
     await browser.close();
 
     // Two days on, the day is over: its board from the panel's days, a link on its row.
@@ -209,14 +215,57 @@ describe("an entry of the board watched in the page's own replay", () => {
     await watching.locator('#board h2', { hasText: '2025-01-17' }).waitFor();
     assert.equal(await watching.locator('#keys button[data-send="T"]').count(), 0);
     assert.equal(await watching.locator('#board nav button', { hasText: 'later' }).isDisabled(), true);
-    await watching.locator('#board nav button', { hasText: 'earlier' }).click();
+    // From the game's keys: F6 to the panel, Tab to its buttons; a day stepped twice by the
+    // keyboard before the first answer goes back two days, and is said; F6 back to the game.
+    const focused = () => watching.evaluate(() => document.activeElement?.className || document.activeElement?.tagName);
+    await watching.locator('.xterm-helper-textarea').focus();
+    await watching.keyboard.press('F6');
+    assert.equal(await focused(), 'H2');
+    await watching.keyboard.press('Tab');
+    await watching.keyboard.press('Enter');
+    await watching.keyboard.press('Enter');
+    await watching.locator('#board h2', { hasText: '2025-01-15' }).waitFor();
+    await watching.locator('#spoken', { hasText: 'The board of 2025-01-15. 1 entry; the day is closed.' }).waitFor();
+    assert.equal(await focused(), 'BUTTON');
+    await watching.keyboard.press('F6');
+    assert.equal(await focused(), 'xterm-helper-textarea');
+    // A click on a day gives the keys back to the game.
+    await watching.locator('#board nav button', { hasText: 'later' }).click();
     await watching.locator('#board h2', { hasText: '2025-01-16' }).waitFor();
+    assert.equal(await focused(), 'xterm-helper-textarea');
     await watching.locator('#board nav button', { hasText: 'earlier' }).click();
     await watching.locator('#board h2', { hasText: '2025-01-15' }).waitFor();
     assert.equal(await watching.locator('#board p').first().textContent(), '1 entry; the day is closed.');
+    // The panel holds its table, the page no wider than the window.
+    await watching.waitForTimeout(200);
+    const [tableRight, panelRight, pageWidth] = await watching.evaluate(() => [
+      document.querySelector('#board table').getBoundingClientRect().right,
+      document.getElementById('board').getBoundingClientRect().right,
+      document.documentElement.scrollWidth,
+    ]);
+    assert.ok(tableRight <= panelRight + 1 && pageWidth <= 1024, `table to ${tableRight}, panel to ${panelRight}, page ${pageWidth} wide`);
+    // In Polish too (longer words).
+    const polish = await browser.context.newPage();
+    await polish.goto(`${browser.site.url}?/SEED=TATRY`);
+    await polish.locator('#board h2', { hasText: '2025-01-17' }).waitFor();
+    for (const day of ['2025-01-16', '2025-01-15']) {
+      await polish.locator('#board nav button').first().click();
+      await polish.locator('#board h2', { hasText: day }).waitFor();
+    }
+    await polish.locator('#board td a', { hasText: 'Obejrzyj' }).waitFor();
+    await polish.waitForTimeout(200);
+    assert.ok(
+      await polish.evaluate(
+        () =>
+          document.querySelector('#board table').getBoundingClientRect().right <= document.getElementById('board').getBoundingClientRect().right + 1 &&
+          document.documentElement.scrollWidth <= 1024,
+      ),
+      'the Polish panel is wider than its table or the page than the window',
+    );
+    await polish.close();
     const link = watching.locator('#board td a');
     assert.equal(await link.textContent(), 'Watch');
-    assert.equal(await link.getAttribute('aria-label'), 'Watch the shift of Obserwator (in a new tab)');
+    assert.equal(await link.getAttribute('aria-label'), 'Watch the shift of ObserwatorPociag (in a new tab)');
     assert.equal(await link.getAttribute('target'), '_blank');
     // The address keeps the page's language, not which game it plays.
     assert.equal(await link.getAttribute('href'), `?/EN&/WATCH=${id}`);
@@ -234,7 +283,7 @@ describe("an entry of the board watched in the page's own replay", () => {
     // The recording plays to its end in step: the summary of the shift sent, then the page's end
     // (the summary stood a minute as it was played, a few seconds at the fastest pace).
     let summary = '';
-    while (!(await rowText(watching, 2)).startsWith('Semator has ended.')) {
+    while (!(await rowText(watching, 2)).startsWith('The replay has ended.')) {
       await browser.context.clock.runFor(1000);
       const row = await rowText(watching, 24);
       if (row.startsWith('Opóźnienie ogółem')) summary = row;
@@ -252,7 +301,7 @@ describe("an entry of the board watched in the page's own replay", () => {
     await watching.keyboard.press('Control+c');
     await waitForRow(watching, 24, (text) => text.startsWith('Opóźnienie ogółem'));
     await watching.keyboard.press('x');
-    await waitForRow(watching, 2, (text) => text.startsWith('Semator has ended.'));
+    await waitForRow(watching, 2, (text) => text.startsWith('The replay has ended.'));
     await watching.locator('#saved').waitFor();
     assert.match(await watching.locator('#recording').getAttribute('download'), /^shift-[\d-]+\.rec$/);
     const shown = await watching.evaluate(() => {
