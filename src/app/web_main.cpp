@@ -185,8 +185,7 @@ const char* RunOnce(WebHost& host, const std::vector<std::string>& arguments, co
     }
     // A demo is the signalman's shift: watched, not kept.
     if (launch.demo) {
-        RunProgram(host, launch.seedCode, true);
-        host.Close();
+        OnThePage(host, [&](Host& demo) { return RunProgram(demo, launch.seedCode, true); });
         return texts.ended;
     }
     const RecordedShift played = PlayRecordedShift(onThePage, launch.seedCode);

@@ -75,23 +75,30 @@ async function answerAfterSending(browser, page) {
   throw new Error('the board never answered the page');
 }
 
+// A board and a browser served with it for the tests of a describe, the browser's clock at the
+// emulated morning: { board, browser }, a test may put a browser of its own in its place.
+function boardForTheTests() {
+  const at = {};
+  before(async () => {
+    at.board = await startBoard();
+    at.browser = await openBrowser({ board: at.board.address });
+    await at.browser.context.clock.install({ time: morning });
+  });
+  after(async () => {
+    await at.browser?.close();
+    at.board?.stop();
+  });
+  return at;
+}
+
 // Whether two boxes of the page overlap.
 const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 
 describe('the page with a board', () => {
-  let board;
-  let browser;
-  before(async () => {
-    board = await startBoard();
-    browser = await openBrowser({ board: board.address });
-    await browser.context.clock.install({ time: morning });
-  });
-  after(async () => {
-    await browser?.close();
-    board?.stop();
-  });
+  const at = boardForTheTests();
 
   test("the day's board beside the screen, below it on a phone, in the page's language", async () => {
+    const { browser } = at;
     const page = await openGame(browser, '?/SEED=TATRY');
     await waitForRow(page, 1, headings);
     await page.locator('#board h2', { hasText: '2025-01-15' }).waitFor();
@@ -123,6 +130,7 @@ describe('the page with a board', () => {
   });
 
   test("a whole shift of the day sent: its place, then a practice shift, then a name held by another's secret", async () => {
+    const { browser } = at;
     const page = await openGame(browser, '?/DAILY');
     await playToTheEnd(browser, page);
     const form = page.locator('#board form');
@@ -162,19 +170,11 @@ describe('the page with a board', () => {
 });
 
 describe("an entry of the board watched in the page's own replay", () => {
-  let board;
-  let browser;
-  before(async () => {
-    board = await startBoard();
-    browser = await openBrowser({ board: board.address });
-    await browser.context.clock.install({ time: morning });
-  });
-  after(async () => {
-    await browser?.close();
-    board?.stop();
-  });
+  const at = boardForTheTests();
 
   test('not while its day is on; once it is over, from a link on its row, to the total the board verified', async () => {
+    const { board } = at;
+    let { browser } = at;
     // Another tab shows today's board, and keeps it up to date.
     const other = await browser.context.newPage();
     await other.goto(`${browser.site.url}?/EN`);
@@ -209,7 +209,7 @@ describe("an entry of the board watched in the page's own replay", () => {
 
     // Two days on, the day is over: its board from the panel's days, a link on its row.
     const later = await board.serverAt(new Date('2025-01-17T12:00:00Z'));
-    browser = await openBrowser({ board: later });
+    browser = at.browser = await openBrowser({ board: later });
     await browser.context.clock.install({ time: new Date('2025-01-17T08:00:00') });
     const watching = await openGame(browser, '?/EN&/MONO&/SEED=TATRY');
     await watching.locator('#board h2', { hasText: '2025-01-17' }).waitFor();
